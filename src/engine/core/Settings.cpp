@@ -1,0 +1,157 @@
+#include "engine/core/Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+// The one place where deployment defaults live.
+const std::vector<SettingInfo>& Settings::table() {
+  static const std::vector<SettingInfo> t = {
+      {"protocol.key", "0x7A3F1C52 0x19E4B6D0 0xC2585F3B 0x6D0E9A17", true,
+       "backend protocol key: four 32-bit words"},
+      {"protocol.magic1", "0x3B9A71C4", true, "ticket key word 1"},
+      {"protocol.magic2", "0x5D2E08F6", true, "ticket key word 2"},
+      {"protocol.magic3", "0x81C47A2B", true, "ticket key word 3"},
+      {"protocol.magic4", "0xE6F0935D", true, "ticket key word 4"},
+      {"save.password", "gRb7Lq2xVp9Tz4Wm8KcN", true,
+       "20-character password of the save files and the error log"},
+      {"backend.scheme", "http", false, "http or https"},
+      {"backend.host", "127.0.0.1", false, "backend host"},
+      {"backend.port", "8380", false, "backend port"},
+      {"backend.path", "", false, "path prefix before the protocol page"},
+      {"backend.ca_file", "", false, "CA bundle that signs a private backend's certificate"},
+      {"backend.timeout_seconds", "30", false, "request time-out"},
+      {"rooms.host", "127.0.0.1", false, "room and chat service host"},
+      {"rooms.port", "5055", false, "room and chat service UDP port"},
+      {"rooms.app_id", "grumbleball-rooms-dev", false, "room service application id"},
+      {"chat.app_id", "grumbleball-chat-dev", false, "chat service application id"},
+      {"store.link_android", "https://play.google.com/store/apps/details?id=com.tovix.grumbleball",
+       false, "store page (Android)"},
+      {"store.link_ios", "https://apps.apple.com/app/id0000000000", false, "store page (iOS)"},
+      {"app.package_name", "com.tovix.grumbleball", false, "package name"},
+      {"data.folder", "", false, "data folder (default $XDG_DATA_HOME/grumbleball)"},
+      {"device.id_source", "random", false,
+       "device identifier: random (created once, kept in the data folder), machine-id, or fixed:<id>"},
+      {"device.free_disk_mb", "", false, "force the free disk space reading (MB); empty reads it"},
+      {"device.language", "", false, "force the system language (e.g. Korean); empty reads the locale"},
+      {"log.enabled", "false", false, "console logging (StaticSet.IsLog)"},
+      {"reachability.force", "", false, "force internet reachability: online, offline or empty"},
+      {"picker.file", "", false, "image the picker returns"},
+      {"analytics.file", "", false, "event log file (default <data folder>/events.jsonl)"},
+  };
+  return t;
+}
+
+Settings::Settings() {
+  for (const auto& s : table()) values_[s.key] = s.defaultValue;
+}
+
+Settings& Settings::instance() {
+  static Settings* s = [] {
+    auto* p = new Settings();
+    p->reload();
+    return p;
+  }();
+  return *s;
+}
+
+const std::string& Settings::get(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) throw std::out_of_range("unknown setting: " + key);
+  return it->second;
+}
+
+int Settings::getInt(const std::string& key, int fallback) const {
+  const std::string& v = get(key);
+  try {
+    size_t used = 0;
+    int n = std::stoi(v, &used, 0);
+    return used == v.size() ? n : fallback;
+  } catch (...) {
+    return fallback;
+  }
+}
+
+bool Settings::getBool(const std::string& key) const {
+  std::string v = get(key);
+  for (auto& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return v == "1" || v == "true" || v == "yes" || v == "on";
+}
+
+void Settings::set(const std::string& key, const std::string& value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) throw std::out_of_range("unknown setting: " + key);
+  it->second = value;
+}
+
+std::vector<std::string> Settings::loadFile(const std::string& path) {
+  std::vector<std::string> unknown;
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read settings file " + path);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, true, true);
+  if (!j.is_object()) throw std::runtime_error("settings file is not a JSON object: " + path);
+  for (auto& [k, v] : j.items()) {
+    if (!values_.count(k)) {
+      unknown.push_back(k);
+      continue;
+    }
+    values_[k] = v.is_string() ? v.get<std::string>() : v.dump();
+  }
+  return unknown;
+}
+
+static std::string envName(const std::string& key) {
+  std::string n = "GRUMBLE_";
+  for (char c : key) n += c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return n;
+}
+
+void Settings::loadEnvironment() {
+  for (auto& [k, v] : values_) {
+    if (const char* e = std::getenv(envName(k).c_str())) v = e;
+  }
+}
+
+void Settings::reload() {
+  for (const auto& s : table()) values_[s.key] = s.defaultValue;
+  std::string file;
+  if (const char* f = std::getenv("GRUMBLE_SETTINGS")) {
+    file = f;
+  } else {
+    std::string base;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) base = x;
+    else if (const char* h = std::getenv("HOME")) base = std::string(h) + "/.config";
+    if (!base.empty() && std::filesystem::exists(base + "/grumbleball/settings.json"))
+      file = base + "/grumbleball/settings.json";
+  }
+  if (!file.empty()) loadFile(file);
+  loadEnvironment();
+}
+
+std::string Settings::describe() const {
+  std::ostringstream os;
+  for (const auto& s : table()) {
+    os << s.key << " = " << (s.secret ? std::string("<set>") : values_.at(s.key)) << "\n";
+  }
+  return os.str();
+}
+
+std::string Settings::dataFolder() const {
+  std::string dir = get("data.folder");
+  if (dir.empty()) {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) dir = std::string(x) + "/grumbleball";
+    else if (const char* h = std::getenv("HOME")) dir = std::string(h) + "/.local/share/grumbleball";
+    else dir = "./grumbleball-data";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+}  // namespace eng
