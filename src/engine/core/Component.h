@@ -1,0 +1,76 @@
+#pragma once
+// Behaviour components and their life cycle callbacks.
+//
+// Life cycle (see docs/frame-order.md): Awake once, when the component first is on an object that
+// is active in the hierarchy (for a scene being built: after the whole scene is built, in
+// execution order); OnEnable after Awake and whenever it becomes enabled and active; Start once
+// before its first Update; Update / FixedUpdate / LateUpdate while enabled and active; OnDisable
+// when it stops being enabled and active; OnDestroy when it is destroyed after having awoken.
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  // Behaviour switch. A disabled component receives no Update and no contact callbacks.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Creation and update order: lower runs first; equal orders run in creation order.
+  virtual int executionOrder() const { return 0; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationFocus(bool focused) {}
+  virtual void OnApplicationQuit() {}
+
+  // Contacts, dispatched after each fixed step.
+  virtual void OnTriggerEnter(Collider* other) {}
+  virtual void OnTriggerStay(Collider* other) {}
+  virtual void OnTriggerExit(Collider* other) {}
+  virtual void OnCollisionEnter(const Collision& c) {}
+  virtual void OnCollisionStay(const Collision& c) {}
+  virtual void OnCollisionExit(const Collision& c) {}
+
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+  std::uint64_t creationSeq() const { return seq_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
+  bool awakePending_ = false;
+  bool destroyPending_ = false;
+  std::uint64_t seq_ = 0;
+};
+
+}  // namespace eng
