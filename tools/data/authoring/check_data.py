@@ -22,7 +22,8 @@ def bad(msg):
 
 
 def load(name):
-    with open(os.path.join(ROOT, "data", name), encoding="utf-8") as f:
+    folder = os.environ.get("GRUMBLE_DATA_DIR", os.path.join(ROOT, "data"))
+    with open(os.path.join(folder, name), encoding="utf-8") as f:
         return json.load(f)
 
 

@@ -689,7 +689,8 @@ def build_localization():
     text("TeamBattle_Text_BoosterTime", "Booster time! Damage up!", "부스터 타임! 공격력 증가!", 40)
     text("TeamBattle_Text_RemainingTime", "{0} s left!", "{0}초 남았습니다!", 40)
     text("TeamBattle_Text_AdditionalTime", "Overtime! {0} s more!", "연장전! {0}초 추가!", 40)
-    text("vs10_Text_Start", "Team battle! {0} s to the finish guide", "팀 배틀 시작! 안내까지 {0}초", 40)
+    text("vs10_Text_Start", "10 vs 10 start! You'll be warned {0} s before the end.",
+         "10 대 10 시작! 종료 {0}초 전에 알려 드립니다.", 40)
     text("vs10_Text_End", "{0} s left!", "{0}초 남았습니다!", 40)
     text("SearchingPlayers_Text_Normal", "Searching for players... {0}/{1}", "플레이어 찾는 중... {0}/{1}")
     text("LocalPushTitle", "Grumbleball", "그럼블볼")
