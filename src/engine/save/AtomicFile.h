@@ -1,0 +1,19 @@
+#pragma once
+// Whole-file reads and crash-safe replacement: the new content goes to a temporary file in the
+// same folder, is flushed to disk, renamed over the old file, and the folder itself is flushed, so
+// a crash leaves either the old or the new content, never a mix.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Throws SaveError(Io) on failure; the old file is then untouched.
+void writeFileAtomic(const std::filesystem::path& path, std::string_view data);
+// The whole content, or nothing when the file does not exist. Throws SaveError(Io) otherwise.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+// True when a file was removed, false when there was none. Throws SaveError(Io) on failure.
+bool removeFileDurably(const std::filesystem::path& path);
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+#include "engine/save/PlayerPrefs.h"
+
+#include <cstring>
+
+#include "engine/core/Settings.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/save/EntryFile.h"
+#include "engine/save/SaveError.h"
+
+namespace eng {
+
+namespace {
+constexpr std::string_view kMagic = "GBPP";
+constexpr const char* kString = "s";
+constexpr const char* kInt = "i";
+}  // namespace
+
+PlayerPrefs::PlayerPrefs(std::filesystem::path folder, std::string fileName)
+    : folder_(std::move(folder)), fileName_(std::move(fileName)) {}
+
+PlayerPrefs& PlayerPrefs::instance() {
+  static PlayerPrefs prefs(Settings::instance().dataFolder());
+  return prefs;
+}
+
+void PlayerPrefs::ensureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  values_.clear();
+  std::optional<std::string> bytes;
+  try {
+    bytes = readWholeFile(path());
+  } catch (const SaveError& e) {
+    // The file is there but cannot be read now: never overwrite it with an empty set.
+    loadError_ = e.what();
+    unreadable_ = true;
+    return;
+  }
+  if (!bytes) return;
+  try {
+    for (auto& [key, e] : savefmt::decodePlain(*bytes, kMagic)) {
+      if (e.type == kString) {
+        values_[key] = e.data;
+      } else if (e.type == kInt && e.data.size() == 4) {
+        uint32_t u = 0;
+        for (int i = 0; i < 4; ++i) u |= uint32_t(static_cast<uint8_t>(e.data[i])) << (8 * i);
+        values_[key] = static_cast<int32_t>(u);
+      } else {
+        throw SaveError(SaveErrorKind::Damaged, "unknown preference type");
+      }
+    }
+  } catch (const SaveError& e) {
+    values_.clear();
+    loadError_ = std::string("player preferences could not be read (") + e.what() + "); kept as " + fileName_ +
+                 ".damaged";
+    std::error_code ec;
+    std::filesystem::rename(path(), folder_ / (fileName_ + ".damaged"), ec);
+  }
+}
+
+void PlayerPrefs::changed() {
+  dirty_ = true;
+  if (autoSave_) save();
+}
+
+void PlayerPrefs::save() {
+  ensureLoaded();
+  if (!dirty_) return;
+  if (unreadable_) throw SaveError(SaveErrorKind::Io, "player preferences could not be read; not overwriting them");
+  savefmt::Entries entries;
+  for (const auto& [key, v] : values_) {
+    if (const auto* s = std::get_if<std::string>(&v)) {
+      entries[key] = {kString, *s};
+    } else {
+      const uint32_t u = static_cast<uint32_t>(std::get<int32_t>(v));
+      std::string data(4, '\0');
+      for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+      entries[key] = {kInt, data};
+    }
+  }
+  writeFileAtomic(path(), savefmt::encodePlain(entries, kMagic));
+  dirty_ = false;
+}
+
+void PlayerPrefs::reload() {
+  loaded_ = false;
+  dirty_ = false;
+  unreadable_ = false;
+  loadError_.reset();
+  ensureLoaded();
+}
+
+void PlayerPrefs::setString(const std::string& key, const std::string& value) {
+  ensureLoaded();
+  values_[key] = value;
+  changed();
+}
+
+std::optional<std::string> PlayerPrefs::findString(const std::string& key) {
+  ensureLoaded();
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return std::nullopt;
+}
+
+std::string PlayerPrefs::getString(const std::string& key, const std::string& fallback) {
+  auto s = findString(key);
+  return s ? *s : fallback;
+}
+
+void PlayerPrefs::setInt(const std::string& key, int32_t value) {
+  ensureLoaded();
+  values_[key] = value;
+  changed();
+}
+
+int32_t PlayerPrefs::getInt(const std::string& key, int32_t fallback) {
+  ensureLoaded();
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (const auto* i = std::get_if<int32_t>(&it->second)) return *i;
+  return fallback;
+}
+
+bool PlayerPrefs::hasKey(const std::string& key) {
+  ensureLoaded();
+  return values_.count(key) != 0;
+}
+
+void PlayerPrefs::deleteKey(const std::string& key) {
+  ensureLoaded();
+  if (values_.erase(key)) changed();
+}
+
+void PlayerPrefs::deleteAll() {
+  ensureLoaded();
+  values_.clear();
+  dirty_ = true;
+  if (autoSave_) save();
+}
+
+size_t PlayerPrefs::size() {
+  ensureLoaded();
+  return values_.size();
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+// Player preferences: small string and int values by key, kept in one file of the data folder.
+//
+// Every change is written through to disk at once (atomically: temp file, fsync, rename, folder
+// fsync) unless auto-save is switched off, in which case save() writes the pending changes. A key
+// holds either a string or an int; reading it as the other type gives the default.
+//
+// A file that cannot be read (damaged, truncated, unknown format) is moved aside as
+// "<name>.damaged", the preferences start empty, and loadError() tells what happened so the game
+// can report it. Nothing is thrown from reads; writes throw SaveError(Io) when the disk refuses
+// them (the value is kept in memory and written with the next successful save).
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+class PlayerPrefs {
+ public:
+  static constexpr const char* kFileName = "playerprefs.bin";
+
+  explicit PlayerPrefs(std::filesystem::path folder, std::string fileName = kFileName);
+  // The preferences of the process, in eng::Settings::instance().dataFolder().
+  static PlayerPrefs& instance();
+
+  void setString(const std::string& key, const std::string& value);
+  std::string getString(const std::string& key, const std::string& fallback = "");
+  // The string under the key, or nothing when absent or not a string.
+  std::optional<std::string> findString(const std::string& key);
+  void setInt(const std::string& key, int32_t value);
+  int32_t getInt(const std::string& key, int32_t fallback = 0);
+  bool hasKey(const std::string& key);
+  void deleteKey(const std::string& key);
+  void deleteAll();
+
+  void save();
+  void setAutoSave(bool on) { autoSave_ = on; }
+  // Reads the file again, dropping unsaved changes.
+  void reload();
+
+  std::optional<std::string> loadError() const { return loadError_; }
+  std::filesystem::path path() const { return folder_ / fileName_; }
+  size_t size();
+
+ private:
+  using Value = std::variant<std::string, int32_t>;
+  void ensureLoaded();
+  void changed();
+
+  std::filesystem::path folder_;
+  std::string fileName_;
+  std::map<std::string, Value> values_;
+  bool loaded_ = false;
+  bool dirty_ = false;
+  bool autoSave_ = true;
+  bool unreadable_ = false;
+  std::optional<std::string> loadError_;
+};
+
+}  // namespace eng

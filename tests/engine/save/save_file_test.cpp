@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "TempDir.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/save/SaveFile.h"
+
+using eng::SaveError;
+using eng::SaveErrorKind;
+using eng::SaveFiles;
+using eng::SaveSettings;
+
+namespace {
+
+const SaveSettings kKeyed = SaveSettings::Encrypted("correct horse battery", 1000);
+
+struct Score {
+  std::string name;
+  int points = 0;
+  GB_RECORD(Score, name, points)
+};
+
+struct Queued {
+  std::string first, second;
+};
+
+class QueuedCodec : public eng::SaveCodec<Queued> {
+ public:
+  using eng::SaveCodec<Queued>::Read;
+  void Write(const Queued& v, eng::SaveWriter& w) const override {
+    w.writeString(v.first);
+    w.writeString(v.second);
+  }
+  void Read(eng::SaveReader& r, Queued& v) const override {
+    v.first = r.readString();
+    v.second = r.readString();
+  }
+};
+
+SaveErrorKind kindOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const SaveError& e) {
+    return e.kind();
+  }
+  ADD_FAILURE() << "no SaveError";
+  return SaveErrorKind::Io;
+}
+
+void writeSample(SaveFiles& files, const SaveSettings& s) {
+  files.saveString("name", "Spinner \xEC\x95\x88", "game.es", s);
+  files.saveInt("coins", 1234567, "game.es", s);
+  files.save("best", Score{"me", 99}, "game.es", s);
+  files.save("queued", Queued{"Protocol_Login", "{\"a\":1}"}, "game.es", s);
+}
+
+void checkSample(const SaveFiles& files, const SaveSettings& s) {
+  EXPECT_EQ(files.loadString("name", "game.es", s), "Spinner \xEC\x95\x88");
+  EXPECT_EQ(files.loadInt("coins", "game.es", s), 1234567);
+  EXPECT_EQ(files.load<Score>("best", "game.es", s).points, 99);
+  auto q = files.load<Queued>("queued", "game.es", s);
+  EXPECT_EQ(q.first, "Protocol_Login");
+  EXPECT_EQ(q.second, "{\"a\":1}");
+}
+
+class SaveFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { eng::SaveCodecs::add<Queued>("Queued", std::make_shared<QueuedCodec>()); }
+  void TearDown() override { eng::SaveCodecs::remove<Queued>(); }
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(SaveFileTest, RoundTripsPlainAndEncrypted) {
+  for (const SaveSettings& s : {SaveSettings::Plain(), kKeyed}) {
+    TempDir d;
+    SaveFiles files(d.path());
+    EXPECT_FALSE(files.fileExists("game.es"));
+    EXPECT_FALSE(files.keyExists("name", "game.es", s));
+    writeSample(files, s);
+    EXPECT_TRUE(files.keyExists("coins", "game.es", s));
+    checkSample(SaveFiles(d.path()), s);
+    EXPECT_EQ(kindOf([&] { files.loadString("nope", "game.es", s); }), SaveErrorKind::MissingTag);
+    EXPECT_EQ(kindOf([&] { files.loadString("x", "other.es", s); }), SaveErrorKind::MissingFile);
+    EXPECT_EQ(kindOf([&] { files.loadInt("name", "game.es", s); }), SaveErrorKind::TypeMismatch);
+    EXPECT_FALSE(files.tryLoadString("nope", "game.es", s));
+    EXPECT_TRUE(files.deleteKey("name", "game.es", s));
+    EXPECT_FALSE(files.deleteKey("name", "game.es", s));
+    EXPECT_FALSE(files.keyExists("name", "game.es", s));
+    EXPECT_EQ(files.loadInt("coins", "game.es", s), 1234567);  // other tags stay
+    EXPECT_TRUE(files.deleteFile("game.es"));
+    EXPECT_FALSE(files.deleteFile("game.es"));
+    EXPECT_FALSE(files.deleteKey("coins", "game.es", s));
+  }
+}
+
+TEST_F(SaveFileTest, EncryptedFileHoldsNoPlainText) {
+  SaveFiles files(dir.path());
+  files.saveString("secretTag", "VeryVisibleValue", "k.es", kKeyed);
+  const std::string bytes = eng::readWholeFile(dir.path() / "k.es").value();
+  EXPECT_EQ(bytes.find("VeryVisibleValue"), std::string::npos);
+  EXPECT_EQ(bytes.find("secretTag"), std::string::npos);
+  // Same content twice gives different bytes (fresh nonce).
+  files.saveString("secretTag", "VeryVisibleValue", "k.es", kKeyed);
+  EXPECT_NE(eng::readWholeFile(dir.path() / "k.es").value(), bytes);
+}
+
+// Every truncation, every flipped byte and a wrong password give an error, never data.
+TEST_F(SaveFileTest, DamagedOrWronglyKeyedFilesAreErrors) {
+  for (const SaveSettings& s : {SaveSettings::Plain(), kKeyed}) {
+    SaveFiles files(dir.path());
+    files.saveString("v", "value", "d.es", s);
+    files.saveInt("n", 5, "d.es", s);
+    const std::string good = eng::readWholeFile(dir.path() / "d.es").value();
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+      eng::writeFileAtomic(dir.path() / "d.es", good.substr(0, cut));
+      SaveErrorKind k = kindOf([&] { files.loadString("v", "d.es", s); });
+      EXPECT_TRUE(k == SaveErrorKind::Damaged) << "cut at " << cut;
+    }
+    for (size_t at = 0; at < good.size(); ++at) {
+      std::string bad = good;
+      bad[at] = static_cast<char>(bad[at] ^ 0x01);
+      eng::writeFileAtomic(dir.path() / "d.es", bad);
+      SaveErrorKind k = kindOf([&] { files.loadString("v", "d.es", s); });
+      EXPECT_TRUE(k == SaveErrorKind::Damaged || k == SaveErrorKind::Encryption) << "flip at " << at;
+    }
+    eng::writeFileAtomic(dir.path() / "d.es", good);
+    EXPECT_EQ(files.loadString("v", "d.es", s), "value");
+    // A write into a damaged file refuses, leaving the file as it was.
+    std::string bad = good;
+    bad[bad.size() - 1] ^= 0x40;
+    eng::writeFileAtomic(dir.path() / "d.es", bad);
+    EXPECT_THROW(files.saveString("w", "x", "d.es", s), SaveError);
+    EXPECT_EQ(eng::readWholeFile(dir.path() / "d.es").value(), bad);
+    files.deleteFile("d.es");
+  }
+  SaveFiles files(dir.path());
+  files.saveString("v", "value", "w.es", kKeyed);
+  EXPECT_EQ(kindOf([&] { files.loadString("v", "w.es", SaveSettings::Encrypted("wrong password", 1000)); }),
+            SaveErrorKind::Damaged);
+  EXPECT_EQ(kindOf([&] { files.loadString("v", "w.es", SaveSettings::Plain()); }), SaveErrorKind::Encryption);
+  files.saveString("v", "value", "p.es", SaveSettings::Plain());
+  EXPECT_EQ(kindOf([&] { files.loadString("v", "p.es", kKeyed); }), SaveErrorKind::Encryption);
+}
+
+TEST_F(SaveFileTest, BatchCommitsOnceAndKeepsOtherTags) {
+  SaveFiles files(dir.path());
+  files.saveString("keep", "old", "b.es", kKeyed);
+  files.saveString("drop", "x", "b.es", kKeyed);
+  auto batch = files.openBatch("b.es", kKeyed);
+  for (int i = 0; i < 50; ++i) batch.saveInt("slot" + std::to_string(i), i);
+  batch.save("rec", Score{"b", 3});
+  batch.deleteKey("drop");
+  files.saveString("late", "written meanwhile", "b.es", kKeyed);
+  EXPECT_FALSE(files.keyExists("slot0", "b.es", kKeyed));  // nothing before commit
+  batch.commit();
+  EXPECT_EQ(batch.pendingChanges(), 0u);
+  EXPECT_EQ(files.loadInt("slot49", "b.es", kKeyed), 49);
+  EXPECT_EQ(files.loadString("keep", "b.es", kKeyed), "old");
+  EXPECT_EQ(files.loadString("late", "b.es", kKeyed), "written meanwhile");
+  EXPECT_FALSE(files.keyExists("drop", "b.es", kKeyed));
+  EXPECT_EQ(files.load<Score>("rec", "b.es", kKeyed).name, "b");
+  EXPECT_EQ(files.keys("b.es", kKeyed).size(), 53u);
+}
+
+TEST_F(SaveFileTest, RejectsNamesOutsideTheFolder) {
+  SaveFiles files(dir.path());
+  for (const char* name : {"", ".", "..", "../x.es", "a/b.es", "/etc/passwd"}) {
+    EXPECT_EQ(kindOf([&] { files.saveString("t", "v", name, kKeyed); }), SaveErrorKind::BadName) << name;
+  }
+}
+
+TEST_F(SaveFileTest, RecordWithTrailingBytesIsDamaged) {
+  SaveFiles files(dir.path());
+  files.saveString("queued", "not a record", "r.es", kKeyed);
+  EXPECT_EQ(kindOf([&] { files.load<Queued>("queued", "r.es", kKeyed); }), SaveErrorKind::TypeMismatch);
+  files.save("best", Score{"x", 1}, "r.es", kKeyed);
+  EXPECT_EQ(kindOf([&] { files.load<Queued>("best", "r.es", kKeyed); }), SaveErrorKind::TypeMismatch);
+}
+
+TEST_F(SaveFileTest, SurvivesAProcessRestart) {
+  ASSERT_EQ(childproc::run("SaveFileChild.Role", "write", dir.str()), 0);
+  checkSample(SaveFiles(dir.path()), kKeyed);
+}
+
+TEST(SaveFileChild, Role) {
+  if (childproc::role().empty()) GTEST_SKIP() << "child-process half of a restart test";
+  eng::SaveCodecs::add<Queued>("Queued", std::make_shared<QueuedCodec>());
+  SaveFiles files(childproc::dir());
+  writeSample(files, kKeyed);
+}
