@@ -1,0 +1,42 @@
+#include "game/app/GameSettingManager.h"
+
+#include "game/app/StartupTrace.h"
+
+void GameSettingManager::Awake() {
+  ReadSwitch("IsSound", IsSound);
+  ReadSwitch("IsBGM", IsBGM);
+  StartupTrace::Step(std::string("GameSettingManager.Awake: sound ") + (IsSound ? "on" : "off") + ", music " +
+                     (IsBGM ? "on" : "off"));
+}
+
+void GameSettingManager::ReadSwitch(const std::string& name, eng::MaskedBool& value) {
+  std::optional<std::string> stored = GetSetting(name);
+  if (!stored) {
+    value = true;
+    SetSetting(name, "1");
+  } else if (*stored == "1") {
+    value = true;
+  } else if (*stored == "0") {
+    value = false;
+  }
+}
+
+void GameSettingManager::BGM_On() {
+  SetSetting("IsBGM", "1");
+  IsBGM = true;
+}
+void GameSettingManager::BGM_Off() {
+  SetSetting("IsBGM", "0");
+  IsBGM = false;
+}
+void GameSettingManager::Sound_On() {
+  SetSetting("IsSound", "1");
+  IsSound = true;
+}
+void GameSettingManager::Sound_Off() {
+  SetSetting("IsSound", "0");
+  IsSound = false;
+}
+
+std::optional<std::string> GameSettingManager::GetSetting(const std::string& name) { return std::nullopt; }
+void GameSettingManager::SetSetting(const std::string& name, const std::string& text) {}

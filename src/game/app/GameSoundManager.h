@@ -1,0 +1,35 @@
+#pragma once
+// One operation per sound event of the game. Each effect plays its named cue through the audio-cue
+// player when sound is switched on; the music operations start or stop a named loop by the music
+// switch. The cue names are the contract with the audio content.
+#include <string>
+
+#include "engine/core/Component.h"
+
+class GameSoundManager : public eng::Component {
+ public:
+  void PlayClick();
+  void Play_Wind();
+  void Play_Crash();
+  void Play_Heal();
+  void Play_Jewelry();
+  void Play_Star();
+  void Play_Chest_0_1();
+  void Play_Chest_2();
+  void Play_Chest_Get();
+  void Play_FX_Scream_Man();
+  void Fx_Voice_0();
+  void Play_Fx_Scream_Animal_Horse();
+  void Play_Fx_Scream_Animal_Pig();
+  void Play_Fx_Scream_Animal_Goat();
+  void Play_Fx_BuildingCrash();
+  void Fx_Explosion_0();
+
+  void PlayBGM();
+  void PlayGameBGM();
+  void SoundStopAll();
+
+ private:
+  void Effect(const std::string& cue);
+  void Music(const std::string& cue);
+};

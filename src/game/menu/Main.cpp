@@ -1,0 +1,85 @@
+#include "game/menu/Main.h"
+
+#include "game/app/GameStart.h"
+#include "game/app/StartupTrace.h"
+#include "game/app/StaticSet.h"
+
+namespace {
+void step(const char* phase, int n, int of, const std::string& what) {
+  StartupTrace::Step(std::string(phase) + " " + std::to_string(n) + "/" + std::to_string(of) + " " + what);
+}
+// A step whose operation comes with a later part of the game: recorded, nothing else.
+void notYet(const char* phase, int n, int of, const std::string& what) {
+  step(phase, n, of, what + " (not built yet)");
+}
+constexpr const char* kStart = "Main.ManagedStart";
+constexpr const char* kRefresh = "Main.ForceOnEnable";
+}  // namespace
+
+void Main::Awake() {
+  if (_instance) return;
+  eng::GameObject* obj = eng::GameObject::Find("Main");
+  if (obj) _instance = obj->GetComponent<Main>();
+}
+
+void Main::ManagedStart() {
+  StartupTrace::Step("Main.ManagedStart");
+  ResetScore();
+  ShowCrossPromotion();
+  SetAdsTickData();
+  LoadBalanceCache();
+  LoadLocalDataCache();
+  FirstSetting();
+  ClaimOfflineGold();
+  step(kStart, 8, 11, "Main.ForceOnEnable");
+  ForceOnEnable();
+  SetGameMode();
+  SetMainMenuSlotItems();
+  LoginFirstCheck();
+  managedStarted_ = true;
+  StartupTrace::Step("main menu up");
+}
+
+void Main::ForceOnEnable() {
+  ShowStage();
+  RefreshUpgradeStatus();
+  SetOnOffLineButton();
+  SetDummyCharacter();
+  SetUserExpView();
+  ShowVersion();
+  CheckLoginReward();
+  CheckFreeBox();
+  ConnectChat();
+}
+
+// ---- start-up steps ------------------------------------------------------------------------------
+
+void Main::ResetScore() { notYet(kStart, 1, 11, "GameScoreManager.ResetScore"); }
+void Main::ShowCrossPromotion() { notYet(kStart, 2, 11, "CrosspromotionManager.Show"); }
+void Main::SetAdsTickData() { notYet(kStart, 3, 11, "AdsTickManager.SetData"); }
+void Main::LoadBalanceCache() { notYet(kStart, 4, 11, "GameBalanceManager.LoadData"); }
+void Main::LoadLocalDataCache() { notYet(kStart, 5, 11, "GameLocalDataManager.LoadLocalData"); }
+void Main::FirstSetting() { notYet(kStart, 6, 11, "GameStartManager.FirstSetting"); }
+void Main::ClaimOfflineGold() { notYet(kStart, 7, 11, "GameOutManager.GetGold"); }
+void Main::SetGameMode() { notYet(kStart, 9, 11, "GameModeUI.SetMode"); }
+void Main::SetMainMenuSlotItems() { notYet(kStart, 10, 11, "MainMenuSlotManager.SetMainMenuSlotItems"); }
+void Main::LoginFirstCheck() { notYet(kStart, 11, 11, "LoginManager.FirstCheck"); }
+
+// ---- refresh steps -------------------------------------------------------------------------------
+
+void Main::ShowStage() { notYet(kRefresh, 1, 9, "Text_Stage"); }
+void Main::RefreshUpgradeStatus() { notYet(kRefresh, 2, 9, "Main_Upgrade_Status"); }
+void Main::SetOnOffLineButton() { notYet(kRefresh, 3, 9, "Button_OnOffLineMode.SetButton"); }
+void Main::SetDummyCharacter() { notYet(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter"); }
+void Main::SetUserExpView() { notYet(kRefresh, 5, 9, "UserExp.SetView"); }
+
+void Main::ShowVersion() {
+  GameStart* root = GameStart::Instance();
+  std::string version = root && root->staticSet ? root->staticSet->AppVersion.value() : std::string();
+  if (Text_Version) Text_Version->text = version;
+  step(kRefresh, 6, 9, "Text_Version \"" + version + "\"");
+}
+
+void Main::CheckLoginReward() { notYet(kRefresh, 7, 9, "LoginRewardManager.CheckLoginReward"); }
+void Main::CheckFreeBox() { notYet(kRefresh, 8, 9, "FreeBoxManager.CheckFreeBox"); }
+void Main::ConnectChat() { notYet(kRefresh, 9, 9, "Zarq_ChatManager.Connect"); }

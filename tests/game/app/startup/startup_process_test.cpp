@@ -1,0 +1,70 @@
+// Runs the game binary as the player would and reads what it prints.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Binary() { return std::string(GRUMBLE_BINARY_DIR) + "/src/grumbleball"; }
+
+std::string TempFolder() {
+  char tmpl[] = "/tmp/grumble-play-XXXXXX";
+  const char* made = mkdtemp(tmpl);
+  return made ? made : "";
+}
+
+struct GameRun {
+  int status = -1;
+  std::string out;
+};
+
+GameRun RunGame(const std::string& env, const std::string& args) {
+  GameRun r;
+  std::string cmd = env + " '" + Binary() + "' " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  r.status = pclose(p);
+  return r;
+}
+
+bool Has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
+
+}  // namespace
+
+TEST(GameBinary, TracesTheStartUpAndShowsTheMenu) {
+  std::string dir = TempFolder();
+  ASSERT_FALSE(dir.empty());
+  GameRun r = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB=", "--headless --frames 10 --trace --data '" + dir + "'");
+  SCOPED_TRACE(r.out);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(Has(r.out, "[frame 1] splash scene loaded"));
+  EXPECT_TRUE(Has(r.out, "[frame 3] GameStart.ManagedStart"));
+  EXPECT_TRUE(Has(r.out, "[frame 4] LocalDataManager.ReadyGameStart"));
+  EXPECT_TRUE(Has(r.out, "[frame 6] Main.ManagedStart"));
+  EXPECT_TRUE(Has(r.out, "[frame 6] main menu up"));
+  EXPECT_TRUE(Has(r.out, "ran 10 frames headless"));
+  EXPECT_TRUE(Has(r.out, "Text_Version: 1.1.0"));
+  EXPECT_TRUE(Has(r.out, "busy overlay: hidden"));
+}
+
+TEST(GameBinary, LowStorageShowsOnlyThePanel) {
+  std::string dir = TempFolder();
+  GameRun r = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB=49", "--headless --frames 10 --trace --data '" + dir + "'");
+  SCOPED_TRACE(r.out);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(Has(r.out, "disk gate: 49 MB free, fail"));
+  EXPECT_TRUE(Has(r.out, "low-disk panel:"));
+  EXPECT_FALSE(Has(r.out, "ManagedStart"));
+  EXPECT_FALSE(Has(r.out, "main menu"));
+}
+
+TEST(GameBinary, RejectsUnknownArguments) {
+  GameRun r = RunGame("", "--frames");
+  EXPECT_NE(r.status, 0);
+}
