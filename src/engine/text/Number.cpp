@@ -1,5 +1,6 @@
 #include "engine/text/Number.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -62,13 +63,18 @@ std::string layoutGeneral(bool negative, Decimal d, int sciFrom) {
         out += d.digits;
         out.append(intDigits - d.digits.size(), '0');
       } else {
-        out += d.digits.substr(0, intDigits) + "." + d.digits.substr(intDigits);
+        out.append(d.digits, 0, intDigits);
+        out += '.';
+        out.append(d.digits, intDigits);
       }
     }
     return out;
   }
   out += d.digits.substr(0, 1);
-  if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+  if (d.digits.size() > 1) {
+    out += '.';
+    out.append(d.digits, 1);
+  }
   char e[16];
   std::snprintf(e, sizeof e, "E%c%02d", d.exp < 0 ? '-' : '+', std::abs(d.exp));
   return out + e;
@@ -193,7 +199,7 @@ std::string FormatGeneral(double v, int digits) {
 
 std::string FormatFixed(double v, int decimals, bool grouping) {
   if (!std::isfinite(v)) return nonFinite(v);
-  if (decimals < 0) decimals = 0;
+  decimals = std::clamp(decimals, 0, 99);
   std::string intPart = "0", frac(static_cast<size_t>(decimals), '0');
   bool nonZero = false;
   if (v != 0) {
@@ -229,11 +235,10 @@ std::string FormatFixed(double v, int decimals, bool grouping) {
     long totalWanted = intDigits + decimals;
     if (totalWanted > static_cast<long>(all.size())) all.append(static_cast<size_t>(totalWanted - static_cast<long>(all.size())), '0');
     if (intDigits <= 0) {
-      std::string lead(static_cast<size_t>(-intDigits), '0');
-      std::string f = lead + all;
+      std::string f(static_cast<size_t>(-intDigits), '0');
+      f += all;
       f.resize(static_cast<size_t>(decimals), '0');
-      frac = f;
-      intPart = "0";
+      frac.swap(f);
     } else {
       intPart = all.substr(0, static_cast<size_t>(intDigits));
       frac = all.substr(static_cast<size_t>(intDigits), static_cast<size_t>(decimals));
@@ -242,13 +247,16 @@ std::string FormatFixed(double v, int decimals, bool grouping) {
   }
   std::string out = (v < 0 && nonZero) ? "-" : "";
   out += grouping ? group(intPart) : intPart;
-  if (decimals > 0) out += "." + frac;
+  if (decimals > 0) {
+    out += '.';
+    out += frac;
+  }
   return out;
 }
 
 std::string FormatN0(std::int64_t v) {
   std::string digits = std::to_string(v);
-  if (v < 0) return "-" + group(digits.substr(1));
+  if (v < 0) return std::string(1, '-').append(group(digits.substr(1)));
   return group(digits);
 }
 
@@ -257,7 +265,7 @@ std::string FormatPadded(std::int64_t v, int width) {
   bool neg = v < 0;
   if (neg) digits.erase(0, 1);
   if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
-  return neg ? "-" + digits : digits;
+  return neg ? std::string(1, '-').append(digits) : digits;
 }
 
 std::optional<double> ParseDouble(std::string_view s) { return parseFloating<double>(s); }
