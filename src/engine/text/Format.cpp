@@ -40,6 +40,7 @@ std::string FormatArg::Write(std::string_view format) const {
 
   bool isInt = kind_ == Kind::Int;
   double value = isInt ? static_cast<double>(i_) : d_;
+  const int significant = kind_ == Kind::Float ? 7 : 15;
   if (format.find_first_not_of('0') == std::string_view::npos) {
     // "00": whole number padded with zeros.
     std::int64_t whole = isInt ? i_ : TruncToInt64(std::round(value));  // half away from zero
@@ -52,10 +53,10 @@ std::string FormatArg::Write(std::string_view format) const {
   switch (letter) {
     case 'n':
       if (isInt && precision == 0) return FormatN0(i_);
-      return FormatFixed(value, hasPrecision ? precision : 2, true);
+      return FormatFixed(value, hasPrecision ? precision : 2, true, significant);
     case 'f':
       if (isInt && precision == 0) return std::to_string(i_);
-      return FormatFixed(value, hasPrecision ? precision : 2, false);
+      return FormatFixed(value, hasPrecision ? precision : 2, false, significant);
     case 'd':
       if (!isInt) return defaultText();
       return FormatPadded(i_, precision);

@@ -7,8 +7,9 @@
 // digits), g<k> (k significant digits), r (round trip), a run of zeros such as "00" (zero
 // padded). Upper and lower case alike. "{{" and "}}" are literal braces. A placeholder whose
 // index has no argument, or that cannot be read, is kept as it is; an unknown format writes the
-// value's default text. Default texts: integers in decimal, doubles round-trip, floats with 7
-// significant digits, booleans "True" / "False".
+// value's default text. Floats are rounded on 7 significant digits, doubles on 15. Default
+// texts: integers in decimal, doubles round-trip, floats with 7 significant digits, booleans
+// "True" / "False".
 #include <cstdint>
 #include <initializer_list>
 #include <string>

@@ -197,13 +197,13 @@ std::string FormatGeneral(double v, int digits) {
   return layoutGeneral(v < 0, precisionDigits(v, digits), digits);
 }
 
-std::string FormatFixed(double v, int decimals, bool grouping) {
+std::string FormatFixed(double v, int decimals, bool grouping, int significant) {
   if (!std::isfinite(v)) return nonFinite(v);
   decimals = std::clamp(decimals, 0, 99);
   std::string intPart = "0", frac(static_cast<size_t>(decimals), '0');
   bool nonZero = false;
   if (v != 0) {
-    Decimal d = precisionDigits(v, 15);
+    Decimal d = precisionDigits(v, std::clamp(significant, 1, 17));
     // Keep the digits down to the wanted decimal, rounding the first dropped one half up.
     long keep = static_cast<long>(d.exp) + 1 + decimals;
     std::string digits = d.digits;

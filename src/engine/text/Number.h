@@ -23,8 +23,9 @@ std::string FormatRoundTrip(double v);
 // General format with `digits` significant digits (7 is the single-precision default).
 std::string FormatGeneral(double v, int digits);
 inline std::string FormatFloat(float v) { return FormatGeneral(v, 7); }
-// Fixed decimals with optional "," grouping, rounded half away from zero.
-std::string FormatFixed(double v, int decimals, bool grouping);
+// Fixed decimals with optional "," grouping, rounded half away from zero on the value's first
+// `significant` digits (7 for single-precision values).
+std::string FormatFixed(double v, int decimals, bool grouping, int significant = 15);
 inline std::string FormatN0(double v) { return FormatFixed(v, 0, true); }
 std::string FormatN0(std::int64_t v);
 inline std::string FormatN0(int v) { return FormatN0(static_cast<std::int64_t>(v)); }

@@ -37,6 +37,7 @@ TEST(Text, GroupedWholeNumbersRoundHalfAwayFromZero) {
   }
   EXPECT_EQ(Format("{0:n0}", std::numeric_limits<std::int64_t>::min()), "-9,223,372,036,854,775,808");
   EXPECT_EQ(Format("{0:N2}|{1:f1}|{2:n1}", 1234.565, 0.05, -0.04), "1,234.57|0.1|0.0");
+  EXPECT_EQ(Format("{0:n0}|{1:n0}", 123456789.0f, 123456789.0), "123,456,800|123,456,789");
 }
 
 TEST(Text, PlaceholdersAndFormats) {
