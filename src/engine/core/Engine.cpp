@@ -131,11 +131,16 @@ void Engine::runHooks(Phase p) {
   auto it = hooks_.find(p);
   if (it == hooks_.end()) return;
   auto& list = it->second;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].fn) {
-      auto fn = list[i].fn;  // the hook may add or remove hooks
-      fn();
-    }
+  // The hooks present when the phase begins run once each, in order. A hook added meanwhile
+  // (possibly ahead of the running one) waits for the next frame; a removed one is skipped.
+  std::vector<HookId> ids;
+  ids.reserve(list.size());
+  for (auto& h : list) ids.push_back(h.id);
+  for (HookId id : ids) {
+    auto h = std::find_if(list.begin(), list.end(), [id](const Hook& x) { return x.id == id; });
+    if (h == list.end() || !h->fn) continue;
+    auto fn = h->fn;  // the hook may add or remove hooks
+    fn();
   }
   list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return !h.fn; }), list.end());
 }

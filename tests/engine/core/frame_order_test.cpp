@@ -78,3 +78,18 @@ TEST(FrameOrder, ASmallSceneWithATimerAndARoutine) {
   EXPECT_EQ(frame(), (L{"input", "root.Update", "set.Update", "root.FixedUpdate", "set.FixedUpdate", "contacts",
                         "root.LateUpdate", "set.LateUpdate", "frameEnd"}));
 }
+
+TEST(FrameOrder, AHookAddedWhileItsPhaseRunsWaitsForTheNextFrame) {
+  Engine e;
+  int calls = 0;
+  e.AddHook(Phase::EndOfFrame, [&] {
+    ++calls;
+    // The first routine of this engine attaches the routine service to this very phase, ahead
+    // of this hook.
+    if (calls == 1) StartRoutine(nullptr, []() -> Routine { co_await WaitEndOfFrame{}; }());
+  });
+  e.Step(0.02);
+  EXPECT_EQ(calls, 1);
+  e.Step(0.02);
+  EXPECT_EQ(calls, 2);
+}
