@@ -1,0 +1,89 @@
+#pragma once
+// What every local store of the game shares: the player preferences and the save files of the
+// data folder, the save-file password, the store id that names the files, the clock, and the
+// path by which storage failures are reported. Also the enciphered player-preferences helper:
+// values kept there are enciphered with the protocol's text cipher.
+//
+// Reads never throw: a failure is reported under SaveFileStore and the read answers nothing.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/save/PlayerPrefs.h"
+#include "engine/save/SaveFile.h"
+#include "game/backend/ZarqErrorManager.h"
+
+namespace eng {
+class Settings;
+}
+
+class LocalStorage {
+ public:
+  using Reporter = std::function<void(ZarqErrorManager::ErrorTitle, const std::string&)>;
+
+  // Ticks: 100 ns units since 0001-01-01; the Unix epoch in ticks.
+  static constexpr int64_t kTicksAtUnixEpoch = 621355968000000000LL;
+  static constexpr int64_t kTicksPerSecond = 10000000LL;
+
+  LocalStorage(std::filesystem::path dataFolder, const eng::Settings& settings);
+  // The storage of the process: the data folder and settings of eng::Settings::instance().
+  static LocalStorage& instance();
+
+  eng::PlayerPrefs& prefs() { return prefs_; }
+  eng::SaveFiles& files() { return files_; }
+  // File encryption on, with the save-file password.
+  const eng::SaveSettings& encrypted() const { return encrypted_; }
+  const eng::Settings& settings() const { return settings_; }
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+  // The store id (AppSwitch.AppID) that names the files and preference entries: 47 or 48.
+  int appId() const { return appId_; }
+  void setAppId(int id) { appId_ = id; }
+  bool isIOS() const { return appId_ == 48; }
+  bool isLog() const;
+
+  // Failures go to the reporter; by default ZarqErrorManager::Report.
+  void setReporter(Reporter r) { reporter_ = std::move(r); }
+  void report(const std::string& message, ZarqErrorManager::ErrorTitle title = ZarqErrorManager::ErrorTitle::SaveFileStore);
+
+  // UTC now in ticks; the system clock unless replaced.
+  void setClock(std::function<int64_t()> utcTicks) { clock_ = std::move(utcTicks); }
+  int64_t utcNowTicks() const;
+  static int64_t systemUtcTicks();
+
+  // ---- the enciphered player-preferences helper ------------------------------------------------
+  // `label` names the value in reports instead of the entry or tag (those hold the device id).
+  void SetPlayerPref_String(const std::string& key, const std::string& data, const std::string& label = {});
+  // Nothing when absent or empty. A value that is not Base64 or does not decipher reads as absent
+  // and is reported.
+  std::optional<std::string> GetPlayerPref_String(const std::string& key, const std::string& label = {});
+  // Deletes an entry; failures reported.
+  void DeletePlayerPref(const std::string& key, const std::string& label = {});
+
+  // ---- save-file steps that report their failures -------------------------------------------
+  // Nothing when the file or tag is missing or the read failed (reported).
+  std::optional<std::string> ReadFileString(const std::string& file, const std::string& tag,
+                                            const std::string& label = {});
+  std::optional<int32_t> ReadFileInt(const std::string& file, const std::string& tag, const std::string& label = {});
+  bool WriteFileString(const std::string& file, const std::string& tag, const std::string& value,
+                       const std::string& label = {});
+  bool WriteFileInt(const std::string& file, const std::string& tag, int32_t value, const std::string& label = {});
+  bool DeleteFileTag(const std::string& file, const std::string& tag, const std::string& label = {});
+  // True when the file is gone afterwards (a missing file counts as deleted).
+  bool DeleteWholeFile(const std::string& file);
+
+ private:
+  void fail(const char* step, const std::string& where, const std::string& name, const std::string& label,
+            const std::exception& e);
+
+  std::filesystem::path dataFolder_;
+  const eng::Settings& settings_;
+  eng::PlayerPrefs prefs_;
+  eng::SaveFiles files_;
+  eng::SaveSettings encrypted_;
+  int appId_ = 47;
+  Reporter reporter_;
+  std::function<int64_t()> clock_;
+};
