@@ -11,6 +11,7 @@
 // unless TimeKind::Unscaled is given; frame-based timers count frames whatever the time scale.
 // An interval fires at most once per frame; ticks it falls behind by are dropped. Timers fire in
 // arming order; a timer armed by another timer's callback is first considered the next frame.
+// A callback that throws is logged and its timer stops.
 //
 // The returned Subscription owns the timer (see Subscription.h). Bind a timer to an owner to
 // have it stop on its own once the owner is destroyed; that makes Detach()ed timers safe.
