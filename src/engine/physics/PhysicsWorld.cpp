@@ -1,0 +1,979 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsDetail.h"
+#include "engine/resources/EngineLocal.h"
+
+namespace eng {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr int kMaskAll = kGroupStatic | kGroupBody | kGroupQuery;
+
+// Pairs are decided by the broadphase groups alone; bodies never sleep, so activity is no test.
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return a->checkCollideWith(b) && b->checkCollideWith(a);
+  }
+};
+
+float maxAbs(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+Vector3 absV(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+float atLeast(float v, float lo) { return v < lo ? lo : v; }
+
+btTransform makePose(Vector3 p, Quaternion q) { return btTransform(toBt(q), toBt(p)); }
+
+bool sameTransform(const btTransform& a, const btTransform& b) {
+  return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+// World pose of a collider's shape: its object's pose moved by the centre offset.
+void colliderPose(Collider* c, Vector3& p, Quaternion& q) {
+  Transform& t = c->transform();
+  p = t.TransformPoint(c->center());
+  q = t.rotation();
+}
+
+Rigidbody* registeredBodyAbove(Collider* c) {
+  for (GameObject* g = c->gameObject(); g; g = g->parent()) {
+    for (auto* b : g->GetComponents<Rigidbody>())
+      if (b->data().registered) return b;
+  }
+  return nullptr;
+}
+
+bool layerPasses(Collider* c, int mask) {
+  int layer = c->gameObject()->layer();
+  if (layer < 0 || layer > 31) return true;
+  return (static_cast<unsigned>(mask) & (1u << layer)) != 0;
+}
+
+bool dynamicBody(Rigidbody* b) { return b && !b->isKinematic(); }
+
+Vector3 bodyVelocity(Rigidbody* b) { return b ? b->velocity() : Vector3{}; }
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<Collider*> colliders;  // registration order
+  std::vector<Rigidbody*> bodies;
+  long long nextSeq = 0;
+  bool aabbsStale = false;
+
+  struct Pair {
+    std::uint64_t ida = 0, idb = 0;
+    Ref<Collider> a, b;
+    bool trigger = false;
+    std::vector<ContactPoint> contacts;  // as `a` sees them
+    Vector3 normalSum;
+  };
+  std::vector<Pair> pairs;    // touching in the last step, by (ida, idb)
+  std::vector<Pair> scratch;  // reused while gathering
+
+  Engine::HookId hook = 0;
+
+  Impl() {
+    world.setGravity(btVector3(0, 0, 0));
+    world.setForceUpdateAllAabbs(false);
+  }
+
+  // ---- shapes ----
+
+  void detachFromCompound(ColliderData& d) {
+    if (!d.body) return;
+    BodyData& bd = d.body->data();
+    if (bd.compound)
+      for (auto* part : d.parts) bd.compound->removeChildShape(part);
+    bd.dirty = true;
+  }
+
+  void buildShape(ColliderData& d) {
+    Collider* c = d.self;
+    Vector3 s = c->transform().lossyScale();
+    detachFromCompound(d);
+    removeStandalone(d);
+    d.parts.clear();
+    d.partLocal.clear();
+    d.root = nullptr;
+    d.owned.clear();
+    d.mesh.reset();
+    d.builtScale = s;
+    d.shapeDirty = false;
+    auto own = [&](btCollisionShape* sh) {
+      d.owned.emplace_back(sh);
+      return sh;
+    };
+    auto single = [&](btCollisionShape* sh) {
+      own(sh);
+      d.parts.push_back(sh);
+      d.partLocal.push_back(btTransform::getIdentity());
+      d.root = sh;
+    };
+    switch (c->kind()) {
+      case ColliderKind::Sphere: {
+        auto* sc = static_cast<SphereCollider*>(c);
+        single(new btSphereShape(atLeast(sc->radius() * maxAbs(s), 1e-4f)));
+        break;
+      }
+      case ColliderKind::Box: {
+        auto* bc = static_cast<BoxCollider*>(c);
+        Vector3 he = Vector3::Scale(absV(bc->size()), absV(s)) * 0.5f;
+        single(new btBoxShape(btVector3(atLeast(he.x, 1e-4f), atLeast(he.y, 1e-4f), atLeast(he.z, 1e-4f))));
+        break;
+      }
+      case ColliderKind::Capsule: {
+        auto* cc = static_cast<CapsuleCollider*>(c);
+        int dir = std::clamp(cc->direction(), 0, 2);
+        Vector3 as = absV(s);
+        float axisScale = as[dir];
+        float sideScale = dir == 0 ? std::max(as.y, as.z) : (dir == 1 ? std::max(as.x, as.z) : std::max(as.x, as.y));
+        float r = atLeast(cc->radius() * sideScale, 1e-4f);
+        float cyl = std::max(0.0f, cc->height() * axisScale - 2 * r);
+        if (dir == 0) single(new btCapsuleShapeX(r, cyl));
+        else if (dir == 2) single(new btCapsuleShapeZ(r, cyl));
+        else single(new btCapsuleShape(r, cyl));
+        break;
+      }
+      case ColliderKind::Mesh: {
+        auto* mc = static_cast<MeshCollider*>(c);
+        const auto& v = mc->vertices();
+        const auto& tri = mc->triangles();
+        d.mesh = std::make_unique<btTriangleMesh>();
+        int n = 0;
+        for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+          int a = tri[i], b = tri[i + 1], e = tri[i + 2];
+          int nv = static_cast<int>(v.size());
+          if (a < 0 || b < 0 || e < 0 || a >= nv || b >= nv || e >= nv) continue;  // bad index: skipped
+          d.mesh->addTriangle(toBt(Vector3::Scale(v[a], s)), toBt(Vector3::Scale(v[b], s)),
+                              toBt(Vector3::Scale(v[e], s)), false);
+          ++n;
+        }
+        if (n == 0) {
+          d.mesh.reset();
+          break;
+        }
+        auto* shape = new btBvhTriangleMeshShape(d.mesh.get(), true);
+        shape->setMargin(0.01f);
+        own(shape);
+        d.root = shape;
+        break;
+      }
+      case ColliderKind::BoxSet: {
+        auto* bs = static_cast<BoxSetCollider*>(c);
+        if (bs->boxes().empty()) break;
+        auto* compound = new btCompoundShape(false, static_cast<int>(bs->boxes().size()));
+        for (const auto& box : bs->boxes()) {
+          Vector3 he = Vector3::Scale(absV(box.size), absV(s)) * 0.5f;
+          auto* sh = own(new btBoxShape(btVector3(atLeast(he.x, 1e-4f), atLeast(he.y, 1e-4f), atLeast(he.z, 1e-4f))));
+          btTransform local = makePose(Vector3::Scale(box.center, s), box.rotation.normalized());
+          d.parts.push_back(sh);
+          d.partLocal.push_back(local);
+          compound->addChildShape(local, sh);
+        }
+        own(compound);
+        d.root = compound;
+        break;
+      }
+    }
+    d.hasShape = d.root != nullptr;
+  }
+
+  // ---- standalone collision objects ----
+
+  void removeStandalone(ColliderData& d) {
+    if (d.inWorld && d.object) world.removeCollisionObject(d.object.get());
+    d.inWorld = false;
+  }
+
+  void addStandalone(ColliderData& d) {
+    removeStandalone(d);
+    if (d.body || !d.hasShape) return;
+    if (!d.object) d.object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = d.object.get();
+    o->setCollisionShape(d.root);
+    int flags = 0;
+    if (d.self->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= d.follows ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    o->setCollisionFlags(flags);
+    o->setUserPointer(&d);
+    o->setUserIndex(kOwnerCollider);
+    Vector3 p;
+    Quaternion q;
+    colliderPose(d.self, p, q);
+    btTransform pose = makePose(p, q);
+    o->setWorldTransform(pose);
+    o->setInterpolationWorldTransform(pose);
+    d.lastPos = p;
+    d.lastRot = q;
+    d.posed = true;
+    int group = d.follows ? kGroupBody : kGroupStatic;
+    int mask = d.follows ? kMaskAll : (kGroupBody | kGroupQuery);
+    world.addCollisionObject(o, group, mask);
+    o->forceActivationState(d.follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    d.inWorld = true;
+  }
+
+  // ---- bodies ----
+
+  void removeBodyFromWorld(BodyData& bd) {
+    if (bd.inWorld && bd.rb) {
+      bd.velocity = fromBt(bd.rb->getLinearVelocity());
+      bd.angularVelocity = fromBt(bd.rb->getAngularVelocity());
+      world.removeRigidBody(bd.rb.get());
+    }
+    bd.inWorld = false;
+  }
+
+  void rebuildBody(BodyData& bd) {
+    Rigidbody* b = bd.self;
+    removeBodyFromWorld(bd);
+    bd.dirty = false;
+    auto compound = std::make_unique<btCompoundShape>(false);
+    bd.childOwner.clear();
+    bd.childLocal.clear();
+    bd.childrenOffObject = false;
+    Transform& bt = b->transform();
+    btTransform bodyPose = makePose(bt.position(), bt.rotation());
+    btTransform inv = bodyPose.inverse();
+    for (Collider* c : colliders) {
+      ColliderData& d = c->data();
+      if (d.body != b || !d.hasShape) continue;
+      if (c->gameObject() != b->gameObject()) bd.childrenOffObject = true;
+      Vector3 p;
+      Quaternion q;
+      colliderPose(c, p, q);
+      btTransform cp = inv * makePose(p, q);
+      for (size_t k = 0; k < d.parts.size(); ++k) {
+        btTransform local = cp * d.partLocal[k];
+        compound->addChildShape(local, d.parts[k]);
+        bd.childOwner.push_back(c);
+        bd.childLocal.push_back(local);
+      }
+    }
+    if (!bd.rb) {
+      btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, compound.get(), btVector3(1, 1, 1));
+      bd.rb = std::make_unique<btRigidBody>(ci);
+      bd.rb->setLinearVelocity(toBt(bd.velocity));
+      bd.rb->setAngularVelocity(toBt(bd.angularVelocity));
+    } else {
+      bd.rb->setCollisionShape(compound.get());
+    }
+    bd.compound = std::move(compound);
+    btRigidBody* rb = bd.rb.get();
+    rb->setUserPointer(&bd);
+    rb->setUserIndex(kOwnerBody);
+    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b->isKinematic()) {
+      rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+      rb->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+      rb->setCollisionFlags(flags);
+      float m = atLeast(b->mass(), 1e-7f);
+      btVector3 inertia(0, 0, 0);
+      int n = bd.compound->getNumChildShapes();
+      if (n == 1 && bd.childLocal[0].getOrigin().isZero())
+        bd.compound->getChildShape(0)->calculateLocalInertia(m, inertia);
+      else if (n > 0)
+        bd.compound->calculateLocalInertia(m, inertia);
+      if (!(inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0)) {
+        float v = 0.4f * m * 0.25f;  // a solid ball of radius 0.5
+        inertia.setValue(v, v, v);
+      }
+      rb->setMassProps(m, inertia);
+    }
+    applyFactors(bd);
+    rb->updateInertiaTensor();
+    rb->setDamping(0, 0);
+    rb->setSleepingThresholds(0, 0);
+    rb->setFriction(0.6f);
+    rb->setRestitution(0.0f);
+    rb->setCenterOfMassTransform(bodyPose);
+    rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    int mask = bd.childOwner.empty() ? 0 : kMaskAll;
+    world.addRigidBody(rb, kGroupBody, mask);
+    rb->setGravity(btVector3(0, 0, 0));
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+    bd.inWorld = true;
+    bd.posed = true;
+    bd.lastPos = bt.position();
+    bd.lastRot = bt.rotation();
+  }
+
+  static void applyFactors(BodyData& bd) {
+    unsigned c = bd.self->constraints();
+    bd.rb->setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
+    bd.rb->setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
+  }
+
+  // ---- contacts ----
+
+  Collider* resolve(const btCollisionObject* o, int index) {
+    if (o->getUserIndex() == kOwnerCollider) {
+      auto* d = static_cast<ColliderData*>(o->getUserPointer());
+      return d->registered ? d->self : nullptr;
+    }
+    if (o->getUserIndex() == kOwnerBody) {
+      auto* bd = static_cast<BodyData*>(o->getUserPointer());
+      if (bd->childOwner.empty()) return nullptr;
+      if (index < 0 || index >= static_cast<int>(bd->childOwner.size())) {
+        if (bd->childOwner.size() == 1) return bd->childOwner[0];
+        return nullptr;
+      }
+      Collider* c = bd->childOwner[static_cast<size_t>(index)];
+      return c->data().registered ? c : nullptr;
+    }
+    return nullptr;
+  }
+
+  void dropPairsOf(Collider* c) {
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [&](const Pair& p) { return p.a.get() == c || p.b.get() == c || !p.a || !p.b; }),
+                pairs.end());
+  }
+};
+
+// ---- PhysicsWorld -------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>()) {
+  impl_->hook = engine.AddHook(Phase::FixedStep, [this] { Step(static_cast<float>(Time::fixedDeltaTime())); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Normally everything has unregistered already; take out what is left so Bullet holds nothing.
+  for (Collider* c : impl_->colliders) {
+    ColliderData& d = c->data();
+    impl_->removeStandalone(d);
+    d.registered = false;
+    d.body = nullptr;
+  }
+  for (Rigidbody* b : impl_->bodies) {
+    impl_->removeBodyFromWorld(b->data());
+    b->data().registered = false;
+  }
+}
+
+PhysicsWorld& PhysicsWorld::current() { return EngineLocal<PhysicsWorld>::get(); }
+PhysicsWorld* PhysicsWorld::find() { return EngineLocal<PhysicsWorld>::find(); }
+
+size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::contactPairCount() const { return impl_->pairs.size(); }
+
+void PhysicsWorld::addCollider(Collider* c) {
+  ColliderData& d = c->data();
+  if (d.registered) return;
+  d.registered = true;
+  d.registrationSeq = ++impl_->nextSeq;
+  d.body = nullptr;
+  d.follows = nullptr;
+  d.shapeDirty = true;
+  impl_->colliders.push_back(c);
+  membershipDirty_ = true;
+}
+
+void PhysicsWorld::removeCollider(Collider* c) {
+  ColliderData& d = c->data();
+  if (!d.registered) return;
+  impl_->detachFromCompound(d);
+  impl_->removeStandalone(d);
+  d.registered = false;
+  d.body = nullptr;
+  d.follows = nullptr;
+  auto& v = impl_->colliders;
+  v.erase(std::remove(v.begin(), v.end(), c), v.end());
+  impl_->dropPairsOf(c);
+  membershipDirty_ = true;
+}
+
+void PhysicsWorld::addBody(Rigidbody* b) {
+  BodyData& bd = b->data();
+  if (bd.registered) return;
+  bd.registered = true;
+  bd.registrationSeq = ++impl_->nextSeq;
+  bd.dirty = true;
+  impl_->bodies.push_back(b);
+  membershipDirty_ = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody* b) {
+  BodyData& bd = b->data();
+  if (!bd.registered) return;
+  impl_->removeBodyFromWorld(bd);
+  // Its colliders become scenery (or join another body) at the next sync.
+  for (Collider* c : impl_->colliders) {
+    ColliderData& d = c->data();
+    if (d.body == b) {
+      d.body = nullptr;
+      d.shapeDirty = true;
+    }
+    if (d.follows == b) {
+      d.follows = nullptr;
+      impl_->removeStandalone(d);
+      d.shapeDirty = true;
+    }
+  }
+  bd.rb.reset();
+  bd.compound.reset();
+  bd.childOwner.clear();
+  bd.registered = false;
+  auto& v = impl_->bodies;
+  v.erase(std::remove(v.begin(), v.end(), b), v.end());
+  membershipDirty_ = true;
+}
+
+void PhysicsWorld::markColliderDirty(Collider* c) {
+  ColliderData& d = c->data();
+  if (!d.registered) return;
+  d.shapeDirty = true;
+  membershipDirty_ = true;  // a trigger switch may move it in or out of a body
+}
+
+void PhysicsWorld::markBodyDirty(Rigidbody* b) {
+  BodyData& bd = b->data();
+  if (!bd.registered) return;
+  bd.dirty = true;
+}
+
+void PhysicsWorld::colliderBounds(const Collider* c, Vector3& mn, Vector3& mx) const {
+  const ColliderData& d = const_cast<Collider*>(c)->data();
+  mn = mx = Vector3{};
+  if (!d.registered || !d.hasShape) return;
+  btVector3 a, b;
+  if (d.body) {
+    const BodyData& bd = d.body->data();
+    if (!bd.rb) return;
+    bool first = true;
+    for (size_t i = 0; i < bd.childOwner.size(); ++i) {
+      if (bd.childOwner[i] != c) continue;
+      btVector3 ca, cb;
+      bd.compound->getChildShape(static_cast<int>(i))->getAabb(bd.rb->getWorldTransform() * bd.childLocal[i], ca, cb);
+      if (first) {
+        a = ca;
+        b = cb;
+        first = false;
+      } else {
+        a.setMin(ca);
+        b.setMax(cb);
+      }
+    }
+    if (first) return;
+  } else if (d.object) {
+    d.root->getAabb(d.object->getWorldTransform(), a, b);
+  } else {
+    return;
+  }
+  mn = fromBt(a);
+  mx = fromBt(b);
+}
+
+// Brings the Bullet side in line with the scene: who belongs to which body, rebuilt shapes,
+// and poses of everything game code may have moved.
+void PhysicsWorld::syncAll() {
+  Impl& m = *impl_;
+  if (membershipDirty_) {
+    membershipDirty_ = false;
+    for (Collider* c : m.colliders) {
+      ColliderData& d = c->data();
+      Rigidbody* above = registeredBodyAbove(c);
+      bool solidChild = above && !c->isTrigger() && c->kind() != ColliderKind::Mesh;
+      Rigidbody* body = solidChild ? above : nullptr;
+      Rigidbody* follows = solidChild ? nullptr : above;
+      if (body != d.body || follows != d.follows) {
+        m.detachFromCompound(d);
+        m.removeStandalone(d);
+        d.body = body;
+        d.follows = follows;
+        if (body) body->data().dirty = true;
+        d.shapeDirty = true;
+      }
+    }
+  }
+  for (Collider* c : m.colliders) {
+    ColliderData& d = c->data();
+    if (d.shapeDirty || c->transform().lossyScale() != d.builtScale) {
+      m.buildShape(d);
+      if (d.body) d.body->data().dirty = true;
+      else m.addStandalone(d);
+    } else if (!d.body && d.hasShape && !d.inWorld) {
+      m.addStandalone(d);
+    }
+  }
+  for (Rigidbody* b : m.bodies)
+    if (b->data().dirty || !b->data().rb) m.rebuildBody(b->data());
+
+  // Poses.
+  for (Rigidbody* b : m.bodies) {
+    BodyData& bd = b->data();
+    Transform& t = b->transform();
+    if (bd.hasMovePos) {
+      t.setPosition(bd.movePos);
+      bd.hasMovePos = false;
+    }
+    if (bd.hasMoveRot) {
+      t.setRotation(bd.moveRot);
+      bd.hasMoveRot = false;
+    }
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    btRigidBody* rb = bd.rb.get();
+    bool moved = !(p == bd.lastPos && q == bd.lastRot);
+    if (moved) {
+      btTransform pose = makePose(p, q);
+      if (b->isKinematic()) {
+        rb->setWorldTransform(pose);  // Bullet derives the kinematic velocity from the move
+      } else {
+        rb->setCenterOfMassTransform(pose);
+      }
+      m.world.updateSingleAabb(rb);
+      bd.lastPos = p;
+      bd.lastRot = q;
+    }
+    if (bd.childrenOffObject) {
+      btTransform inv = makePose(p, q).inverse();
+      bool changed = false;
+      for (size_t i = 0; i < bd.childOwner.size();) {
+        Collider* c = bd.childOwner[i];
+        ColliderData& d = c->data();
+        Vector3 cp;
+        Quaternion cq;
+        colliderPose(c, cp, cq);
+        btTransform base = inv * makePose(cp, cq);
+        for (size_t k = 0; k < d.parts.size(); ++k, ++i) {
+          btTransform local = base * d.partLocal[k];
+          if (!sameTransform(local, bd.childLocal[i])) {
+            bd.childLocal[i] = local;
+            bd.compound->updateChildTransform(static_cast<int>(i), local, false);
+            changed = true;
+          }
+        }
+      }
+      if (changed) {
+        bd.compound->recalculateLocalAabb();
+        m.world.updateSingleAabb(rb);
+      }
+    }
+  }
+  for (Collider* c : m.colliders) {
+    ColliderData& d = c->data();
+    if (!d.inWorld) continue;
+    Vector3 p;
+    Quaternion q;
+    colliderPose(c, p, q);
+    if (p == d.lastPos && q == d.lastRot) continue;
+    btTransform pose = makePose(p, q);
+    d.object->setWorldTransform(pose);
+    if (!d.follows) d.object->setInterpolationWorldTransform(pose);
+    m.world.updateSingleAabb(d.object.get());
+    d.lastPos = p;
+    d.lastRot = q;
+  }
+}
+
+void PhysicsWorld::Step(float dt) {
+  Impl& m = *impl_;
+  if (dt <= 0) return;
+  syncAll();
+
+  // Velocities: pending forces and impulses, gravity, drag.
+  for (Rigidbody* b : m.bodies) {
+    BodyData& bd = b->data();
+    btRigidBody* rb = bd.rb.get();
+    if (b->isKinematic()) {
+      bd.pendingForce = bd.pendingImpulse = bd.pendingTorque = bd.pendingAngularImpulse = Vector3{};
+      continue;
+    }
+    float invMass = static_cast<float>(rb->getInvMass());
+    btVector3 v = rb->getLinearVelocity();
+    Vector3 acc = bd.pendingForce * invMass;
+    if (b->useGravity()) acc += gravity_;
+    v += toBt(bd.pendingImpulse * invMass + acc * dt);
+    v *= rb->getLinearFactor();
+    v *= btScalar(1.0f / (1.0f + b->drag() * dt));
+    btVector3 w = rb->getAngularVelocity();
+    btVector3 angularImpulse = toBt(bd.pendingAngularImpulse + bd.pendingTorque * dt);
+    w += rb->getInvInertiaTensorWorld() * angularImpulse;
+    w *= rb->getAngularFactor();
+    w *= btScalar(1.0f / (1.0f + b->angularDrag() * dt));
+    float wl = static_cast<float>(w.length());
+    if (wl > b->maxAngularVelocity() && wl > 0) w *= btScalar(b->maxAngularVelocity() / wl);
+    rb->setLinearVelocity(v);
+    rb->setAngularVelocity(w);
+    bd.pendingForce = bd.pendingImpulse = bd.pendingTorque = bd.pendingAngularImpulse = Vector3{};
+  }
+
+  // Overlaps that nothing resolves (triggers, kinematic against kinematic) may sink deep into
+  // each other, where Bullet would keep stale points; they are found afresh every step.
+  for (int i = 0, n = m.dispatcher.getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = man->getBody0();
+    const btCollisionObject* o1 = man->getBody1();
+    if (!o0->hasContactResponse() || !o1->hasContactResponse() ||
+        (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()))
+      man->clearManifold();
+  }
+  m.world.stepSimulation(dt, 0);
+  ++steps_;
+  m.aabbsStale = true;
+
+  // Dynamic bodies carry their transforms.
+  for (Rigidbody* b : m.bodies) {
+    BodyData& bd = b->data();
+    if (b->isKinematic()) continue;
+    const btTransform& wt = bd.rb->getWorldTransform();
+    Transform& t = b->transform();
+    t.setPosition(fromBt(wt.getOrigin()));
+    t.setRotation(fromBt(wt.getRotation()));
+    bd.lastPos = t.position();
+    bd.lastRot = t.rotation();
+  }
+
+  gatherAndDispatch();
+}
+
+void PhysicsWorld::gatherAndDispatch() {
+  Impl& m = *impl_;
+  using Pair = Impl::Pair;
+  auto& cur = m.scratch;
+  cur.clear();
+  int nm = m.dispatcher.getNumManifolds();
+  for (int i = 0; i < nm; ++i) {
+    btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
+    int n = man->getNumContacts();
+    if (n == 0) continue;
+    const btCollisionObject* o0 = man->getBody0();
+    const btCollisionObject* o1 = man->getBody1();
+    for (int j = 0; j < n; ++j) {
+      const btManifoldPoint& pt = man->getContactPoint(j);
+      if (pt.getDistance() > contactOffset_) continue;
+      Collider* c0 = m.resolve(o0, pt.m_index0);
+      Collider* c1 = m.resolve(o1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      Rigidbody* r0 = c0->attachedRigidbody();
+      Rigidbody* r1 = c1->attachedRigidbody();
+      if (r0 && r0 == r1) continue;
+      bool trigger = c0->isTrigger() || c1->isTrigger();
+      if (!trigger && !dynamicBody(r0) && !dynamicBody(r1)) continue;
+      if (!r0 && !r1) continue;
+      bool swap = c1->instanceId() < c0->instanceId();
+      Collider* a = swap ? c1 : c0;
+      Collider* b = swap ? c0 : c1;
+      // Bullet's normal points from object 1 to object 0.
+      Vector3 n0 = fromBt(pt.m_normalWorldOnB);
+      Vector3 towardA = swap ? -n0 : n0;
+      Pair p;
+      p.ida = a->instanceId();
+      p.idb = b->instanceId();
+      p.a = Ref<Collider>(a);
+      p.b = Ref<Collider>(b);
+      p.trigger = trigger;
+      ContactPoint cp;
+      cp.point = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
+      cp.normal = towardA;
+      cp.separation = static_cast<float>(pt.getDistance());
+      cp.thisCollider = a;
+      cp.otherCollider = b;
+      p.normalSum = towardA;
+      p.contacts.push_back(cp);
+      cur.push_back(std::move(p));
+    }
+  }
+  std::stable_sort(cur.begin(), cur.end(),
+                   [](const Pair& x, const Pair& y) { return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb; });
+  // Merge the points of one pair.
+  std::vector<Pair> merged;
+  merged.reserve(cur.size());
+  for (auto& p : cur) {
+    if (!merged.empty() && merged.back().ida == p.ida && merged.back().idb == p.idb) {
+      Pair& q = merged.back();
+      q.contacts.insert(q.contacts.end(), p.contacts.begin(), p.contacts.end());
+      q.normalSum += p.normalSum;
+    } else {
+      merged.push_back(std::move(p));
+    }
+  }
+
+  enum class Ev { Enter, Stay, Exit };
+  struct Event {
+    Ev kind;
+    const Pair* pair;
+  };
+  std::vector<Pair> previous;
+  previous.swap(m.pairs);
+  m.pairs = std::move(merged);
+  std::vector<Event> events;
+  // Exits first, then the current pairs in order: enter on the first step, stay on every step.
+  {
+    size_t i = 0, j = 0;
+    auto less = [](const Pair& x, const Pair& y) { return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb; };
+    while (i < previous.size()) {
+      if (j < m.pairs.size() && less(m.pairs[j], previous[i])) {
+        ++j;
+      } else if (j < m.pairs.size() && !less(previous[i], m.pairs[j])) {
+        ++i;
+        ++j;
+      } else {
+        events.push_back({Ev::Exit, &previous[i]});
+        ++i;
+      }
+    }
+    i = 0;
+    for (auto& p : m.pairs) {
+      while (i < previous.size() && less(previous[i], p)) ++i;
+      bool existed = i < previous.size() && !less(p, previous[i]);
+      if (!existed) events.push_back({Ev::Enter, &p});
+      events.push_back({Ev::Stay, &p});
+    }
+  }
+  if (events.empty()) return;
+  // Dispatch from a copy: callbacks may add, remove or move colliders.
+  std::vector<Pair> held = m.pairs;
+  for (auto& e : events) {
+    if (e.pair >= m.pairs.data() && e.pair < m.pairs.data() + m.pairs.size())
+      e.pair = &held[static_cast<size_t>(e.pair - m.pairs.data())];
+  }
+
+  auto live = [](const Ref<Collider>& r) { return r && r->data().registered; };
+  auto deliver = [&](Collider* self, Collider* other, Ev kind, bool trigger, const Collision* col) {
+    std::vector<GameObject*> objs{self->gameObject()};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+      objs.push_back(rb->gameObject());
+    Ref<Collider> rs(self), ro(other);
+    for (GameObject* g : objs) {
+      std::vector<Ref<Component>> comps;
+      for (auto& c : g->components()) comps.emplace_back(c.get());
+      for (auto& rc : comps) {
+        if (!live(rs) || !live(ro)) return;
+        Component* c = rc.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (trigger) {
+          if (kind == Ev::Enter) c->OnTriggerEnter(other);
+          else if (kind == Ev::Stay) c->OnTriggerStay(other);
+          else c->OnTriggerExit(other);
+        } else {
+          if (kind == Ev::Enter) c->OnCollisionEnter(*col);
+          else if (kind == Ev::Stay) c->OnCollisionStay(*col);
+          else c->OnCollisionExit(*col);
+        }
+      }
+    }
+  };
+  auto makeCollision = [&](const Pair& p, bool forA) {
+    Collision col;
+    Collider* self = forA ? p.a.get() : p.b.get();
+    Collider* other = forA ? p.b.get() : p.a.get();
+    col.collider = other;
+    col.thisCollider = self;
+    col.rigidbody = other->attachedRigidbody();
+    col.gameObject = other->gameObject();
+    col.relativeVelocity = bodyVelocity(other->attachedRigidbody()) - bodyVelocity(self->attachedRigidbody());
+    Vector3 sum = forA ? p.normalSum : -p.normalSum;
+    col.normal = sum.normalized();
+    for (const auto& cp : p.contacts) {
+      ContactPoint q = cp;
+      if (!forA) {
+        q.normal = -q.normal;
+        q.thisCollider = self;
+        q.otherCollider = other;
+      }
+      col.contacts.push_back(q);
+    }
+    return col;
+  };
+  for (const auto& e : events) {
+    const Pair& p = *e.pair;
+    if (!live(p.a) || !live(p.b)) continue;
+    if (p.trigger) {
+      deliver(p.a.get(), p.b.get(), e.kind, true, nullptr);
+      if (live(p.a) && live(p.b)) deliver(p.b.get(), p.a.get(), e.kind, true, nullptr);
+    } else {
+      Pair q = p;
+      if (e.kind == Ev::Exit) q.contacts.clear();
+      Collision ca = makeCollision(q, true);
+      if (e.kind == Ev::Exit) ca.normal = Vector3{};
+      deliver(p.a.get(), p.b.get(), e.kind, false, &ca);
+      if (live(p.a) && live(p.b)) {
+        Collision cb = makeCollision(q, false);
+        if (e.kind == Ev::Exit) cb.normal = Vector3{};
+        deliver(p.b.get(), p.a.get(), e.kind, false, &cb);
+      }
+    }
+  }
+}
+
+// ---- queries ------------------------------------------------------------------------------------
+
+namespace {
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  struct Raw {
+    const btCollisionObject* obj;
+    int child;
+    btScalar fraction;
+    btVector3 normal;
+  };
+  std::vector<Raw> raw;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    raw.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
+    return m_closestHitFraction;  // keep every hit
+  }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* probe = nullptr;
+  std::vector<std::pair<const btCollisionObject*, int>> raw;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (w0->getCollisionObject() == probe) raw.emplace_back(w1->getCollisionObject(), index1);
+    else raw.emplace_back(w0->getCollisionObject(), index0);
+    (void)cp;
+    return 0;
+  }
+};
+
+bool wantTriggers(QueryTriggerInteraction t, bool global) {
+  if (t == QueryTriggerInteraction::Ignore) return false;
+  if (t == QueryTriggerInteraction::Collide) return true;
+  return global;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                 int layerMask, QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> out;
+  Vector3 dir = direction.normalized();
+  if (dir == Vector3{} || !(maxDistance > 0)) return out;
+  float len = std::min(maxDistance, 1.0e6f);
+  syncAll();
+  Impl& m = *impl_;
+  if (m.aabbsStale) {
+    m.world.updateAabbs();
+    m.aabbsStale = false;
+  }
+  btVector3 from = toBt(origin), to = toBt(origin + dir * len);
+  RayCollector cb;
+  cb.m_collisionFilterGroup = kGroupQuery;
+  cb.m_collisionFilterMask = kMaskAll;
+  m.world.rayTest(from, to, cb);
+  bool hitTriggers = wantTriggers(triggers, queriesHitTriggers_);
+  std::map<std::uint64_t, RaycastHit> best;
+  for (const auto& r : cb.raw) {
+    Collider* c = m.resolve(r.obj, r.child);
+    if (!c || (c->isTrigger() && !hitTriggers) || !layerPasses(c, layerMask)) continue;
+    float dist = static_cast<float>(r.fraction) * len;
+    auto it = best.find(c->instanceId());
+    if (it != best.end() && it->second.distance <= dist) continue;
+    RaycastHit h;
+    h.collider = c;
+    h.distance = dist;
+    h.point = origin + dir * dist;
+    h.normal = fromBt(r.normal).normalized();
+    best[c->instanceId()] = h;
+  }
+  for (auto& [id, h] : best) out.push_back(h);
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->instanceId() < b.collider->instanceId();
+  });
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+  std::vector<Collider*> out;
+  if (!(radius >= 0)) return out;
+  syncAll();
+  Impl& m = *impl_;
+  if (m.aabbsStale) {
+    m.world.updateAabbs();
+    m.aabbsStale = false;
+  }
+  btSphereShape sphere(atLeast(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(makePose(center, Quaternion::identity()));
+  OverlapCollector cb;
+  cb.probe = &probe;
+  cb.m_collisionFilterGroup = kGroupQuery;
+  cb.m_collisionFilterMask = kMaskAll;
+  m.world.contactTest(&probe, cb);
+  bool hitTriggers = wantTriggers(triggers, queriesHitTriggers_);
+  std::map<std::uint64_t, Collider*> found;
+  for (const auto& [obj, index] : cb.raw) {
+    Collider* c = m.resolve(obj, index);
+    if (!c || (c->isTrigger() && !hitTriggers) || !layerPasses(c, layerMask)) continue;
+    found[c->instanceId()] = c;
+  }
+  for (auto& [id, c] : found) out.push_back(c);
+  return out;
+}
+
+// ---- Physics facade -----------------------------------------------------------------------------
+
+Transform* Collision::transform() const { return gameObject ? &gameObject->transform() : nullptr; }
+
+GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+const std::string& RaycastHit::tag() const {
+  static const std::string none;
+  return collider ? collider->gameObject()->tag() : none;
+}
+
+namespace Physics {
+
+Vector3 gravity() { return PhysicsWorld::current().gravity(); }
+void setGravity(Vector3 g) { PhysicsWorld::current().setGravity(g); }
+bool queriesHitTriggers() { return PhysicsWorld::current().queriesHitTriggers(); }
+void setQueriesHitTriggers(bool on) { PhysicsWorld::current().setQueriesHitTriggers(on); }
+
+std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                   QueryTriggerInteraction triggers) {
+  return PhysicsWorld::current().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+}
+
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+             QueryTriggerInteraction triggers) {
+  auto hits = RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+  if (hits.empty()) return false;
+  hit = hits.front();
+  return true;
+}
+
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+  RaycastHit h;
+  return Raycast(origin, direction, h, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+  return PhysicsWorld::current().OverlapSphere(center, radius, layerMask, triggers);
+}
+
+long long stepCount() {
+  PhysicsWorld* w = PhysicsWorld::find();
+  return w ? w->stepCount() : 0;
+}
+
+}  // namespace Physics
+
+}  // namespace eng

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsFixture.h"
+
+using namespace eng;
+using namespace physics_test;
+
+TEST(PhysicsContacts, BallDroppedOnGroundEntersOnceStaysWhileRestingAndExitsWhenLifted) {
+  Engine e;
+  GameObject* ground = makeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  auto* groundLog = ground->AddComponent<ContactLog>();
+  GameObject* ball = makeBall("Ball", {0, 2, 0}, 0.5f);
+  auto* log = ball->AddComponent<ContactLog>();
+
+  steps(e, 100);  // falls about 1.5 m, lands and settles
+  EXPECT_EQ(log->collisionEnter, 1);
+  EXPECT_EQ(log->collisionExit, 0);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(log->lastNormal.y, 1.0f, 1e-3f);  // from the ground toward the ball
+  EXPECT_EQ(log->lastOther, ground->GetComponent<Collider>());
+  EXPECT_EQ(groundLog->collisionEnter, 1);
+  EXPECT_NEAR(groundLog->lastNormal.y, -1.0f, 1e-3f);
+
+  int stays = log->collisionStay;
+  steps(e, 50);
+  EXPECT_EQ(log->collisionStay - stays, 50) << "stay on every fixed step of the contact";
+  EXPECT_EQ(log->collisionEnter, 1);
+
+  // Lift it: held by game code above the ground.
+  auto* rb = ball->GetComponent<Rigidbody>();
+  rb->setIsKinematic(true);
+  ball->transform().setPosition({0, 3, 0});
+  steps(e, 1);
+  EXPECT_EQ(log->collisionExit, 1);
+  EXPECT_EQ(groundLog->collisionExit, 1);
+  stays = log->collisionStay;
+  steps(e, 5);
+  EXPECT_EQ(log->collisionStay, stays);
+  EXPECT_EQ(log->order, (std::vector<std::string>{"CE", "CX"}));
+}
+
+// A trigger overlap reports enter once, stay on every fixed step of the overlap (the first one
+// included) and exit once, whichever side holds the trigger and the body.
+TEST(PhysicsContacts, TriggerStayFiresOnEveryFixedStepOfTheOverlap) {
+  struct Case {
+    const char* name;
+    bool zoneTrigger, zoneBody, moverTrigger, moverBody;
+  };
+  const Case cases[] = {
+      {"static trigger, kinematic solid mover", true, false, false, true},
+      {"static solid, kinematic trigger mover", false, false, true, true},
+      {"kinematic trigger, kinematic trigger", true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    Physics::setGravity({0, 0, 0});
+    GameObject* zone = makeBox("Zone", {0, 0, 0}, {2, 2, 2}, c.zoneTrigger);
+    if (c.zoneBody) zone->AddComponent<Rigidbody>()->setIsKinematic(true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    auto* mover = GameObject::Create("Mover");
+    mover->transform().setPosition({-3, 0, 0});
+    mover->AddComponent<SphereCollider>(0.5f)->setIsTrigger(c.moverTrigger);
+    if (c.moverBody) mover->AddComponent<Rigidbody>()->setIsKinematic(true);
+    auto* moverLog = mover->AddComponent<ContactLog>();
+
+    // 0.1 per step from x = -3: touching or overlapping while |x| <= 1.5, that is x = -1.5 .. 1.5.
+    int overlapSteps = 0;
+    for (int i = 1; i <= 60; ++i) {
+      float x = -3.0f + 0.1f * static_cast<float>(i);
+      mover->transform().setPosition({x, 0, 0});
+      steps(e, 1);
+      if (std::fabs(x) < 1.5f + 1e-3f) ++overlapSteps;
+    }
+    EXPECT_EQ(overlapSteps, 31);
+    EXPECT_EQ(zoneLog->triggerEnter, 1);
+    EXPECT_EQ(zoneLog->triggerExit, 1);
+    EXPECT_EQ(zoneLog->triggerStay, overlapSteps);
+    EXPECT_EQ(moverLog->triggerStay, overlapSteps);
+    EXPECT_EQ(moverLog->lastOther, zone->GetComponent<Collider>());
+    EXPECT_EQ(zoneLog->collisionEnter + moverLog->collisionEnter, 0);
+  }
+}
+
+TEST(PhysicsContacts, SceneryAloneNeverReportsAndDisablingDropsContactsWithoutExit) {
+  Engine e;
+  Physics::setGravity({0, 0, 0});
+  GameObject* zone = makeBox("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  auto* zoneLog = zone->AddComponent<ContactLog>();
+  makeBox("Rock", {0.5f, 0, 0}, {1, 1, 1});  // static inside a static trigger: nothing
+  steps(e, 3);
+  EXPECT_EQ(zoneLog->triggerEnter, 0);
+
+  GameObject* ball = makeBall("Ball", {0, 0, 0}, 0.3f, true);
+  auto* ballLog = ball->AddComponent<ContactLog>();
+  steps(e, 3);
+  EXPECT_EQ(zoneLog->triggerEnter, 1);
+  EXPECT_EQ(zoneLog->triggerStay, 3);
+
+  ball->GetComponent<SphereCollider>()->setEnabled(false);
+  steps(e, 3);
+  EXPECT_EQ(zoneLog->triggerStay, 3);
+  EXPECT_EQ(zoneLog->triggerExit, 0);
+  ball->GetComponent<SphereCollider>()->setEnabled(true);
+  steps(e, 1);
+  EXPECT_EQ(zoneLog->triggerEnter, 2);
+
+  // A disabled receiver gets nothing, the other side still does.
+  ballLog->setEnabled(false);
+  steps(e, 2);
+  EXPECT_EQ(ballLog->triggerStay, 4);
+  EXPECT_EQ(zoneLog->triggerStay, 6);
+}
+
+TEST(PhysicsContacts, ChildColliderMovesWithItsBodyAndReportsToBothObjects) {
+  Engine e;
+  makeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  auto* body = GameObject::Create("Body");
+  body->transform().setPosition({0, 3, 0});
+  body->AddComponent<Rigidbody>();
+  auto* bodyLog = body->AddComponent<ContactLog>();
+  auto* foot = GameObject::Create("Foot", body);
+  foot->transform().setLocalPosition({0, -1, 0});
+  foot->AddComponent<SphereCollider>(0.5f);
+  auto* footLog = foot->AddComponent<ContactLog>();
+
+  steps(e, 120);
+  EXPECT_NEAR(foot->transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(body->transform().position().y, 1.5f, 0.05f);
+  EXPECT_EQ(footLog->collisionEnter, 1);
+  EXPECT_EQ(bodyLog->collisionEnter, 1);
+  EXPECT_EQ(footLog->lastOther, bodyLog->lastOther);
+}
+
+TEST(PhysicsContacts, DynamicBodiesCollideWithEachOther) {
+  Engine e;
+  makeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* crate = GameObject::Create("Crate");
+  crate->transform().setPosition({0, 0.5f, 0});
+  crate->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+  crate->AddComponent<Rigidbody>()->setMass(5);
+  auto* crateLog = crate->AddComponent<ContactLog>();
+  GameObject* ball = makeBall("Ball", {0, 3, 0}, 0.5f);
+  auto* ballLog = ball->AddComponent<ContactLog>();
+  steps(e, 100);
+  EXPECT_NEAR(ball->transform().position().y, 1.5f, 0.06f);
+  EXPECT_EQ(ballLog->collisionEnter, 1);
+  EXPECT_EQ(ballLog->lastOther, crate->GetComponent<Collider>());
+  EXPECT_NEAR(ballLog->lastNormal.y, 1.0f, 0.01f);
+  EXPECT_GE(crateLog->collisionEnter, 2);  // the ground and the ball
+}
+
+TEST(PhysicsForces, ExplosionPushesBodiesAwayByDistance) {
+  Engine e;
+  Physics::setGravity({0, 0, 0});
+  Vector3 center{0, 0, 0};
+  GameObject* near = makeBall("Near", {1, 0, 0}, 0.2f);
+  GameObject* mid = makeBall("Mid", {0, 0, -3}, 0.2f);
+  GameObject* far = makeBall("Far", {0, 6, 0}, 0.2f);
+  steps(e, 1);
+  for (GameObject* g : {near, mid, far}) g->GetComponent<Rigidbody>()->AddExplosionForce(100, center, 5);
+  steps(e, 1);
+  Vector3 vn = near->GetComponent<Rigidbody>()->velocity();
+  Vector3 vm = mid->GetComponent<Rigidbody>()->velocity();
+  Vector3 vf = far->GetComponent<Rigidbody>()->velocity();
+  // Force over one step of 0.02 s on mass 1: 100 * (1 - d / 5) * 0.02.
+  EXPECT_NEAR(vn.x, 100 * 0.8f * 0.02f, 1e-3f);
+  EXPECT_NEAR(vm.z, -100 * 0.4f * 0.02f, 1e-3f);
+  EXPECT_NEAR(vn.y, 0, 1e-5f);
+  EXPECT_EQ(vf, Vector3{});
+  EXPECT_GT(vn.magnitude(), vm.magnitude());
+}
+
+TEST(PhysicsForces, ForceModesGravityDragAndFreezes) {
+  Engine e;
+  struct Case {
+    ForceMode mode;
+    float expected;  // velocity after one step, mass 2, push 10 along x
+  };
+  const Case cases[] = {
+      {ForceMode::Force, 10.0f / 2 * 0.02f},
+      {ForceMode::Acceleration, 10.0f * 0.02f},
+      {ForceMode::Impulse, 10.0f / 2},
+      {ForceMode::VelocityChange, 10.0f},
+  };
+  std::vector<Rigidbody*> bodies;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    GameObject* g = makeBall("B", {static_cast<float>(i) * 3, 10, 0}, 0.5f);
+    auto* rb = g->GetComponent<Rigidbody>();
+    rb->setMass(2);
+    rb->setUseGravity(false);
+    bodies.push_back(rb);
+  }
+  GameObject* falling = makeBall("Falling", {0, 50, 0}, 0.5f);
+  GameObject* frozen = makeBall("Frozen", {20, 50, 0}, 0.5f);
+  frozen->GetComponent<Rigidbody>()->setConstraints(FreezePositionY);
+  steps(e, 1);
+  for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->AddForce({10, 0, 0}, cases[i].mode);
+  steps(e, 1);
+  for (size_t i = 0; i < bodies.size(); ++i) EXPECT_NEAR(bodies[i]->velocity().x, cases[i].expected, 1e-4f) << i;
+  EXPECT_NEAR(falling->GetComponent<Rigidbody>()->velocity().y, -9.81f * 0.04f, 1e-4f);
+  EXPECT_EQ(frozen->transform().position().y, 50.0f);
+
+  // Drag slows a body without forces; a kinematic body ignores forces.
+  bodies[0]->setDrag(5);
+  float before = bodies[0]->velocity().x;
+  steps(e, 1);
+  EXPECT_NEAR(bodies[0]->velocity().x, before / (1 + 5 * 0.02f), 1e-5f);
+  bodies[1]->setIsKinematic(true);
+  Vector3 p = bodies[1]->transform().position();
+  bodies[1]->AddForce({1000, 0, 0}, ForceMode::VelocityChange);
+  steps(e, 3);
+  EXPECT_EQ(bodies[1]->transform().position(), p);
+}
+
+TEST(PhysicsWorldLife, EachEngineGetsItsOwnWorld) {
+  for (int round = 0; round < 3; ++round) {
+    Engine e;
+    EXPECT_EQ(PhysicsWorld::find(), nullptr);
+    makeBall("Ball", {0, 5, 0}, 0.5f);
+    ASSERT_NE(PhysicsWorld::find(), nullptr);
+    EXPECT_EQ(PhysicsWorld::find()->bodyCount(), 1u);
+    steps(e, 10);
+    EXPECT_EQ(Physics::stepCount(), 10);
+  }
+}

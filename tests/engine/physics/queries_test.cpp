@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsFixture.h"
+
+using namespace eng;
+using namespace physics_test;
+
+namespace {
+struct Arena {
+  GameObject* floor;
+  GameObject* wall;
+  GameObject* mist;
+};
+
+// A floor (top at y 0), a wall at x 4.5..5.5 up to y 4, and a trigger cloud in front of the wall.
+Arena buildArena() {
+  Arena a;
+  a.floor = makeBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  a.floor->setTag("Floor");
+  a.wall = makeBox("Wall", {5, 2, 0}, {1, 4, 10});
+  a.wall->setTag("Wall");
+  a.mist = makeBox("Mist", {3, 3, 0}, {1, 1, 1}, true);
+  a.mist->setLayer(8);
+  return a;
+}
+}  // namespace
+
+TEST(PhysicsQueries, RaycastAllReturnsWallThenFloorWithNormalsInOrder) {
+  Engine e;
+  Arena a = buildArena();
+  Vector3 origin{0, 5, 0};
+  Vector3 dir = Vector3{1, -0.5f, 0}.normalized();
+
+  auto hits = Physics::RaycastAll(origin, dir, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].tag(), "Wall");
+  EXPECT_EQ(hits[0].gameObject(), a.wall);
+  EXPECT_NEAR(hits[0].normal.x, -1, 1e-3f);
+  EXPECT_NEAR(hits[0].point.x, 4.5f, 1e-3f);
+  EXPECT_NEAR(hits[0].point.y, 2.75f, 1e-3f);
+  EXPECT_NEAR(hits[0].distance, Vector3::Distance(origin, {4.5f, 2.75f, 0}), 1e-3f);
+  EXPECT_EQ(hits[1].tag(), "Floor");
+  EXPECT_NEAR(hits[1].normal.y, 1, 1e-3f);
+  EXPECT_NEAR(hits[1].point.x, 10, 1e-3f);
+  EXPECT_LT(hits[0].distance, hits[1].distance);
+
+  // Triggers are hit by default, unless the mask leaves out their layer.
+  auto withMist = Physics::RaycastAll(origin, dir, 100);
+  ASSERT_EQ(withMist.size(), 3u);
+  EXPECT_EQ(withMist[0].gameObject(), a.mist);
+  EXPECT_EQ(Physics::RaycastAll(origin, dir, 100, ~(1 << 8)).size(), 2u);
+  // A short ray stops before the floor; a ray along nothing hits nothing.
+  EXPECT_EQ(Physics::RaycastAll(origin, dir, 8, Physics::AllLayers, QueryTriggerInteraction::Ignore).size(), 1u);
+  EXPECT_TRUE(Physics::RaycastAll(origin, {0, 1, 0}, 100).empty());
+  RaycastHit first;
+  ASSERT_TRUE(Physics::Raycast(origin, dir, first, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(first.gameObject(), a.wall);
+}
+
+TEST(PhysicsQueries, RaysSeeMovedObjectsAndEqualDistancesKeepCreationOrder) {
+  Engine e;
+  GameObject* first = makeBox("First", {0, 0, 5}, {2, 2, 1});
+  GameObject* second = makeBox("Second", {0, 0, 5}, {2, 2, 1});
+  auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].gameObject(), first);
+  EXPECT_EQ(hits[1].gameObject(), second);
+
+  // Moved between steps by game code: the query sees the new place at once.
+  second->transform().setPosition({0, 0, 3});
+  hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].gameObject(), second);
+  EXPECT_NEAR(hits[0].distance, 2.5f, 1e-3f);
+
+  // A body that fell during the steps is found where it lies now.
+  GameObject* ball = makeBall("Ball", {0, 10, 10}, 0.5f);
+  steps(e, 30);
+  float y = ball->transform().position().y;
+  RaycastHit h;
+  ASSERT_TRUE(Physics::Raycast({0, 20, 10}, {0, -1, 0}, h));
+  EXPECT_EQ(h.gameObject(), ball);
+  EXPECT_NEAR(h.point.y, y + 0.5f, 1e-3f);
+}
+
+TEST(PhysicsQueries, OverlapSphereListsTouchingCollidersInCreationOrder) {
+  Engine e;
+  Arena a = buildArena();
+  GameObject* bot = makeBall("Bot", {1, 1, 0}, 0.5f, true);
+  GameObject* farBot = makeBall("FarBot", {1, 1, 12}, 0.5f, true);
+  GameObject* child = GameObject::Create("Seat", bot);
+  child->transform().setLocalPosition({0, 0, 1});
+  child->AddComponent<SphereCollider>(0.25f);
+
+  auto found = Physics::OverlapSphere({2, 1, 0}, 3.0f);
+  std::vector<GameObject*> objs;
+  for (auto* c : found) objs.push_back(c->gameObject());
+  // The floor comes first (made first) although the bot is nearer; far objects are left out.
+  EXPECT_EQ(objs, (std::vector<GameObject*>{a.floor, a.wall, a.mist, bot, child}));
+  (void)farBot;
+
+  auto noTriggers = Physics::OverlapSphere({2, 1, 0}, 3.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+  EXPECT_EQ(noTriggers.size(), 4u);
+  EXPECT_TRUE(Physics::OverlapSphere({0, 30, 0}, 1.0f).empty());
+  // An inactive object is not in the world.
+  bot->SetActive(false);
+  EXPECT_EQ(Physics::OverlapSphere({2, 1, 0}, 3.0f).size(), 3u);
+}
+
+TEST(PhysicsQueries, StaticMeshAndBoxSetCollide) {
+  Engine e;
+  // A ground of two triangles and a box-set wall ring.
+  auto* ground = GameObject::Create("Battle_Ground");
+  ground->AddComponent<MeshCollider>()->setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
+                                                 {0, 2, 1, 0, 3, 2});
+  auto* walls = GameObject::Create("Walls");
+  auto* set = walls->AddComponent<BoxSetCollider>();
+  set->AddBox({0, 1, 10}, {20, 2, 1});
+  set->AddBox({0, 1, -10}, {20, 2, 1});
+  GameObject* ball = makeBall("Ball", {0, 2, 0}, 0.5f);
+  auto* log = ball->AddComponent<ContactLog>();
+  steps(e, 100);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.06f);
+  EXPECT_EQ(log->collisionEnter, 1);
+
+  auto hits = Physics::RaycastAll({0, 1, 0}, {0, 0, 1}, 50);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].gameObject(), walls);
+  EXPECT_NEAR(hits[0].distance, 9.5f, 1e-3f);
+  RaycastHit down;
+  ASSERT_TRUE(Physics::Raycast({3, 5, 3}, {0, -1, 0}, down));
+  EXPECT_EQ(down.gameObject(), ground);
+  EXPECT_NEAR(down.normal.y, 1, 1e-3f);
+
+  // Pushed into the wall it stops at the wall.
+  ball->GetComponent<Rigidbody>()->setVelocity({0, 0, 20});
+  steps(e, 60);
+  EXPECT_LT(ball->transform().position().z, 9.6f);
+}
