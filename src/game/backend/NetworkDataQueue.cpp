@@ -1,0 +1,179 @@
+#include "game/backend/NetworkDataQueue.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "game/backend/ProtocolUtil.h"
+
+NetworkDataQueue::NetworkDataQueue(eng::PlayerPrefs& prefs, eng::SaveFiles& files, eng::SaveSettings fileSettings,
+                                   BackendReporter report)
+    : prefs_(prefs), files_(files), fileSettings_(std::move(fileSettings)), report_(std::move(report)) {}
+
+int NetworkDataQueue::GetSavePoint() { return prefs_.getInt(kSavePointKey, 0); }
+int NetworkDataQueue::GetLoadPoint() { return prefs_.getInt(kLoadPointKey, 0); }
+
+int NetworkDataQueue::WaitingCount() {
+  long long save = static_cast<long long>(prefs_.getInt(kSaveRewindKey, 0)) * kSlotCount + GetSavePoint();
+  long long load = static_cast<long long>(prefs_.getInt(kLoadRewindKey, 0)) * kSlotCount + GetLoadPoint();
+  return save > load ? static_cast<int>(std::min<long long>(save - load, kSlotCount)) : 0;
+}
+
+void NetworkDataQueue::AddSavePoint() {
+  int point = GetSavePoint();
+  if (point < kLastSlot) {
+    prefs_.setInt(kSavePointKey, point + 1);
+  } else {
+    prefs_.setInt(kSavePointKey, 0);
+    prefs_.setInt(kSaveRewindKey, prefs_.getInt(kSaveRewindKey, 0) + 1);
+  }
+}
+
+void NetworkDataQueue::AddLoadPoint() {
+  int point = GetLoadPoint();
+  int rewind = prefs_.getInt(kLoadRewindKey, 0);
+  int next = point + 1;
+  if (point >= kLastSlot) {
+    next = 0;
+    ++rewind;
+  }
+  // Positions compare as rewind * 10000 + slot, so a full turn of the save point is not mistaken
+  // for an empty queue. The head never runs past the newest record.
+  long long nextPos = static_cast<long long>(rewind) * 10000 + next;
+  long long savePos = static_cast<long long>(prefs_.getInt(kSaveRewindKey, 0)) * 10000 + GetSavePoint();
+  if (nextPos <= savePos) {
+    prefs_.setInt(kLoadPointKey, next);
+    prefs_.setInt(kLoadRewindKey, rewind);
+  }
+}
+
+void NetworkDataQueue::ReportSaveFile(const std::exception& e) {
+  if (report_) report_(BackendErrorTitle::SaveFileStore, e.what(), {});
+}
+
+void NetworkDataQueue::WriteSlot(int slot, const NetworkData& data, bool advanceSave) {
+  // The save-file copy first; the preference copy and the moved point then go to disk in one
+  // atomic preference save, so a crash never leaves a point ahead of its record.
+  try {
+    files_.save(std::to_string(slot), data, kSaveFile, fileSettings_);
+  } catch (const eng::SaveError& e) {
+    ReportSaveFile(e);
+    if (e.kind() == eng::SaveErrorKind::Damaged || e.kind() == eng::SaveErrorKind::Encryption) {
+      // A queue file that no longer opens is set aside; the preference copies carry the waiting
+      // requests, and the next write starts a fresh file.
+      std::error_code ec;
+      auto path = files_.folder() / kSaveFile;
+      std::filesystem::rename(path, path.string() + ".damaged", ec);
+      try {
+        files_.save(std::to_string(slot), data, kSaveFile, fileSettings_);
+      } catch (const std::exception& again) {
+        ReportSaveFile(again);
+      }
+    }
+  } catch (const std::exception& e) {
+    ReportSaveFile(e);
+  }
+
+  const std::string copy = Tovix::ProtocolUtil::EncryptString(eng::json::write(data, eng::json::EnumStyle::Name));
+  prefs_.setAutoSave(false);
+  try {
+    prefs_.setString(SlotKey(slot), copy);
+    if (advanceSave) AddSavePoint();
+    else AddLoadPoint();
+    prefs_.save();
+  } catch (const std::exception& e) {
+    ReportSaveFile(e);
+  }
+  prefs_.setAutoSave(true);
+}
+
+bool NetworkDataQueue::Put(const NetworkData& data) {
+  if (WaitingCount() >= kSlotCount) {
+    if (report_)
+      report_(BackendErrorTitle::NetworkManager,
+              "NetworkDataQueue.Put / the queue is full; request refused: " + data.ProtocolName, {});
+    return false;
+  }
+  WriteSlot(GetSavePoint(), data, true);
+  return true;
+}
+
+void NetworkDataQueue::Next() { WriteSlot(GetLoadPoint(), NetworkData{}, false); }
+
+NetworkDataQueue::SlotRead NetworkDataQueue::ReadSlot(int slot, NetworkData& out, std::string* why) {
+  const std::string tag = std::to_string(slot);
+  try {
+    if (files_.keyExists(tag, kSaveFile, fileSettings_)) {
+      out = files_.load<NetworkData>(tag, kSaveFile, fileSettings_);
+      return SlotRead::Record;
+    }
+  } catch (const eng::SaveError& e) {
+    ReportSaveFile(e);
+    if (e.kind() == eng::SaveErrorKind::Damaged || e.kind() == eng::SaveErrorKind::Encryption) {
+      // Set aside once, so the rest of this read and later ones use the preference copies
+      // without a report per slot.
+      std::error_code ec;
+      auto path = files_.folder() / kSaveFile;
+      std::filesystem::rename(path, path.string() + ".damaged", ec);
+    }
+  } catch (const std::exception& e) {
+    ReportSaveFile(e);
+  }
+
+  auto stored = prefs_.findString(SlotKey(slot));
+  if (!stored || stored->empty()) return SlotRead::Nothing;
+  try {
+    eng::json::Json j = eng::json::parse(Tovix::ProtocolUtil::DecryptString(*stored));
+    auto name = j.find("ProtocolName");
+    if (!j.is_object() || name == j.end() || !name->is_string()) throw eng::json::Error("the record has no ProtocolName");
+    NetworkData d;
+    eng::json::fromJson(j, d);
+    out = std::move(d);
+    return SlotRead::Record;
+  } catch (const std::exception& e) {
+    if (why) *why = e.what();
+    return SlotRead::Unreadable;
+  }
+}
+
+std::optional<NetworkData> NetworkDataQueue::Get() {
+  const int slot = GetLoadPoint();
+  NetworkData d;
+  std::string why;
+  switch (ReadSlot(slot, d, &why)) {
+    case SlotRead::Record:
+      return d;
+    case SlotRead::Nothing:
+      if (IsEmpty()) return std::nullopt;
+      throw UnreadableSlot(slot, "neither copy holds the waiting request");
+    case SlotRead::Unreadable:
+      if (IsEmpty()) return std::nullopt;
+      throw UnreadableSlot(slot, why);
+  }
+  return std::nullopt;
+}
+
+bool NetworkDataQueue::Exsist(const std::string& protocolName) {
+  const int start = GetLoadPoint();
+  for (int slot = start; slot < start + kExsistSpan && slot <= kLastSlot; ++slot) {
+    NetworkData d;
+    SlotRead r = ReadSlot(slot, d, nullptr);
+    if (r == SlotRead::Nothing) return false;
+    if (r == SlotRead::Unreadable) continue;  // skipped, as the transport skips it
+    if (d.ProtocolName == protocolName) return true;
+    if (d.ProtocolName.empty()) return false;
+  }
+  return false;
+}
+
+bool NetworkDataQueue::ExsistIdentical(const NetworkData& data) {
+  const int start = GetLoadPoint();
+  for (int slot = start; slot < start + kExsistSpan && slot <= kLastSlot; ++slot) {
+    NetworkData d;
+    SlotRead r = ReadSlot(slot, d, nullptr);
+    if (r == SlotRead::Nothing) return false;
+    if (r == SlotRead::Unreadable) continue;
+    if (d.ProtocolName.empty()) return false;
+    if (d.ProtocolName == data.ProtocolName && d.JSONString == data.JSONString) return true;
+  }
+  return false;
+}

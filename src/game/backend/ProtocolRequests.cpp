@@ -1,0 +1,403 @@
+#include "game/backend/ProtocolRequests.h"
+
+#include <cstdio>
+
+#include "game/backend/NetworkDataQueue.h"
+#include "game/backend/NetworkManager.h"
+#include "game/backend/ProtocolContext.h"
+
+using P = DefineType::Protocol;
+using Style = eng::json::EnumStyle;
+
+ProtocolContext& ProtocolContext::Current() {
+  static ProtocolContext context;
+  return context;
+}
+
+void ProtocolContext::Install(ProtocolContext context) { Current() = std::move(context); }
+
+namespace {
+
+ProtocolClientInfo Info() {
+  auto& c = ProtocolContext::Current();
+  return c.ClientInfo ? c.ClientInfo() : ProtocolClientInfo{};
+}
+
+template <class R>
+void Common(R& r, const ProtocolClientInfo& i) {
+  r.AppID = i.AppID;
+  r.DeviceID = i.DeviceID;
+  r.Platform = i.Platform;
+  r.UniqueID = i.UniqueID;
+}
+
+struct Flags {
+  bool dedup;
+  bool overlay;
+  Style style = Style::Number;
+};
+
+// Wraps the record in its envelope and hands it to the transport (steps 2 to 7 of every Request).
+template <class REQ>
+void Send(const char* name, P kind, const REQ& record, Flags f) {
+  Protocol_Request_Root root;
+  root.ProtocolType = kind;
+  root.JSONProtocol = eng::json::write(record, f.style);
+  NetworkData data{name, eng::json::write(root, f.style)};
+
+  NetworkManager* net = ProtocolContext::Current().network;
+  if (!net) {
+    std::fprintf(stderr, "%s.Request: no backend transport; the request is not sent\n", name);
+    return;
+  }
+  net->IsSendProtocol = true;
+  net->IsViewLoading = f.overlay;
+  if (f.dedup && net->Queue().ExsistIdentical(data)) {
+    net->Start_HTTPRequest();
+    return;
+  }
+  net->Request(data);
+}
+
+}  // namespace
+
+namespace Tovix {
+
+void Protocol_VersionCheck::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  auto i = Info();
+  REQ_VersionCheck r;
+  r.AppVersion = i.AppVersionCode;
+  r.AppID = i.AppID;
+  r.DeviceID = i.DeviceID;
+  r.Platform = i.Platform;
+  Send(kName, P::VersionCheck_v1, r, {false, true});
+}
+
+void Protocol_Create::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  auto i = Info();
+  REQ_Create r;
+  r.ID = i.SessionID;
+  r.Type = i.SessionType;
+  r.DeviceID = i.DeviceID;
+  r.Platform = i.Platform;
+  r.AppID = i.AppID;
+  r.RealDeviceID = i.RealDeviceID;
+  Send(kName, P::Create_v1, r, {false, true});
+}
+
+void Protocol_Login::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  auto i = Info();
+  REQ_Login r;
+  r.ID = i.SessionID;
+  r.Type = i.SessionType;
+  r.DeviceID = i.DeviceID;
+  r.Platform = i.Platform;
+  r.AppID = i.AppID;
+  r.Localization = i.Localization;
+  r.AppVersionCode = i.AppVersionCode;
+  r.RealDeviceID = i.RealDeviceID;
+  r.BalanceDataVersion = i.BalanceDataVersion;
+  r.LocalizationDataVersion = i.LocalizationDataVersion;
+  r.NoticeDataVersion = i.NoticeDataVersion;
+  r.CrossPromotionDataVersion = i.CrossPromotionDataVersion;
+  r.RewardedCrosspromotionDataVersion = i.RewardedCrosspromotionDataVersion;
+  Send(kName, P::Login_v4, r, {false, true});
+}
+
+void Protocol_SocialLogin::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  auto i = Info();
+  REQ_SocialLogin r;
+  r.ID = i.SessionID;
+  r.Type = i.SessionType;
+  r.DeviceID = i.DeviceID;
+  r.Platform = i.Platform;
+  r.AppID = i.AppID;
+  r.RealDeviceID = i.RealDeviceID;
+  Send(kName, P::SocialLogin_v4, r, {true, true});
+}
+
+void Protocol_UpdateRank::Request(ProtocolCallback callback, int score) {
+  Callback = std::move(callback);
+  REQ_UpdateRank r;
+  Common(r, Info());
+  r.Score = score;
+  Send(kName, P::UpdateRank_v3, r, {false, false});
+}
+
+void Protocol_RegistNickName::Request(ProtocolCallback callback, const std::string& nickName) {
+  Callback = std::move(callback);
+  REQ_RegistNickName r;
+  Common(r, Info());
+  r.NickName = nickName;
+  Send(kName, P::RegistNickName_v2, r, {true, true});
+}
+
+void Protocol_UpdateLevel::Request(ProtocolCallback callback, int level) {
+  Callback = std::move(callback);
+  REQ_UpdateLevel r;
+  Common(r, Info());
+  r.Level = level;
+  Send(kName, P::UpdateLevel_v1, r, {false, true});
+}
+
+void Protocol_UpdateGhostPlay::Request(ProtocolCallback callback, int score, const std::string& ghostPlayData) {
+  Callback = std::move(callback);
+  auto i = Info();
+  REQ_UpdateGhostPlay r;
+  Common(r, i);
+  r.Score = score;
+  r.GhostPlayData = ghostPlayData;
+  r.GhostPlayDataVersion = i.GhostPlayDataVersion;
+  Send(kName, P::UpdateGhostPlay_v1, r, {true, true});
+}
+
+void Protocol_Clan::Request(ProtocolCallback callback, REQ_Clan_CallType callType, int clanID, const std::string& json) {
+  Callback = std::move(callback);
+  REQ_Clan r;
+  Common(r, Info());
+  r.ClanID = clanID;
+  r.CallType = callType;
+  r.JSON = json;
+  // A clan note is always queued and shows no overlay.
+  const bool note = callType == REQ_Clan_CallType::PutNote;
+  Send(kName, P::Clan_V2, r, {!note, !note});
+}
+
+void Protocol_Gift::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  REQ_Gift r;
+  Common(r, Info());
+  Send(kName, P::Gift_v2, r, {true, true});
+}
+
+void Protocol_Friend::Request(ProtocolCallback callback, REQ_Friend_CallType callType, const std::string& json) {
+  Callback = std::move(callback);
+  REQ_Friend r;
+  Common(r, Info());
+  r.CallType = callType;
+  r.JSON = json;
+  Send(kName, P::Friend_v2, r, {true, true});
+}
+
+void Protocol_GetServerTime::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  Send(kName, P::GetServerTime_v2, REQ_GetServerTime{}, {true, true});
+}
+
+}  // namespace Tovix
+
+void Protocol_GetRank::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  REQ_GetRank r;
+  Common(r, Info());
+  Send(kName, P::GetRank_v2, r, {true, true});
+}
+
+void Protocol_GetHallofFame::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  REQ_GetHallofFame r;
+  Common(r, Info());
+  Send(kName, P::GetHallofFrame_v2, r, {true, true});
+}
+
+void Protocol_GetGhostPlay::Request(ProtocolCallback callback, int upScore, int downScore, int count) {
+  Callback = std::move(callback);
+  auto i = Info();
+  REQ_GetGhostPlay r;
+  Common(r, i);
+  r.UpScore = upScore;
+  r.DownScore = downScore;
+  r.Count = count;
+  r.GhostPlayDataVersion = i.GhostPlayDataVersion;
+  r.RealDeviceID = i.RealDeviceID;
+  Send(kName, P::GetGhostPlay_v1, r, {true, true});
+}
+
+void Protocol_BuyJewel::Request(ProtocolCallback callback, const std::string& productID, const std::string& token) {
+  Callback = std::move(callback);
+  auto i = Info();
+  REQ_BuyJewel r;
+  Common(r, i);
+  r.Package = i.PackageName;
+  r.ProductID = productID;
+  r.Token = token;
+  Send(kName, P::BuyJewel_v2, r, {false, true});
+}
+
+void Protocol_GetOutGameReward::Request(ProtocolCallback callback, int reqTime) {
+  Callback = std::move(callback);
+  REQ_GetOutGameReward r;
+  Common(r, Info());
+  r.reqTime = reqTime;
+  Send(kName, P::GetOutGameReward_v2, r, {true, true});
+}
+
+void Protocol_GetVideoReward::Request(ProtocolCallback callback, REQ_GetVideoReward_CallType callType) {
+  Callback = std::move(callback);
+  REQ_GetVideoReward r;
+  Common(r, Info());
+  r.CallType = callType;
+  Send(kName, P::GetVideoReward_v2, r, {true, true});
+}
+
+void Protocol_UserDatas::Request(ProtocolCallback callback, REQ_UserDatas_CallType callType,
+                                 const std::optional<std::vector<UserDatas_JSON>>& jsonDatas) {
+  Callback = std::move(callback);
+  auto& context = ProtocolContext::Current();
+  if (jsonDatas && context.SetUserDatas) {
+    for (const auto& d : *jsonDatas) context.SetUserDatas(eng::json::enumName(d.key), d.dataJSON);
+  }
+  auto i = Info();
+  REQ_UserDatas r;
+  r.AppID = i.AppID;
+  r.DeviceID = i.DeviceID;
+  r.RealDeviceID = i.RealDeviceID;
+  r.Platform = i.Platform;
+  r.UniqueID = i.UniqueID;
+  r.CallType = callType;
+  r.jsonDatas = jsonDatas;
+  Send(kName, P::UserDatas_V2, r, {false, false, Style::Name});
+}
+
+void Protocol_TimeLoginReward::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  REQ_TimeLoginReward r;
+  Common(r, Info());
+  Send(kName, P::TimeLoginReward_v3, r, {true, true});
+}
+
+void Protocol_FreeBox::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  REQ_FreeBox r;
+  Common(r, Info());
+  Send(kName, P::FreeBox_v4, r, {true, true});
+}
+
+void Protocol_GetGreenChestCount::Request(ProtocolCallback callback, int _useType) {
+  Callback = std::move(callback);
+  REQ_GetGreenChestCount r;
+  Common(r, Info());
+  r.UseType = _useType;
+  Send(kName, P::GetGreenChestCount_v4, r, {false, true});
+}
+
+void Protocol_MainMenuSlot::Request(ProtocolCallback callback, REQ_MainMenuSlot_CallType callType,
+                                    const std::string& json) {
+  Callback = std::move(callback);
+  REQ_MainMenuSlot r;
+  Common(r, Info());
+  r.CallType = callType;
+  r.JSON = json;
+  Send(kName, P::MainMenuSlot_v4, r, {false, true});
+}
+
+void Protocol_PeriodInApp_GetJewel::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  REQ_PeriodInApp_GetJewel r;
+  Common(r, Info());
+  Send(kName, P::PeriodInApp_GetJewel, r, {true, true});
+}
+
+void Protocol_DailyReward::Request(ProtocolCallback callback) {
+  Callback = std::move(callback);
+  REQ_DailyReward r;
+  Common(r, Info());
+  Send(kName, P::DailyReward, r, {true, true});
+}
+
+// ---- dispatch ------------------------------------------------------------------------------------
+
+#define GB_EACH_PROTOCOL_CLASS_(X)                                                                             \
+  X(Tovix::Protocol_Create) X(Protocol_GetRank) X(Tovix::Protocol_Login) X(Tovix::Protocol_SocialLogin)          \
+  X(Tovix::Protocol_UpdateRank) X(Tovix::Protocol_VersionCheck) X(Tovix::Protocol_RegistNickName)                \
+  X(Tovix::Protocol_UpdateLevel) X(Protocol_GetGhostPlay) X(Tovix::Protocol_UpdateGhostPlay)                     \
+  X(Protocol_GetHallofFame) X(Tovix::Protocol_Clan) X(Tovix::Protocol_Gift) X(Tovix::Protocol_Friend)            \
+  X(Tovix::Protocol_GetServerTime) X(Protocol_GetOutGameReward) X(Protocol_GetVideoReward) X(Protocol_UserDatas) \
+  X(Protocol_TimeLoginReward) X(Protocol_FreeBox) X(Protocol_GetGreenChestCount) X(Protocol_BuyJewel)            \
+  X(Protocol_MainMenuSlot) X(Protocol_PeriodInApp_GetJewel) X(Protocol_DailyReward)
+
+const std::map<std::string, ProtocolResponseFn>& ProtocolResponseTable() {
+#define GB_ENTRY_(C) {C::kName, &C::Response},
+  static const std::map<std::string, ProtocolResponseFn> table = {GB_EACH_PROTOCOL_CLASS_(GB_ENTRY_)};
+#undef GB_ENTRY_
+  return table;
+}
+
+void ResetProtocolCallbacks() {
+#define GB_RESET_(C)            \
+  C::Callback = nullptr;        \
+  C::RestoredResponse = nullptr;
+  GB_EACH_PROTOCOL_CLASS_(GB_RESET_)
+#undef GB_RESET_
+}
+
+// ---- replies of requests queued before a restart --------------------------------------------------
+
+namespace {
+
+// Period tickets as the local store keeps them: each end time re-based on this device's clock.
+void StoreTickets(std::vector<Tovix::Data_PeriodInAppItem> tickets) {
+  auto& c = ProtocolContext::Current();
+  if (!c.SetUserDatas) return;
+  int64_t now = c.UtcNowTicks ? c.UtcNowTicks() : 0;
+  for (auto& t : tickets) {
+    try {
+      t.EndTicks = std::to_string(now + std::stoll(t.RemainTicks));
+    } catch (const std::exception&) {
+      // A ticket without a readable remaining time keeps the server's end time.
+    }
+  }
+  c.SetUserDatas(eng::json::enumName(REQ_UserDatas_DataType::Ticket), eng::json::write(tickets, Style::Number));
+}
+
+void Credit(int jewels, double coins) {
+  auto& c = ProtocolContext::Current();
+  if (jewels != 0 && c.GetJewel && c.SetJewel) c.SetJewel(c.GetJewel() + jewels);
+  if (coins != 0 && c.GetCoin && c.SetCoin) c.SetCoin(c.GetCoin() + coins);
+}
+
+}  // namespace
+
+void InstallRestoredResponseHandlers() {
+  using RC = DefineType::ResponseCode;
+  Protocol_BuyJewel::RestoredResponse = [](RC code, const std::string& text) {
+    if (code != RC::Success) return;
+    auto res = eng::json::read<RES_BuyJewel>(text);
+    auto& c = ProtocolContext::Current();
+    if (c.SetJewel) c.SetJewel(res.Jewel);
+    if (!res.JSONData.empty()) {
+      std::vector<Tovix::Data_PeriodInAppItem> tickets;
+      eng::json::fromJson(eng::json::parse(res.JSONData), tickets);
+      StoreTickets(std::move(tickets));
+    }
+  };
+  Protocol_PeriodInApp_GetJewel::RestoredResponse = [](RC code, const std::string& text) {
+    if (code != RC::Success) return;
+    auto res = eng::json::read<RES_PeriodInApp_GetJewel>(text);
+    int jewels = 0;
+    double coins = 0;
+    for (const auto& g : res.GiftData.GiftItems) {
+      jewels += g.Jewel;
+      coins += g.Coin;
+    }
+    Credit(jewels, coins);
+    StoreTickets(res.PeriodInAppItemList);
+  };
+  Tovix::Protocol_Gift::RestoredResponse = [](RC code, const std::string& text) {
+    if (code != RC::Success) return;
+    auto res = eng::json::read<Tovix::RES_Gift>(text);
+    Credit(res.Jewel, res.Coin);
+  };
+  Protocol_MainMenuSlot::RestoredResponse = [](RC code, const std::string& text) {
+    if (code != RC::Success && code != RC::AlreadyItem && code != RC::NotFindItem) return;
+    auto res = eng::json::read<RES_MainMenuSlot>(text);
+    auto& c = ProtocolContext::Current();
+    if (c.SetUserDatas) c.SetUserDatas(eng::json::enumName(REQ_UserDatas_DataType::MainMenuSlot), res.JSON);
+    if (code == RC::Success && res.CallType == REQ_MainMenuSlot_CallType::Open_Jewel_Cheat && c.SetJewel)
+      c.SetJewel(res.Jewel);
+  };
+}

@@ -1,0 +1,1323 @@
+// Simple server rules for every request kind. The rules are deliberately plain: enough for local
+// play and for tests to see every reply code the client acts on.
+#include "KindHandlers.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Db.h"
+#include "LocalBackend.h"
+#include "game/backend/ProtocolRecords.h"
+
+namespace localbackend {
+
+namespace {
+
+using RC = DefineType::ResponseCode;
+using eng::json::Json;
+constexpr auto kNum = eng::json::EnumStyle::Number;
+
+constexpr int kMaxFriends = 50;
+constexpr int kMaxClanMembers = 50;
+constexpr int kMaxSlots = 5;
+constexpr size_t kMaxCategoryBytes = 1u << 20;
+constexpr size_t kMaxTextBytes = 64u << 10;
+
+template <class T>
+T ReadRecord(const KindContext& ctx) {
+  return eng::json::read<T>(ctx.record);
+}
+
+template <class T>
+std::string Write(const T& v) {
+  return eng::json::write(v, kNum);
+}
+
+KindReply Answer(RC code, std::string json = "{}") { return KindReply{code, std::move(json), {}}; }
+
+// ---- server state ----
+
+std::optional<std::string> State(Db& db, const std::string& key) {
+  auto& st = db.prepare("SELECT value FROM server_state WHERE key = ?").bind(1, key);
+  std::optional<std::string> out;
+  if (st.step()) out = st.text(0);
+  st.reset();
+  return out;
+}
+
+int StateInt(Db& db, const std::string& key, int fallback) {
+  auto v = State(db, key);
+  if (!v) return fallback;
+  try {
+    return std::stoi(*v);
+  } catch (...) {
+    return fallback;
+  }
+}
+
+// ---- accounts ----
+
+struct Account {
+  int64_t id = 0;
+  std::string deviceId;
+  std::string sessionType;
+  std::string sessionId;
+  std::string nickname;
+  int level = 1;
+  bool banned = false;
+};
+
+#define ACCOUNT_COLUMNS "unique_id, device_id, session_type, session_id, nickname, level, banned"
+
+std::optional<Account> AccountFrom(Db::Stmt& st) {
+  std::optional<Account> a;
+  if (st.step()) {
+    a = Account{st.i64(0), st.text(1), st.text(2), st.text(3), st.text(4), st.i32(5), st.i64(6) != 0};
+  }
+  st.reset();
+  return a;
+}
+
+std::optional<Account> AccountById(Db& db, int64_t id) {
+  return AccountFrom(db.prepare("SELECT " ACCOUNT_COLUMNS " FROM accounts WHERE unique_id = ?").bind(1, id));
+}
+
+std::optional<Account> AccountByDevice(Db& db, const std::string& deviceId) {
+  if (deviceId.empty()) return std::nullopt;
+  return AccountFrom(
+      db.prepare("SELECT " ACCOUNT_COLUMNS " FROM accounts WHERE device_id = ? ORDER BY unique_id LIMIT 1")
+          .bind(1, deviceId));
+}
+
+std::optional<Account> AccountBySession(Db& db, const std::string& type, const std::string& id) {
+  return AccountFrom(db.prepare("SELECT " ACCOUNT_COLUMNS
+                                " FROM accounts WHERE session_type = ? AND session_id = ? ORDER BY unique_id LIMIT 1")
+                         .bind(1, type)
+                         .bind(2, id));
+}
+
+std::optional<Account> AccountByNickname(Db& db, const std::string& nickname) {
+  return AccountFrom(
+      db.prepare("SELECT " ACCOUNT_COLUMNS " FROM accounts WHERE nickname = ? LIMIT 1").bind(1, nickname));
+}
+
+bool IsSocial(const std::string& type, const std::string& id) { return !id.empty() && !type.empty() && type != "Guest"; }
+
+// The account a sign-in record names: its social identity when it has one, else its device.
+std::optional<Account> AccountForSignIn(Db& db, const std::string& type, const std::string& id,
+                                        const std::string& deviceId) {
+  if (IsSocial(type, id)) {
+    if (auto a = AccountBySession(db, type, id)) return a;
+  }
+  return AccountByDevice(db, deviceId);
+}
+
+// The account of a request with the common fields: by its user id when it has one (the device
+// must match), else by its device.
+std::optional<Account> Resolve(Db& db, const std::string& deviceId, int uniqueId) {
+  if (uniqueId > 0) {
+    auto a = AccountById(db, uniqueId);
+    if (a && a->deviceId == deviceId) return a;
+    return std::nullopt;
+  }
+  return AccountByDevice(db, deviceId);
+}
+
+int64_t CreateAccount(Db& db, const std::string& deviceId, const std::string& realDeviceId, const std::string& type,
+                      const std::string& id, int64_t now) {
+  db.prepare(
+        "INSERT INTO accounts(device_id, real_device_id, session_type, session_id, created_ticks, last_login_ticks)"
+        " VALUES(?, ?, ?, ?, ?, ?)")
+      .bind(1, deviceId)
+      .bind(2, realDeviceId)
+      .bind(3, IsSocial(type, id) ? type : std::string("Guest"))
+      .bind(4, IsSocial(type, id) ? id : std::string())
+      .bind(5, now)
+      .bind(6, now)
+      .run();
+  return db.lastInsertId();
+}
+
+std::string NicknameOf(const Account& a) { return a.nickname.empty() ? "Guest" : a.nickname; }
+
+// ---- user-data categories ----
+
+std::vector<UserDatas_JSON> Categories(Db& db, int64_t uid) {
+  std::vector<UserDatas_JSON> out;
+  auto& st = db.prepare("SELECT category, data FROM user_data WHERE unique_id = ? ORDER BY category_number").bind(1, uid);
+  while (st.step()) {
+    auto key = eng::json::enumFromName<REQ_UserDatas_DataType>(st.text(0));
+    if (key) out.push_back(UserDatas_JSON{*key, st.text(1)});
+  }
+  st.reset();
+  return out;
+}
+
+std::optional<std::string> Category(Db& db, int64_t uid, REQ_UserDatas_DataType key) {
+  auto& st = db.prepare("SELECT data FROM user_data WHERE unique_id = ? AND category = ?")
+                 .bind(1, uid)
+                 .bind(2, eng::json::enumName(key));
+  std::optional<std::string> out;
+  if (st.step()) out = st.text(0);
+  st.reset();
+  return out;
+}
+
+void SetCategory(Db& db, int64_t uid, REQ_UserDatas_DataType key, const std::string& data) {
+  db.prepare(
+        "INSERT INTO user_data(unique_id, category, category_number, data) VALUES(?, ?, ?, ?)"
+        " ON CONFLICT(unique_id, category) DO UPDATE SET data = excluded.data")
+      .bind(1, uid)
+      .bind(2, eng::json::enumName(key))
+      .bind(3, static_cast<int>(key))
+      .bind(4, data)
+      .run();
+}
+
+// Goods: ["<coins>", "<jewels>"].
+std::vector<std::string> Goods(Db& db, int64_t uid) {
+  std::vector<std::string> goods{"0", "0"};
+  if (auto text = Category(db, uid, REQ_UserDatas_DataType::Goods)) {
+    try {
+      std::vector<std::string> parsed;
+      eng::json::fromJson(eng::json::parse(*text), parsed);
+      for (size_t i = 0; i < parsed.size() && i < 2; ++i) goods[i] = parsed[i];
+    } catch (const std::exception&) {
+    }
+  }
+  return goods;
+}
+
+int Jewels(Db& db, int64_t uid) {
+  try {
+    return std::stoi(Goods(db, uid)[1]);
+  } catch (...) {
+    return 0;
+  }
+}
+
+void SetJewels(Db& db, int64_t uid, int jewels) {
+  auto goods = Goods(db, uid);
+  goods[1] = std::to_string(jewels);
+  SetCategory(db, uid, REQ_UserDatas_DataType::Goods, eng::json::write(goods, kNum));
+}
+
+// ---- counters with a day ----
+
+struct Counter {
+  int64_t ticks = 0;  // a time the rule keeps (last use, next allowed use)
+  int count = 0;
+  int extra = 0;
+  int64_t day = -1;
+};
+
+Counter LoadCounter(Db& db, int64_t uid, const char* kind) {
+  auto& st = db.prepare("SELECT ticks, count, extra, day FROM counters WHERE unique_id = ? AND kind = ?")
+                 .bind(1, uid)
+                 .bind(2, std::string(kind));
+  Counter c;
+  if (st.step()) c = Counter{st.i64(0), st.i32(1), st.i32(2), st.i64(3)};
+  st.reset();
+  return c;
+}
+
+void SaveCounter(Db& db, int64_t uid, const char* kind, const Counter& c) {
+  db.prepare(
+        "INSERT INTO counters(unique_id, kind, ticks, count, extra, day) VALUES(?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT(unique_id, kind) DO UPDATE SET ticks = excluded.ticks, count = excluded.count,"
+        " extra = excluded.extra, day = excluded.day")
+      .bind(1, uid)
+      .bind(2, std::string(kind))
+      .bind(3, c.ticks)
+      .bind(4, c.count)
+      .bind(5, c.extra)
+      .bind(6, c.day)
+      .run();
+}
+
+int64_t DayOf(int64_t ticks) { return ticks / kTicksPerDay; }
+int SecondsUntil(int64_t now, int64_t ticks) {
+  return ticks > now ? static_cast<int>((ticks - now + kTicksPerSecond - 1) / kTicksPerSecond) : 0;
+}
+
+// A JSON argument that is an array of strings; a plain text counts as a one-element array.
+std::vector<std::string> StringArgs(const std::string& json) {
+  std::vector<std::string> out;
+  try {
+    eng::json::fromJson(eng::json::parse(json), out);
+  } catch (const std::exception&) {
+    out.clear();
+    if (!json.empty()) out.push_back(json);
+  }
+  return out;
+}
+
+// ---- period tickets and gifts ----
+
+std::vector<Tovix::Data_PeriodInAppItem> RunningTickets(Db& db, int64_t uid, int64_t now) {
+  std::vector<Tovix::Data_PeriodInAppItem> out;
+  auto& st = db.prepare(
+                   "SELECT item_id, start_ticks, end_ticks FROM period_items WHERE unique_id = ? AND end_ticks > ?"
+                   " ORDER BY id")
+                 .bind(1, uid)
+                 .bind(2, now);
+  while (st.step()) {
+    Tovix::Data_PeriodInAppItem t;
+    t.AppID = "47";
+    t.UserID = std::to_string(uid);
+    t.ItemID = st.text(0);
+    t.StartTicks = std::to_string(st.i64(1));
+    t.EndTicks = std::to_string(st.i64(2));
+    t.RemainTicks = std::to_string(st.i64(2) - now);
+    out.push_back(std::move(t));
+  }
+  st.reset();
+  return out;
+}
+
+Tovix::GiftData OpenGifts(Db& db, int64_t uid) {
+  Tovix::GiftData g;
+  auto& st = db.prepare("SELECT message, coin, jewel, date_ticks FROM gifts WHERE unique_id = ? AND claimed = 0 ORDER BY id")
+                 .bind(1, uid);
+  while (st.step()) g.GiftItems.push_back(Tovix::GiftDataItem{st.text(0), st.real(1), st.i32(2), TicksToIso(st.i64(3))});
+  st.reset();
+  return g;
+}
+
+// A data set kept in the server state when its version field is above the version sent; null
+// otherwise.
+Json NewerSet(Db& db, const char* key, const char* versionField, int sentVersion) {
+  auto text = State(db, key);
+  if (!text) return nullptr;
+  try {
+    Json j = eng::json::parse(*text);
+    auto v = j.find(versionField);
+    if (j.is_object() && v != j.end() && v->is_number_integer() && v->get<int64_t>() > sentVersion) return j;
+  } catch (const std::exception&) {
+  }
+  return nullptr;
+}
+
+int ClanOf(Db& db, int64_t uid) {
+  auto& st = db.prepare("SELECT clan_id FROM clan_members WHERE unique_id = ?").bind(1, uid);
+  int clan = 0;
+  if (st.step()) clan = st.i32(0);
+  st.reset();
+  return clan;
+}
+
+std::string ClanName(Db& db, int clanId) {
+  auto& st = db.prepare("SELECT name FROM clans WHERE clan_id = ?").bind(1, clanId);
+  std::string name;
+  if (st.step()) name = st.text(0);
+  st.reset();
+  return name;
+}
+
+// A player's public summary: [9] level, [11] MVP count, [13] clan name.
+std::string InventoryJSON(Db& db, const Account& a) {
+  std::vector<std::string> d(14, "0");
+  d[0] = std::to_string(a.id);
+  d[1] = NicknameOf(a);
+  d[9] = std::to_string(a.level);
+  int clan = ClanOf(db, a.id);
+  d[13] = clan ? ClanName(db, clan) : "";
+  Json j = Json::object();
+  j["Datas"] = d;
+  return j.dump();
+}
+
+bool ValidName(const std::string& name, size_t maxCodePoints) {
+  if (name.empty() || name.size() > 4 * maxCodePoints) return false;
+  size_t points = 0;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) return false;
+    if ((c & 0xC0) != 0x80) ++points;
+  }
+  if (name.front() == ' ' || name.back() == ' ') return false;
+  return points <= maxCodePoints;
+}
+
+}  // namespace
+
+void CreateKindSchema(Db& db) {
+  db.execConstant(
+      "CREATE TABLE IF NOT EXISTS accounts(unique_id INTEGER PRIMARY KEY AUTOINCREMENT, device_id TEXT NOT NULL,"
+      " real_device_id TEXT, session_type TEXT NOT NULL DEFAULT 'Guest', session_id TEXT NOT NULL DEFAULT '',"
+      " nickname TEXT NOT NULL DEFAULT '', level INTEGER NOT NULL DEFAULT 1, banned INTEGER NOT NULL DEFAULT 0,"
+      " created_ticks INTEGER, last_login_ticks INTEGER);"
+      "CREATE INDEX IF NOT EXISTS accounts_device ON accounts(device_id);"
+      "CREATE INDEX IF NOT EXISTS accounts_session ON accounts(session_type, session_id);"
+      "CREATE INDEX IF NOT EXISTS accounts_nickname ON accounts(nickname);"
+      "CREATE TABLE IF NOT EXISTS user_data(unique_id INTEGER NOT NULL, category TEXT NOT NULL,"
+      " category_number INTEGER NOT NULL, data TEXT NOT NULL, PRIMARY KEY(unique_id, category));"
+      "CREATE TABLE IF NOT EXISTS ranks(unique_id INTEGER PRIMARY KEY, best_score INTEGER NOT NULL,"
+      " best_kill INTEGER NOT NULL DEFAULT 0, updated_ticks INTEGER);"
+      "CREATE TABLE IF NOT EXISTS hall_of_fame(id INTEGER PRIMARY KEY AUTOINCREMENT, unique_id INTEGER,"
+      " best_score INTEGER, best_kill INTEGER, nickname TEXT, achieved_ticks INTEGER);"
+      "CREATE TABLE IF NOT EXISTS ghost_plays(id INTEGER PRIMARY KEY AUTOINCREMENT, unique_id INTEGER,"
+      " score INTEGER, data TEXT, version INTEGER);"
+      "CREATE TABLE IF NOT EXISTS clans(clan_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE,"
+      " created_ticks INTEGER);"
+      "CREATE TABLE IF NOT EXISTS clan_members(unique_id INTEGER PRIMARY KEY, clan_id INTEGER NOT NULL,"
+      " member_type TEXT NOT NULL, joined_ticks INTEGER);"
+      "CREATE TABLE IF NOT EXISTS clan_notes(id INTEGER PRIMARY KEY AUTOINCREMENT, clan_id INTEGER,"
+      " unique_id INTEGER, day TEXT, note TEXT);"
+      "CREATE TABLE IF NOT EXISTS friends(unique_id INTEGER, friend_id INTEGER, PRIMARY KEY(unique_id, friend_id));"
+      "CREATE TABLE IF NOT EXISTS friend_requests(from_id INTEGER, to_id INTEGER, ticks INTEGER,"
+      " PRIMARY KEY(from_id, to_id));"
+      "CREATE TABLE IF NOT EXISTS gifts(id INTEGER PRIMARY KEY AUTOINCREMENT, unique_id INTEGER, message TEXT,"
+      " coin REAL, jewel INTEGER, date_ticks INTEGER, claimed INTEGER NOT NULL DEFAULT 0);"
+      "CREATE TABLE IF NOT EXISTS counters(unique_id INTEGER, kind TEXT, ticks INTEGER, count INTEGER,"
+      " extra INTEGER, day INTEGER, PRIMARY KEY(unique_id, kind));"
+      "CREATE TABLE IF NOT EXISTS purchases(token TEXT PRIMARY KEY, unique_id INTEGER, product_id TEXT,"
+      " ticks INTEGER);"
+      "CREATE TABLE IF NOT EXISTS period_items(id INTEGER PRIMARY KEY AUTOINCREMENT, unique_id INTEGER,"
+      " item_id TEXT, start_ticks INTEGER, end_ticks INTEGER, granted_day INTEGER NOT NULL DEFAULT -1);"
+      "CREATE TABLE IF NOT EXISTS slots(id INTEGER PRIMARY KEY AUTOINCREMENT, unique_id INTEGER, chest_id TEXT,"
+      " state INTEGER, register_ticks INTEGER, open_second INTEGER, start_ticks INTEGER);");
+}
+
+KindHandler FindKindHandler(DefineType::Protocol kind) {
+  using P = DefineType::Protocol;
+  switch (kind) {
+    case P::VersionCheck_v1: return Handle_VersionCheck;
+    case P::Create_v1: return Handle_Create;
+    case P::Login_v4: return Handle_Login;
+    case P::SocialLogin_v4: return Handle_SocialLogin;
+    case P::UpdateRank_v3: return Handle_UpdateRank;
+    case P::GetRank_v2: return Handle_GetRank;
+    case P::GetHallofFrame_v2: return Handle_GetHallofFame;
+    case P::RegistNickName_v2: return Handle_RegistNickName;
+    case P::UpdateLevel_v1: return Handle_UpdateLevel;
+    case P::GetGhostPlay_v1: return Handle_GetGhostPlay;
+    case P::UpdateGhostPlay_v1: return Handle_UpdateGhostPlay;
+    case P::BuyJewel_v2: return Handle_BuyJewel;
+    case P::Clan_V2: return Handle_Clan;
+    case P::Gift_v2: return Handle_Gift;
+    case P::Friend_v2: return Handle_Friend;
+    case P::GetServerTime_v2: return Handle_GetServerTime;
+    case P::GetOutGameReward_v2: return Handle_GetOutGameReward;
+    case P::GetVideoReward_v2: return Handle_GetVideoReward;
+    case P::UserDatas_V2: return Handle_UserDatas;
+    case P::TimeLoginReward_v3: return Handle_TimeLoginReward;
+    case P::FreeBox_v4: return Handle_FreeBox;
+    case P::GetGreenChestCount_v4: return Handle_GetGreenChestCount;
+    case P::MainMenuSlot_v4: return Handle_MainMenuSlot;
+    case P::PeriodInApp_GetJewel: return Handle_PeriodInApp_GetJewel;
+    case P::DailyReward: return Handle_DailyReward;
+    default: return nullptr;
+  }
+}
+
+// ---- account kinds ------------------------------------------------------------------------------
+
+KindReply Handle_VersionCheck(KindContext& ctx) {
+  auto req = ReadRecord<Tovix::REQ_VersionCheck>(ctx);
+  int latest = StateInt(ctx.db, "AppVersion.Latest", 0);
+  int minimum = StateInt(ctx.db, "AppVersion.Minimum", 0);
+  Tovix::RES_VersionCheck res;
+  res.IsUpdate = req.AppVersion < latest || req.AppVersion < minimum;
+  res.UpdateType = req.AppVersion < minimum ? 2 : (res.IsUpdate ? 1 : 0);
+  res.AppVersion = std::max({latest, minimum, req.AppVersion});
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_Create(KindContext& ctx) {
+  auto req = ReadRecord<Tovix::REQ_Create>(ctx);
+  if (req.DeviceID.empty()) return Answer(RC::LoginFail);
+  Tovix::RES_Create res;
+  if (auto existing = AccountForSignIn(ctx.db, req.Type, req.ID, req.DeviceID)) {
+    res.UserDatasJSON = Categories(ctx.db, existing->id);
+    return Answer(RC::AlreadyUser, Write(res));
+  }
+  CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now);
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_Login(KindContext& ctx) {
+  auto req = ReadRecord<Tovix::REQ_Login>(ctx);
+  auto account = AccountForSignIn(ctx.db, req.Type, req.ID, req.DeviceID);
+  if (!account) return Answer(RC::NotFindUser);
+  if (account->banned) return Answer(RC::BanMember);
+  ctx.db.prepare("UPDATE accounts SET device_id = ?, real_device_id = ?, last_login_ticks = ? WHERE unique_id = ?")
+      .bind(1, req.DeviceID)
+      .bind(2, req.RealDeviceID)
+      .bind(3, ctx.now)
+      .bind(4, account->id)
+      .run();
+
+  Json res = Json::object();
+  res["UserInfoData"] = eng::json::toJson(Tovix::PData_UserInfo{static_cast<int>(account->id), NicknameOf(*account)}, kNum);
+  res["LocalizationData"] = NewerSet(ctx.db, "LocalizationData", "LocalizationDataVersion", req.LocalizationDataVersion);
+  res["BalanceData"] = NewerSet(ctx.db, "BalanceData", "BalanceDataVersion", req.BalanceDataVersion);
+  res["NoticeData"] = NewerSet(ctx.db, "NoticeData", "NoticeDataVersion", req.NoticeDataVersion);
+  res["CrosspromotionData"] =
+      NewerSet(ctx.db, "CrosspromotionData", "CrossPromotionDataVersion", req.CrossPromotionDataVersion);
+  res["RewardedCrosspromotionData"] = NewerSet(ctx.db, "RewardedCrosspromotionData",
+                                               "RewardedCrosspromotionDataVersion", req.RewardedCrosspromotionDataVersion);
+  res["GiftData"] = eng::json::toJson(OpenGifts(ctx.db, account->id), kNum);
+  res["UserDatasJSON"] = eng::json::toJson(Categories(ctx.db, account->id), kNum);
+  res["PeriodInAppItemList"] = eng::json::toJson(RunningTickets(ctx.db, account->id, ctx.now), kNum);
+  return Answer(RC::Success, res.dump());
+}
+
+KindReply Handle_SocialLogin(KindContext& ctx) {
+  auto req = ReadRecord<Tovix::REQ_SocialLogin>(ctx);
+  if (!IsSocial(req.Type, req.ID) || req.DeviceID.empty()) return Answer(RC::LoginFail);
+  Tovix::RES_SocialLogin res;
+  if (auto linked = AccountBySession(ctx.db, req.Type, req.ID)) {
+    // The identity has its account: this device now signs in to it.
+    ctx.db.prepare("UPDATE accounts SET device_id = ?, real_device_id = ? WHERE unique_id = ?")
+        .bind(1, req.DeviceID)
+        .bind(2, req.RealDeviceID)
+        .bind(3, linked->id)
+        .run();
+    res.UserDatasJSON = Categories(ctx.db, linked->id);
+    return Answer(RC::AlreadyUser, Write(res));
+  }
+  int64_t uid = 0;
+  if (auto device = AccountByDevice(ctx.db, req.DeviceID)) {
+    uid = device->id;
+    ctx.db.prepare("UPDATE accounts SET session_type = ?, session_id = ? WHERE unique_id = ?")
+        .bind(1, req.Type)
+        .bind(2, req.ID)
+        .bind(3, uid)
+        .run();
+  } else {
+    uid = CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now);
+  }
+  res.UserDatasJSON = Categories(ctx.db, uid);
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_UserDatas(KindContext& ctx) {
+  auto req = ReadRecord<REQ_UserDatas>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::SessionFail);
+  RES_UserDatas res;
+  if (req.CallType == REQ_UserDatas_CallType::Update) {
+    if (req.jsonDatas) {
+      for (const auto& c : *req.jsonDatas) {
+        if (static_cast<int>(c.key) < 0 || static_cast<int>(c.key) > static_cast<int>(REQ_UserDatas_DataType::Parts_3))
+          return Answer(RC::NotFindItem);
+        if (c.dataJSON.size() > kMaxCategoryBytes) return Answer(RC::OverAddCount);
+      }
+      for (const auto& c : *req.jsonDatas) SetCategory(ctx.db, account->id, c.key, c.dataJSON);
+      res.jsonDatas = *req.jsonDatas;
+    }
+  } else {
+    res.jsonDatas = Categories(ctx.db, account->id);
+  }
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_RegistNickName(KindContext& ctx) {
+  auto req = ReadRecord<Tovix::REQ_RegistNickName>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  if (!ValidName(req.NickName, 12) || req.NickName == "Guest") return Answer(RC::Pass);
+  if (auto other = AccountByNickname(ctx.db, req.NickName); other && other->id != account->id)
+    return Answer(RC::AlreadyUser);
+  ctx.db.prepare("UPDATE accounts SET nickname = ? WHERE unique_id = ?").bind(1, req.NickName).bind(2, account->id).run();
+  return Answer(RC::Success, Write(Tovix::RES_RegistNickName{req.NickName}));
+}
+
+KindReply Handle_UpdateLevel(KindContext& ctx) {
+  auto req = ReadRecord<Tovix::REQ_UpdateLevel>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  ctx.db.prepare("UPDATE accounts SET level = ? WHERE unique_id = ?").bind(1, req.Level).bind(2, account->id).run();
+  return Answer(RC::Success, Write(Tovix::RES_UpdateLevel{req.Level}));
+}
+
+KindReply Handle_GetServerTime(KindContext& ctx) {
+  return Answer(RC::Success, Write(Tovix::RES_GetServerTime{TicksToIso(ctx.now)}));
+}
+
+// ---- ranks and ghosts ---------------------------------------------------------------------------
+
+KindReply Handle_UpdateRank(KindContext& ctx) {
+  auto req = ReadRecord<Tovix::REQ_UpdateRank>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  auto& top = ctx.db.prepare("SELECT MAX(best_score) FROM ranks");
+  int64_t bestEver = top.step() && !top.isNull(0) ? top.i64(0) : -1;
+  top.reset();
+  ctx.db.prepare(
+          "INSERT INTO ranks(unique_id, best_score, updated_ticks) VALUES(?, ?, ?) ON CONFLICT(unique_id) DO UPDATE"
+          " SET best_score = MAX(best_score, excluded.best_score), updated_ticks = excluded.updated_ticks")
+      .bind(1, account->id)
+      .bind(2, req.Score)
+      .bind(3, ctx.now)
+      .run();
+  if (req.Score > bestEver) {
+    ctx.db.prepare(
+            "INSERT INTO hall_of_fame(unique_id, best_score, best_kill, nickname, achieved_ticks) VALUES(?, ?, 0, ?, ?)")
+        .bind(1, account->id)
+        .bind(2, req.Score)
+        .bind(3, NicknameOf(*account))
+        .bind(4, ctx.now)
+        .run();
+  }
+  return Answer(RC::Success, Write(Tovix::RES_UpdateRank{}));
+}
+
+KindReply Handle_GetRank(KindContext& ctx) {
+  auto req = ReadRecord<REQ_GetRank>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  RES_GetRank res;
+  auto& list = ctx.db.prepare(
+      "SELECT r.best_score, r.best_kill, a.nickname FROM ranks r JOIN accounts a ON a.unique_id = r.unique_id"
+      " ORDER BY r.best_score DESC, r.unique_id ASC LIMIT 50");
+  int rank = 0;
+  while (list.step()) {
+    std::string nick = list.text(2);
+    res.TopRankList.push_back(RES_GetRank_Item{++rank, list.i32(0), list.i32(1), nick.empty() ? "Guest" : nick});
+  }
+  list.reset();
+  if (account) {
+    res.MyRank.NickName = NicknameOf(*account);
+    auto& mine = ctx.db.prepare("SELECT best_score, best_kill FROM ranks WHERE unique_id = ?").bind(1, account->id);
+    if (mine.step()) {
+      res.MyRank.BestScore = mine.i32(0);
+      res.MyRank.BestKill = mine.i32(1);
+      mine.reset();
+      auto& above = ctx.db.prepare("SELECT COUNT(*) FROM ranks WHERE best_score > ?").bind(1, res.MyRank.BestScore);
+      above.step();
+      res.MyRank.Rank = above.i32(0) + 1;
+      above.reset();
+    }
+    mine.reset();
+  }
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_GetHallofFame(KindContext& ctx) {
+  RES_GetHallofFame res;
+  auto& st = ctx.db.prepare(
+      "SELECT best_score, best_kill, nickname, achieved_ticks FROM hall_of_fame ORDER BY id DESC LIMIT 20");
+  int rank = 0;
+  while (st.step()) {
+    std::string nick = st.text(2);
+    res.HallofFameList.push_back(
+        RES_GetHallofFame_Item{++rank, st.i32(0), st.i32(1), nick.empty() ? "Guest" : nick, TicksToIso(st.i64(3))});
+  }
+  st.reset();
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_GetGhostPlay(KindContext& ctx) {
+  auto req = ReadRecord<REQ_GetGhostPlay>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  int64_t self = account ? account->id : 0;
+  int count = std::clamp(req.Count, 0, 100);
+  RES_GetGhostPlay res;
+  auto& names = ctx.db.prepare(
+                          "SELECT nickname FROM accounts WHERE unique_id != ? AND nickname != '' AND banned = 0"
+                          " ORDER BY RANDOM() LIMIT ?")
+                    .bind(1, self)
+                    .bind(2, count);
+  while (names.step()) res.NickNameList.push_back(names.text(0));
+  names.reset();
+  bool ranged = req.UpScore > 0 || req.DownScore > 0;
+  auto& ghosts = ctx.db.prepare(
+                           "SELECT score, data FROM ghost_plays WHERE version = ? AND unique_id != ?"
+                           " AND (? = 0 OR score BETWEEN ? AND ?) ORDER BY RANDOM() LIMIT ?")
+                     .bind(1, req.GhostPlayDataVersion)
+                     .bind(2, self)
+                     .bind(3, ranged ? 1 : 0)
+                     .bind(4, std::min(req.DownScore, req.UpScore))
+                     .bind(5, std::max(req.DownScore, req.UpScore))
+                     .bind(6, count);
+  while (ghosts.step()) res.GhostPlayList.push_back(RES_GetGhostPlay_Item{ghosts.i32(0), ghosts.text(1)});
+  ghosts.reset();
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_UpdateGhostPlay(KindContext& ctx) {
+  auto req = ReadRecord<Tovix::REQ_UpdateGhostPlay>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  if (req.GhostPlayData.size() > kMaxTextBytes) return Answer(RC::OverAddCount);
+  ctx.db.prepare("INSERT INTO ghost_plays(unique_id, score, data, version) VALUES(?, ?, ?, ?)")
+      .bind(1, account->id)
+      .bind(2, req.Score)
+      .bind(3, req.GhostPlayData)
+      .bind(4, req.GhostPlayDataVersion)
+      .run();
+  return Answer(RC::Success, Write(Tovix::RES_UpdateGhostPlay{}));
+}
+
+// ---- purchases and gifts ------------------------------------------------------------------------
+
+namespace {
+struct Product {
+  const char* id;
+  int jewels;      // jewel packs
+  int days;        // period tickets
+  int dailyJewel;  // jewels a running ticket gives per day
+};
+constexpr Product kProducts[] = {
+    {"item_001", 100, 0, 0},          {"item_002", 550, 0, 0},         {"item_003", 1200, 0, 0},
+    {"item_004", 2500, 0, 0},         {"item_005", 6500, 0, 0},        {"item_006", 14000, 0, 0},
+    {"period_item_001", 0, 30, 0},    {"period_item_004", 0, 30, 50},  {"period_item_005", 0, 30, 100},
+    {"period_item_006", 0, 30, 200},
+};
+
+const Product* FindProduct(std::string id) {
+  const std::string iosPrefix = "tx417a_";
+  if (id.compare(0, iosPrefix.size(), iosPrefix) == 0) id.erase(0, iosPrefix.size());
+  for (const auto& p : kProducts)
+    if (id == p.id) return &p;
+  return nullptr;
+}
+}  // namespace
+
+KindReply Handle_BuyJewel(KindContext& ctx) {
+  auto req = ReadRecord<REQ_BuyJewel>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  const Product* product = FindProduct(req.ProductID);
+  if (!product || req.Token.empty() || req.Token.size() > kMaxTextBytes) return Answer(RC::NotFindItem);
+
+  Json res = Json::object();
+  auto& used = ctx.db.prepare("SELECT 1 FROM purchases WHERE token = ?").bind(1, req.Token);
+  bool seen = used.step();
+  used.reset();
+  if (seen) {
+    res["Jewel"] = Jewels(ctx.db, account->id);
+    res["JSONData"] = nullptr;
+    return Answer(RC::AlreadyItem, res.dump());
+  }
+  ctx.db.prepare("INSERT INTO purchases(token, unique_id, product_id, ticks) VALUES(?, ?, ?, ?)")
+      .bind(1, req.Token)
+      .bind(2, account->id)
+      .bind(3, std::string(product->id))
+      .bind(4, ctx.now)
+      .run();
+  if (product->jewels > 0) SetJewels(ctx.db, account->id, Jewels(ctx.db, account->id) + product->jewels);
+  res["Jewel"] = Jewels(ctx.db, account->id);
+  if (product->days > 0) {
+    // A running ticket of the same item is extended; otherwise a new one starts now.
+    auto& running = ctx.db.prepare(
+                               "SELECT id, end_ticks FROM period_items WHERE unique_id = ? AND item_id = ? AND"
+                               " end_ticks > ? ORDER BY end_ticks DESC LIMIT 1")
+                         .bind(1, account->id)
+                         .bind(2, std::string(product->id))
+                         .bind(3, ctx.now);
+    int64_t length = product->days * kTicksPerDay;
+    if (running.step()) {
+      int64_t id = running.i64(0), end = running.i64(1);
+      running.reset();
+      ctx.db.prepare("UPDATE period_items SET end_ticks = ? WHERE id = ?").bind(1, end + length).bind(2, id).run();
+    } else {
+      running.reset();
+      ctx.db.prepare("INSERT INTO period_items(unique_id, item_id, start_ticks, end_ticks) VALUES(?, ?, ?, ?)")
+          .bind(1, account->id)
+          .bind(2, std::string(product->id))
+          .bind(3, ctx.now)
+          .bind(4, ctx.now + length)
+          .run();
+    }
+    res["JSONData"] = Write(RunningTickets(ctx.db, account->id, ctx.now));
+  } else {
+    res["JSONData"] = nullptr;
+  }
+  return Answer(RC::Success, res.dump());
+}
+
+KindReply Handle_PeriodInApp_GetJewel(KindContext& ctx) {
+  auto req = ReadRecord<REQ_PeriodInApp_GetJewel>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  RES_PeriodInApp_GetJewel res;
+  int64_t today = DayOf(ctx.now);
+  struct Due {
+    int64_t id;
+    std::string item;
+  };
+  std::vector<Due> due;
+  auto& st = ctx.db.prepare("SELECT id, item_id FROM period_items WHERE unique_id = ? AND end_ticks > ? AND granted_day != ?")
+                 .bind(1, account->id)
+                 .bind(2, ctx.now)
+                 .bind(3, today);
+  while (st.step()) due.push_back(Due{st.i64(0), st.text(1)});
+  st.reset();
+  for (const auto& d : due) {
+    const Product* p = FindProduct(d.item);
+    if (p && p->dailyJewel > 0)
+      res.GiftData.GiftItems.push_back(Tovix::GiftDataItem{"PeriodInApp_" + d.item, 0, p->dailyJewel, TicksToIso(ctx.now)});
+    ctx.db.prepare("UPDATE period_items SET granted_day = ? WHERE id = ?").bind(1, today).bind(2, d.id).run();
+  }
+  res.PeriodInAppItemList = RunningTickets(ctx.db, account->id, ctx.now);
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_Gift(KindContext& ctx) {
+  auto req = ReadRecord<Tovix::REQ_Gift>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  Tovix::GiftData open = OpenGifts(ctx.db, account->id);
+  Tovix::RES_Gift res;
+  if (open.GiftItems.empty()) return Answer(RC::Pass, Write(res));
+  res.Message = open.GiftItems.front().Message;
+  for (const auto& g : open.GiftItems) {
+    res.Coin += g.Coin;
+    res.Jewel += g.Jewel;
+  }
+  ctx.db.prepare("UPDATE gifts SET claimed = 1 WHERE unique_id = ? AND claimed = 0").bind(1, account->id).run();
+  return Answer(RC::Success, Write(res));
+}
+
+// ---- clans --------------------------------------------------------------------------------------
+
+namespace {
+std::string ClanAnswer(Tovix::REQ_Clan_CallType type, std::string json) {
+  return Write(Tovix::RES_Clan{type, std::move(json)});
+}
+
+void LeaveClan(Db& db, int64_t uid) {
+  int clan = ClanOf(db, uid);
+  if (!clan) return;
+  auto& type = db.prepare("SELECT member_type FROM clan_members WHERE unique_id = ?").bind(1, uid);
+  bool master = type.step() && type.text(0) == "Master";
+  type.reset();
+  db.prepare("DELETE FROM clan_members WHERE unique_id = ?").bind(1, uid).run();
+  auto& next = db.prepare("SELECT unique_id FROM clan_members WHERE clan_id = ? ORDER BY joined_ticks, unique_id LIMIT 1")
+                   .bind(1, clan);
+  if (next.step()) {
+    int64_t heir = next.i64(0);
+    next.reset();
+    if (master) db.prepare("UPDATE clan_members SET member_type = 'Master' WHERE unique_id = ?").bind(1, heir).run();
+  } else {
+    next.reset();
+    db.prepare("DELETE FROM clans WHERE clan_id = ?").bind(1, clan).run();
+    db.prepare("DELETE FROM clan_notes WHERE clan_id = ?").bind(1, clan).run();
+  }
+}
+}  // namespace
+
+KindReply Handle_Clan(KindContext& ctx) {
+  using CT = Tovix::REQ_Clan_CallType;
+  auto req = ReadRecord<Tovix::REQ_Clan>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  Db& db = ctx.db;
+  int own = ClanOf(db, account->id);
+  auto args = StringArgs(req.JSON);
+  switch (req.CallType) {
+    case CT::Create: {
+      std::string name = args.empty() ? "" : args[0];
+      if (!ValidName(name, 16)) return Answer(RC::Pass, ClanAnswer(req.CallType, ""));
+      auto& exists = db.prepare("SELECT 1 FROM clans WHERE name = ?").bind(1, name);
+      bool taken = exists.step();
+      exists.reset();
+      if (taken) return Answer(RC::AlreadyItem, ClanAnswer(req.CallType, ""));
+      LeaveClan(db, account->id);
+      db.prepare("INSERT INTO clans(name, created_ticks) VALUES(?, ?)").bind(1, name).bind(2, ctx.now).run();
+      int64_t clan = db.lastInsertId();
+      db.prepare("INSERT INTO clan_members(unique_id, clan_id, member_type, joined_ticks) VALUES(?, ?, 'Master', ?)")
+          .bind(1, account->id)
+          .bind(2, clan)
+          .bind(3, ctx.now)
+          .run();
+      return Answer(RC::Success, ClanAnswer(req.CallType, Write(std::vector<std::string>{std::to_string(clan), name})));
+    }
+    case CT::Join: {
+      int clan = 0;
+      if (req.ClanID > 0) {
+        clan = ClanName(db, req.ClanID).empty() ? 0 : req.ClanID;
+      } else if (!args.empty()) {
+        auto& byName = db.prepare("SELECT clan_id FROM clans WHERE name = ?").bind(1, args[0]);
+        if (byName.step()) clan = byName.i32(0);
+        byName.reset();
+      }
+      if (!clan) return Answer(RC::NotFindItem, ClanAnswer(req.CallType, ""));
+      if (clan == own)
+        return Answer(RC::Success,
+                      ClanAnswer(req.CallType, Write(std::vector<std::string>{std::to_string(clan), ClanName(db, clan)})));
+      auto& count = db.prepare("SELECT COUNT(*) FROM clan_members WHERE clan_id = ?").bind(1, clan);
+      count.step();
+      int members = count.i32(0);
+      count.reset();
+      if (members >= kMaxClanMembers) return Answer(RC::OverAddCount, ClanAnswer(req.CallType, ""));
+      LeaveClan(db, account->id);
+      db.prepare("INSERT INTO clan_members(unique_id, clan_id, member_type, joined_ticks) VALUES(?, ?, 'Member', ?)")
+          .bind(1, account->id)
+          .bind(2, clan)
+          .bind(3, ctx.now)
+          .run();
+      return Answer(RC::Success,
+                    ClanAnswer(req.CallType, Write(std::vector<std::string>{std::to_string(clan), ClanName(db, clan)})));
+    }
+    case CT::PutNote: {
+      if (!own || own != req.ClanID) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
+      if (req.JSON.size() > kMaxTextBytes) return Answer(RC::OverAddCount, ClanAnswer(req.CallType, ""));
+      db.prepare("INSERT INTO clan_notes(clan_id, unique_id, day, note) VALUES(?, ?, ?, ?)")
+          .bind(1, own)
+          .bind(2, account->id)
+          .bind(3, TicksToShortDate(ctx.now))
+          .bind(4, req.JSON)
+          .run();
+      return Answer(RC::Success, ClanAnswer(req.CallType, ""));
+    }
+    case CT::GetNote: {
+      if (!own || own != req.ClanID) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
+      std::string day = args.empty() ? TicksToShortDate(ctx.now) : args[0];
+      std::vector<std::string> notes;
+      auto& st = db.prepare("SELECT note FROM clan_notes WHERE clan_id = ? AND day = ? ORDER BY id").bind(1, own).bind(2, day);
+      while (st.step()) notes.push_back(st.text(0));
+      st.reset();
+      return Answer(RC::Success, ClanAnswer(req.CallType, Write(notes)));
+    }
+    case CT::GetMember: {
+      int clan = req.ClanID > 0 ? req.ClanID : own;
+      if (!own || own != clan) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
+      std::vector<std::pair<int64_t, std::string>> rows;
+      auto& st = db.prepare("SELECT unique_id, member_type FROM clan_members WHERE clan_id = ? ORDER BY joined_ticks, unique_id")
+                     .bind(1, clan);
+      while (st.step()) rows.emplace_back(st.i64(0), st.text(1));
+      st.reset();
+      std::vector<Tovix::RES_Clan_Note> members;
+      for (const auto& [uid, type] : rows) {
+        auto a = AccountById(db, uid);
+        if (!a) continue;
+        members.push_back(Tovix::RES_Clan_Note{std::to_string(uid), NicknameOf(*a), "", "", InventoryJSON(db, *a), type});
+      }
+      return Answer(RC::Success, ClanAnswer(req.CallType, Write(members)));
+    }
+    case CT::Leave: {
+      if (!own) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
+      LeaveClan(db, account->id);
+      return Answer(RC::Success, ClanAnswer(req.CallType, ""));
+    }
+    case CT::Ban: {
+      if (!own) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
+      auto& type = db.prepare("SELECT member_type FROM clan_members WHERE unique_id = ?").bind(1, account->id);
+      bool master = type.step() && type.text(0) == "Master";
+      type.reset();
+      int64_t target = 0;
+      try {
+        target = args.empty() ? 0 : std::stoll(args[0]);
+      } catch (...) {
+        target = 0;
+      }
+      if (!master || target == account->id || ClanOf(db, target) != own)
+        return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
+      LeaveClan(db, target);
+      return Answer(RC::Success, ClanAnswer(req.CallType, ""));
+    }
+  }
+  return Answer(RC::NotFindItem, ClanAnswer(req.CallType, ""));
+}
+
+// ---- friends ------------------------------------------------------------------------------------
+
+namespace {
+std::string FriendList(Db& db, int64_t uid) {
+  std::vector<int64_t> ids;
+  auto& st = db.prepare("SELECT friend_id FROM friends WHERE unique_id = ? ORDER BY friend_id").bind(1, uid);
+  while (st.step()) ids.push_back(st.i64(0));
+  st.reset();
+  std::vector<Tovix::RES_Friend_Note> out;
+  for (int64_t id : ids)
+    if (auto a = AccountById(db, id)) out.push_back(Tovix::RES_Friend_Note{std::to_string(id), NicknameOf(*a), InventoryJSON(db, *a)});
+  return Write(out);
+}
+
+std::string FriendRequests(Db& db, int64_t uid) {
+  std::vector<std::pair<int64_t, int64_t>> rows;
+  auto& st = db.prepare("SELECT from_id, ticks FROM friend_requests WHERE to_id = ? ORDER BY ticks, from_id").bind(1, uid);
+  while (st.step()) rows.emplace_back(st.i64(0), st.i64(1));
+  st.reset();
+  std::vector<Tovix::RES_Friend_RequestData> out;
+  for (const auto& [from, ticks] : rows) {
+    auto a = AccountById(db, from);
+    if (!a) continue;
+    int clan = ClanOf(db, from);
+    out.push_back(Tovix::RES_Friend_RequestData{std::to_string(from), std::to_string(ticks), "47", NicknameOf(*a),
+                                                std::to_string(a->level), "0", clan ? ClanName(db, clan) : ""});
+  }
+  return Write(out);
+}
+
+bool AreFriends(Db& db, int64_t a, int64_t b) {
+  auto& st = db.prepare("SELECT 1 FROM friends WHERE unique_id = ? AND friend_id = ?").bind(1, a).bind(2, b);
+  bool yes = st.step();
+  st.reset();
+  return yes;
+}
+
+int FriendCount(Db& db, int64_t uid) {
+  auto& st = db.prepare("SELECT COUNT(*) FROM friends WHERE unique_id = ?").bind(1, uid);
+  st.step();
+  int n = st.i32(0);
+  st.reset();
+  return n;
+}
+
+void MakeFriends(Db& db, int64_t a, int64_t b) {
+  for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}})
+    db.prepare("INSERT OR IGNORE INTO friends(unique_id, friend_id) VALUES(?, ?)").bind(1, x).bind(2, y).run();
+  db.prepare("DELETE FROM friend_requests WHERE (from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?)")
+      .bind(1, a)
+      .bind(2, b)
+      .bind(3, b)
+      .bind(4, a)
+      .run();
+}
+}  // namespace
+
+KindReply Handle_Friend(KindContext& ctx) {
+  using CT = Tovix::REQ_Friend_CallType;
+  auto req = ReadRecord<Tovix::REQ_Friend>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  Db& db = ctx.db;
+  auto reply = [&](RC code, std::string json) { return Answer(code, Write(Tovix::RES_Friend{req.CallType, std::move(json)})); };
+  auto args = StringArgs(req.JSON);
+  switch (req.CallType) {
+    case CT::Add:
+    case CT::AddRequest: {
+      auto target = args.empty() ? std::nullopt : AccountByNickname(db, args[0]);
+      if (!target) return reply(RC::NotFindUser, "");
+      if (target->id == account->id) return reply(RC::Pass, "");
+      if (AreFriends(db, account->id, target->id)) return reply(RC::AlreadyUser, "");
+      if (FriendCount(db, account->id) >= kMaxFriends || FriendCount(db, target->id) >= kMaxFriends)
+        return reply(RC::OverAddCount, "");
+      if (req.CallType == CT::Add) {
+        MakeFriends(db, account->id, target->id);
+        return reply(RC::Success, FriendList(db, account->id));
+      }
+      db.prepare("INSERT OR IGNORE INTO friend_requests(from_id, to_id, ticks) VALUES(?, ?, ?)")
+          .bind(1, account->id)
+          .bind(2, target->id)
+          .bind(3, ctx.now)
+          .run();
+      return reply(RC::Success, "");
+    }
+    case CT::Delete: {
+      auto target = args.empty() ? std::nullopt : AccountByNickname(db, args[0]);
+      if (!target || !AreFriends(db, account->id, target->id)) return reply(RC::NotFindUser, FriendList(db, account->id));
+      db.prepare("DELETE FROM friends WHERE (unique_id = ? AND friend_id = ?) OR (unique_id = ? AND friend_id = ?)")
+          .bind(1, account->id)
+          .bind(2, target->id)
+          .bind(3, target->id)
+          .bind(4, account->id)
+          .run();
+      return reply(RC::Success, FriendList(db, account->id));
+    }
+    case CT::GetInfo: return reply(RC::Success, FriendList(db, account->id));
+    case CT::GetInfo_AddRequest: return reply(RC::Success, FriendRequests(db, account->id));
+    case CT::OKRequest:
+    case CT::DeclineRequest: {
+      int64_t from = 0;
+      try {
+        from = args.empty() ? 0 : std::stoll(args[0]);
+      } catch (...) {
+        from = 0;
+      }
+      auto& st = db.prepare("SELECT 1 FROM friend_requests WHERE from_id = ? AND to_id = ?").bind(1, from).bind(2, account->id);
+      bool pending = st.step();
+      st.reset();
+      if (!pending) return reply(RC::NotFindUser, FriendRequests(db, account->id));
+      if (req.CallType == CT::OKRequest) {
+        if (FriendCount(db, account->id) >= kMaxFriends || FriendCount(db, from) >= kMaxFriends)
+          return reply(RC::OverAddCount, FriendRequests(db, account->id));
+        MakeFriends(db, account->id, from);
+      } else {
+        db.prepare("DELETE FROM friend_requests WHERE from_id = ? AND to_id = ?").bind(1, from).bind(2, account->id).run();
+      }
+      return reply(RC::Success, FriendRequests(db, account->id));
+    }
+  }
+  return reply(RC::NotFindItem, "");
+}
+
+// ---- rewards ------------------------------------------------------------------------------------
+
+KindReply Handle_GetOutGameReward(KindContext& ctx) {
+  auto req = ReadRecord<REQ_GetOutGameReward>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  int maxMinutes = StateInt(ctx.db, "OutGameReward.MaxMinutes", 720);
+  Counter last = LoadCounter(ctx.db, account->id, "OutGame");
+  int64_t sinceLast = last.ticks > 0 ? (ctx.now - last.ticks) / (60 * kTicksPerSecond) : maxMinutes;
+  int granted = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>({req.reqTime, maxMinutes, sinceLast})));
+  last.ticks = ctx.now;
+  SaveCounter(ctx.db, account->id, "OutGame", last);
+  return Answer(RC::Success, Write(RES_GetOutGameReward{granted}));
+}
+
+KindReply Handle_GetVideoReward(KindContext& ctx) {
+  using CT = REQ_GetVideoReward_CallType;
+  auto req = ReadRecord<REQ_GetVideoReward>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  const int perBatch = StateInt(ctx.db, "Video.PerBatch", 3);
+  const int batchesPerDay = StateInt(ctx.db, "Video.BatchesPerDay", 3);
+  const int batchDelay = StateInt(ctx.db, "Video.BatchDelaySeconds", 1800);
+  const int freeGoldDelay = StateInt(ctx.db, "FreeGold.CooldownSeconds", 14400);
+  int64_t today = DayOf(ctx.now);
+
+  // Video: count = videos left in the batch, extra = batches left after it, ticks = next allowed.
+  Counter video = LoadCounter(ctx.db, account->id, "Video");
+  if (video.day != today) video = Counter{0, perBatch, batchesPerDay - 1, today};
+  Counter gold = LoadCounter(ctx.db, account->id, "FreeGold");
+  if (gold.day != today) gold.count = 0, gold.day = today;
+
+  RES_GetVideoReward_Data data;
+  if (req.CallType == CT::Use_Video) {
+    data.IsVideoOK = video.count > 0 && ctx.now >= video.ticks;
+    if (data.IsVideoOK) {
+      --video.count;
+      if (video.count == 0 && video.extra > 0) {
+        --video.extra;
+        video.count = perBatch;
+        video.ticks = ctx.now + batchDelay * kTicksPerSecond;
+      }
+    }
+  } else if (req.CallType == CT::Use_FreeGold) {
+    data.IsFreeGoldOK = ctx.now >= gold.ticks;
+    if (data.IsFreeGoldOK) {
+      gold.ticks = ctx.now + freeGoldDelay * kTicksPerSecond;
+      ++gold.count;
+    }
+  }
+  SaveCounter(ctx.db, account->id, "Video", video);
+  SaveCounter(ctx.db, account->id, "FreeGold", gold);
+  data.VideoOneTicks = video.count;
+  data.VideoDayTicks = video.extra;
+  data.VideoRemainSeconds = SecondsUntil(ctx.now, video.ticks);
+  data.VideoReqDateTime = TicksToIso(ctx.now);
+  data.FreeGoldCount = gold.count;
+  data.FreeGoldRemainSeconds = SecondsUntil(ctx.now, gold.ticks);
+  data.FreeGoldReqDateTime = TicksToIso(ctx.now);
+  return Answer(RC::Success, Write(RES_GetVideoReward{req.CallType, Write(data)}));
+}
+
+KindReply Handle_TimeLoginReward(KindContext& ctx) {
+  auto req = ReadRecord<REQ_TimeLoginReward>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  // Three reward windows a day (UTC 0-8, 8-16, 16-24); one reward per window.
+  int64_t window = ctx.now / (8 * 3600 * kTicksPerSecond);
+  Counter c = LoadCounter(ctx.db, account->id, "TimeLogin");
+  RES_TimeLoginReward res;
+  res.IsReward = c.day != window;
+  if (res.IsReward) {
+    c.day = window;
+    c.ticks = ctx.now;
+    ++c.count;
+    SaveCounter(ctx.db, account->id, "TimeLogin", c);
+  }
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_FreeBox(KindContext& ctx) {
+  auto req = ReadRecord<REQ_FreeBox>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  int cooldown = StateInt(ctx.db, "FreeBox.CooldownSeconds", 86400);
+  Counter c = LoadCounter(ctx.db, account->id, "FreeBox");
+  RES_FreeBox res;
+  if (c.ticks == 0 || ctx.now - c.ticks >= cooldown * kTicksPerSecond) {
+    res.RewardCount = 1;
+    c.ticks = ctx.now;
+    SaveCounter(ctx.db, account->id, "FreeBox", c);
+  }
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_GetGreenChestCount(KindContext& ctx) {
+  auto req = ReadRecord<REQ_GetGreenChestCount>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  const int perDay = StateInt(ctx.db, "GreenChest.PerDay", 3);
+  int64_t today = DayOf(ctx.now);
+  const char* kinds[3] = {"GreenChest_A", "GreenChest_B", "GreenChest_C"};
+  Counter c[3];
+  for (int i = 0; i < 3; ++i) {
+    c[i] = LoadCounter(ctx.db, account->id, kinds[i]);
+    if (c[i].day != today) c[i] = Counter{0, perDay, 0, today};
+  }
+  RES_GetGreenChestCount res;
+  if (req.UseType >= 0 && req.UseType < 3 && c[req.UseType].count > 0) {
+    --c[req.UseType].count;
+    c[req.UseType].ticks = ctx.now;
+    res.isGet = true;
+  }
+  for (int i = 0; i < 3; ++i) SaveCounter(ctx.db, account->id, kinds[i], c[i]);
+  res.remainCount_A = c[0].count;
+  res.remainCount_B = c[1].count;
+  res.remainCount_C = c[2].count;
+  return Answer(RC::Success, Write(res));
+}
+
+KindReply Handle_DailyReward(KindContext& ctx) {
+  auto req = ReadRecord<REQ_DailyReward>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  // Seven attendance days; a new day collects the next one, the cycle restarts after the 7th.
+  int64_t today = DayOf(ctx.now);
+  Counter c = LoadCounter(ctx.db, account->id, "Daily");
+  RES_DailyReward res;
+  if (c.day != today) {
+    c.count = c.count >= 7 ? 1 : c.count + 1;
+    c.day = today;
+    c.ticks = ctx.now;
+    SaveCounter(ctx.db, account->id, "Daily", c);
+    res.rewardType = RES_DailyReward_Type::Get;
+  } else {
+    res.rewardType = RES_DailyReward_Type::AlreadyGet;
+  }
+  Json days = Json::object();
+  for (int d = 1; d <= 7; ++d)
+    days["Day_" + std::to_string(d)] =
+        static_cast<int>(d <= c.count ? RES_DailyReward_Type::AlreadyGet : RES_DailyReward_Type::None);
+  res.rewardListDataJSON = days.dump();
+  return Answer(RC::Success, Write(res));
+}
+
+// ---- main-menu chest slots ----------------------------------------------------------------------
+
+namespace {
+struct Slot {
+  int64_t id = 0;
+  std::string chestId;
+  int state = 1;  // 1 waiting, 2 counting, 5 opened
+  int64_t registerTicks = 0;
+  int openSecond = 0;
+  int64_t startTicks = 0;
+};
+
+std::vector<Slot> Slots(Db& db, int64_t uid) {
+  std::vector<Slot> out;
+  auto& st = db.prepare(
+                   "SELECT id, chest_id, state, register_ticks, open_second, start_ticks FROM slots WHERE unique_id = ?"
+                   " ORDER BY id")
+                 .bind(1, uid);
+  while (st.step()) out.push_back(Slot{st.i64(0), st.text(1), st.i32(2), st.i64(3), st.i32(4), st.i64(5)});
+  st.reset();
+  return out;
+}
+
+int RemainSeconds(const Slot& s, int64_t now) {
+  if (s.state != 2) return s.openSecond;
+  return SecondsUntil(now, s.startTicks + s.openSecond * kTicksPerSecond);
+}
+
+// The slot list as the client stores it; opened slots leave the server's list once reported.
+std::string SlotList(Db& db, int64_t uid, int64_t now) {
+  Json items = Json::array();
+  int idx = 0;
+  for (const auto& s : Slots(db, uid)) {
+    Json item = Json::object();
+    item["Idx"] = idx++;
+    item["ID"] = s.chestId;
+    item["State"] = s.state == 2 && RemainSeconds(s, now) == 0 ? 3 : s.state;
+    item["ResisterTime"] = TicksToIso(s.registerTicks);
+    item["RemainSecond"] = RemainSeconds(s, now);
+    item["OpenSecond"] = s.openSecond;
+    item["OpenTime"] = TicksToIso(now + RemainSeconds(s, now) * kTicksPerSecond);
+    items.push_back(std::move(item));
+  }
+  db.prepare("DELETE FROM slots WHERE unique_id = ? AND state = 5").bind(1, uid).run();
+  Json list = Json::object();
+  list["ItemList"] = std::move(items);
+  return list.dump();
+}
+}  // namespace
+
+KindReply Handle_MainMenuSlot(KindContext& ctx) {
+  using CT = REQ_MainMenuSlot_CallType;
+  auto req = ReadRecord<REQ_MainMenuSlot>(ctx);
+  auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
+  if (!account) return Answer(RC::NotFindUser);
+  Db& db = ctx.db;
+  auto args = StringArgs(req.JSON);
+  auto slots = Slots(db, account->id);
+  RC code = RC::Success;
+
+  auto slotAt = [&](const std::vector<std::string>& a) -> Slot* {
+    if (a.empty()) return nullptr;
+    try {
+      size_t i = std::stoul(a[0]);
+      return i < slots.size() ? &slots[i] : nullptr;
+    } catch (...) {
+      return nullptr;
+    }
+  };
+  auto setState = [&](const Slot& s, int state, int64_t start) {
+    db.prepare("UPDATE slots SET state = ?, start_ticks = ? WHERE id = ?").bind(1, state).bind(2, start).bind(3, s.id).run();
+  };
+
+  switch (req.CallType) {
+    case CT::Register_Chest: {
+      int seconds = 0;
+      try {
+        seconds = args.size() > 1 ? std::stoi(args[1]) : 0;
+      } catch (...) {
+        seconds = -1;
+      }
+      if (args.empty() || args[0].empty() || seconds < 0) {
+        code = RC::NotFindItem;
+      } else if (slots.size() >= kMaxSlots) {
+        code = RC::AlreadyItem;
+      } else {
+        db.prepare("INSERT INTO slots(unique_id, chest_id, state, register_ticks, open_second, start_ticks)"
+                   " VALUES(?, ?, 1, ?, ?, 0)")
+            .bind(1, account->id)
+            .bind(2, args[0])
+            .bind(3, ctx.now)
+            .bind(4, seconds)
+            .run();
+      }
+      break;
+    }
+    case CT::Start_Time_Chest: {
+      Slot* s = slotAt(args);
+      bool counting = std::any_of(slots.begin(), slots.end(), [](const Slot& x) { return x.state == 2; });
+      if (!s) code = RC::NotFindItem;
+      else if (counting || s->state != 1) code = RC::AlreadyItem;
+      else setState(*s, 2, ctx.now);
+      break;
+    }
+    case CT::Open_Time_Chest: {
+      Slot* s = slotAt(args);
+      if (!s) code = RC::NotFindItem;
+      else if (s->state != 2 || RemainSeconds(*s, ctx.now) > 0) code = RC::AlreadyItem;
+      else setState(*s, 5, s->startTicks);
+      break;
+    }
+    case CT::Open_Jewel_Cheat: {
+      Slot* s = slotAt(args);
+      if (!s) {
+        code = RC::NotFindItem;
+      } else {
+        // One jewel per started ten minutes left, at least one.
+        int cost = std::max(1, (RemainSeconds(*s, ctx.now) + 599) / 600);
+        int jewels = Jewels(db, account->id);
+        if (jewels < cost) {
+          code = RC::Pass;
+        } else {
+          SetJewels(db, account->id, jewels - cost);
+          setState(*s, 5, s->startTicks);
+        }
+      }
+      break;
+    }
+  }
+  RES_MainMenuSlot res;
+  res.Jewel = Jewels(db, account->id);
+  res.CallType = req.CallType;
+  res.JSON = SlotList(db, account->id, ctx.now);
+  // The kept category holds the list without the slots just reported as opened.
+  SetCategory(db, account->id, REQ_UserDatas_DataType::MainMenuSlot, SlotList(db, account->id, ctx.now));
+  return Answer(code, Write(res));
+}
+
+}  // namespace localbackend

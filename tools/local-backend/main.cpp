@@ -1,0 +1,97 @@
+// grumbleball-backend: the game's backend for local play and tests.
+//
+//   grumbleball-backend --port P --db FILE [--host 127.0.0.1] [--cert FILE --key FILE] [--path PREFIX]
+//
+// The protocol key and the error-log password are the game's deployment settings ("protocol.key",
+// "save.password"), read from the settings file and the environment like the game reads them.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "BackendServer.h"
+#include "LocalBackend.h"
+#include "engine/core/Settings.h"
+#include "game/backend/ProtocolUtil.h"
+
+namespace {
+void Usage() {
+  std::fprintf(stderr,
+               "usage: grumbleball-backend --port P --db FILE [--host HOST] [--cert FILE --key FILE] [--path PREFIX]\n"
+               "  --port 0 picks a free port; the chosen port is printed on the first line.\n");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  localbackend::ServerOptions options;
+  localbackend::BackendConfig config;
+  bool havePort = false, haveDb = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        Usage();
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--port") {
+      try {
+        options.port = std::stoi(value());
+      } catch (...) {
+        Usage();
+        return 2;
+      }
+      havePort = options.port >= 0 && options.port <= 65535;
+    } else if (a == "--db") {
+      config.dbPath = value();
+      haveDb = !config.dbPath.empty();
+    } else if (a == "--host") {
+      options.host = value();
+    } else if (a == "--cert") {
+      options.certFile = value();
+    } else if (a == "--key") {
+      options.keyFile = value();
+    } else if (a == "--path") {
+      options.pathPrefix = value();
+    } else if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+  if (!havePort || !haveDb) {
+    Usage();
+    return 2;
+  }
+
+  // Stop on SIGINT/SIGTERM: the signals are taken by sigwait below, not by a handler.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  try {
+    const eng::Settings& settings = eng::Settings::instance();
+    Tovix::ProtocolUtil::Configure(settings);
+    config.errorLogPassword = settings.get("save.password");
+    localbackend::LocalBackend backend(config);
+    localbackend::BackendServer server(backend, options);
+    server.Start();
+    std::printf("%d\n", server.port());
+    std::printf("grumbleball-backend serving %s (database %s)\n", server.BaseUrl().c_str(), config.dbPath.c_str());
+    std::fflush(stdout);
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    server.Stop();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "grumbleball-backend: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
