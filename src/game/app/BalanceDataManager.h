@@ -1,0 +1,98 @@
+#pragma once
+// The versioned balance table: a flat map from a text key to a value text. A built-in set ships
+// enciphered with the application; the backend delivers newer sets in the login reply. Values live
+// in three layers named after the store id A (`AppSwitch.AppID`, 47 on Android):
+//
+//   memory              bufferData[key]                                value enciphered
+//   save file           "LocalData_" A ".es", tag "DataBalance_" key   plain text, file encrypted
+//   player preference   "LocalData_" A "DataBalance_" key              enciphered
+//
+// The set's version is stored as the balance value "Balance_Version". Installing never removes a
+// key: one the new set lacks keeps its stored value in every layer.
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/app/PData_Balance.h"
+
+// A built-in set that cannot be loaded (missing resource, undecipherable, not a set).
+class DataSetError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// How a start-up install went.
+enum class BuiltInInstall { None, Fast, Slow, Failed };
+
+// The local store's marker of an installed built-in set ("DataBalance" / "DataLocalization").
+struct BuiltInMarker {
+  std::function<bool()> isLoaded;   // the local-store key holds any value
+  std::function<void()> setLoaded;  // store "Loaded" under it
+};
+
+class LocalStorage;
+
+class BalanceDataManager : public eng::Component {
+ public:
+  static constexpr const char* kVersionKey = "Balance_Version";
+  static constexpr const char* kTagPrefix = "DataBalance_";
+  static constexpr const char* kInitPref = "InitDataBalance";
+
+  // The memory layer: balance key -> enciphered value. Only keys written or read in this run.
+  std::map<std::string, std::string> bufferData;
+
+  void Awake() override { bufferData.clear(); }
+
+  // The value text, or nothing when no layer has the key. Memory first, then the save file (the
+  // value found there is cached in memory), then the player preference (not cached). A save-file
+  // failure is reported and the read goes on with the preference.
+  std::optional<std::string> GetData(const std::string& key);
+  // Writes memory, player preference, then the save-file tag. A save-file failure is reported;
+  // the other two layers keep the value.
+  void SetData(const std::string& key, const std::string& value);
+
+  // Installs a set in one batch of the save file (plus the version in all three layers). The
+  // values go neither to memory nor to the preferences. Failures are thrown after the batch is
+  // released. A null set is ignored.
+  void SetDatas_Fast(const PData_Balance* set);
+  void SetDatas_Fast(const PData_Balance& set) { SetDatas_Fast(&set); }
+  void SetDatas_Fast(const std::optional<PData_Balance>& set) { SetDatas_Fast(set ? &*set : nullptr); }
+  // Installs a set key by key through SetData, version first. A null set is ignored.
+  void SetDatas_Low(const PData_Balance* set);
+  void SetDatas_Low(const PData_Balance& set) { SetDatas_Low(&set); }
+  void SetDatas_Low(const std::optional<PData_Balance>& set) { SetDatas_Low(set ? &*set : nullptr); }
+
+  // Copies the stored "Balance_Version" into StaticSet::BalanceDataVersion; leaves it when the key
+  // is absent, and reports (and leaves it) when the stored text is not an integer.
+  void VersionCheck();
+
+  // True at most once per UTC day of the month for a type text (and application version).
+  bool CheckDaily(const std::string& type);
+
+  void Reset() { bufferData.clear(); }
+
+  // ---- the built-in set -------------------------------------------------------------------------
+  // Loads folderKey + "/TX417/" + fileKey from the built-in resources, deciphers it and reads it
+  // as a set. Throws DataSetError.
+  static PData_Balance LoadBuiltInSet(const std::string& resourceFolderKey, const std::string& balanceTXTKey);
+
+  // The start-up install, once per `StaticSet.AppVersionCode` (player-preference int
+  // "InitDataBalance"): fast path on a first start or after an update, slow path when the marker
+  // has gone missing, nothing otherwise; after an install the marker is set and the root's typed
+  // cache refreshed. A failure is reported and the start-up goes on.
+  BuiltInInstall InstallBuiltIn(const std::string& resourceFolderKey, const std::string& balanceTXTKey,
+                                const BuiltInMarker& marker);
+
+  // The storage of the layers; the root local store's when none is set.
+  void SetStorage(LocalStorage* storage) { storage_ = storage; }
+  LocalStorage& storage() const;
+
+  std::string FileName() const;  // "LocalData_" + A + ".es"
+  std::string PrefKey(const std::string& key) const;
+
+ private:
+  LocalStorage* storage_ = nullptr;
+};
