@@ -1,0 +1,255 @@
+#include "DataValidator.h"
+
+#include <regex>
+#include <sstream>
+
+#include "game/app/BalanceDataManager.h"
+#include "game/app/BalanceValue.h"
+#include "game/app/CharacterBalanceDataManager.h"
+#include "game/app/GameBalanceManager.h"
+#include "game/app/LocalizationDataManager.h"
+
+using Json = eng::json::Json;
+
+namespace {
+
+// Why a scalar text does not have the named form, or "" when it does.
+std::string scalarProblem(const std::string& form, const std::string& text) {
+  if (form == "int") return BalanceValue::ParseInt(text) ? "" : "'" + text + "' is not an integer";
+  if (form == "float") return BalanceValue::ParseSingle(text) ? "" : "'" + text + "' is not a number";
+  if (form == "double") return BalanceValue::ParseDouble(text) ? "" : "'" + text + "' is not a number";
+  return "";  // text, id
+}
+
+std::string elementText(const Json& e, bool* ok) {
+  *ok = e.is_string() || e.is_number();
+  return e.is_string() ? e.get<std::string>() : e.dump();
+}
+
+class ShapeCheck {
+ public:
+  explicit ShapeCheck(BalanceDataManager& balance) : balance_(balance) {}
+
+  // The whole value text of a top-level key.
+  std::string value(const Json& shape, const std::string& text) {
+    const std::string s = shape.value("shape", "");
+    if (s == "int" || s == "float" || s == "double") return scalarProblem(s, text);
+    Json j;
+    try {
+      j = eng::json::parse(text);
+    } catch (const eng::json::Error& e) {
+      return std::string("is not JSON: ") + e.what();
+    }
+    return json(shape, j, "");
+  }
+
+ private:
+  std::string json(const Json& shape, const Json& j, const std::string& at) {
+    const std::string s = shape.value("shape", "");
+    const std::string where = at.empty() ? "" : at + ": ";
+    if (s == "arr") return array(shape, j, at);
+    if (s == "arrarr") {
+      if (!j.is_array()) return where + "is not an array of arrays";
+      const size_t rows = shape.value("rows_min", 0);
+      if (j.size() < rows) return where + "has " + std::to_string(j.size()) + " rows, needs " + std::to_string(rows);
+      for (size_t r = 0; r < j.size(); ++r)
+        if (auto p = array(shape.at("row"), j[r], at + "[" + std::to_string(r) + "]"); !p.empty()) return p;
+      return "";
+    }
+    if (s == "obj") return object(shape.at("fields"), j, at);
+    if (s == "objarr") {
+      if (!j.is_array()) return where + "is not an array of objects";
+      const size_t min = shape.value("min", 0);
+      if (j.size() < min) return where + "has " + std::to_string(j.size()) + " entries, needs " + std::to_string(min);
+      for (size_t r = 0; r < j.size(); ++r)
+        if (auto p = object(shape.at("fields"), j[r], at + "[" + std::to_string(r) + "]"); !p.empty()) return p;
+      return "";
+    }
+    return where + "unknown shape '" + s + "' in the manifest";
+  }
+
+  std::string array(const Json& shape, const Json& j, const std::string& at) {
+    const std::string where = at.empty() ? "" : at + ": ";
+    if (!j.is_array()) return where + "is not an array";
+    const size_t min = shape.value("min", 0);
+    if (j.size() < min) return where + "has " + std::to_string(j.size()) + " entries, needs " + std::to_string(min);
+    std::vector<std::string> items;
+    for (size_t i = 0; i < j.size(); ++i) {
+      bool ok = false;
+      items.push_back(elementText(j[i], &ok));
+      if (!ok) return where + "entry " + std::to_string(i) + " is not a string";
+    }
+    auto column = [&](size_t i) -> std::string {
+      if (shape.contains("columns")) {
+        auto c = shape["columns"].find(std::to_string(i));
+        if (c != shape["columns"].end()) return c->get<std::string>();
+        return "";
+      }
+      return shape.value("of", "");
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (auto p = scalarProblem(column(i), items[i]); !p.empty()) return where + "entry " + std::to_string(i) + " " + p;
+    }
+    if (shape.value("of", "") == "id") return idRange(shape.value("prefix", ""), items, where);
+    return "";
+  }
+
+  // [first, last] item ids, with or without the prefix; every id between must have its record.
+  std::string idRange(const std::string& prefix, const std::vector<std::string>& items, const std::string& where) {
+    auto number = [&](std::string t) -> std::optional<int64_t> {
+      if (t.rfind(prefix, 0) == 0) t = t.substr(prefix.size());
+      return BalanceValue::ParseLong(t);
+    };
+    auto first = number(items[0]);
+    auto last = number(items[1]);
+    if (!first || !last || *last < *first || *last - *first > 100000) return where + "is not a range of item ids";
+    for (int64_t id = *first; id <= *last; ++id) {
+      if (!balance_.GetData(prefix + std::to_string(id)))
+        return where + "names " + prefix + std::to_string(id) + ", which has no record";
+    }
+    return "";
+  }
+
+  std::string object(const Json& fields, const Json& j, const std::string& at) {
+    const std::string where = at.empty() ? "" : at + ": ";
+    if (!j.is_object()) return where + "is not an object";
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      const std::string name = it.key();
+      const std::string path = at.empty() ? name : at + "." + name;
+      auto f = j.find(name);
+      if (f == j.end()) return path + " is missing";
+      if (it->is_object()) {
+        if (auto p = json(*it, *f, path); !p.empty()) return p;
+        continue;
+      }
+      const std::string form = it->get<std::string>();
+      if (form == "int" && !f->is_number_integer()) return path + " is not a whole JSON number";
+      if ((form == "float" || form == "double") && !f->is_number()) return path + " is not a JSON number";
+      if (form == "text" && !f->is_string()) return path + " is not a JSON string";
+      if (form == "int_text" && !(f->is_string() && BalanceValue::ParseInt(f->get<std::string>())))
+        return path + " is not a string holding an integer";
+    }
+    return "";
+  }
+
+  BalanceDataManager& balance_;
+};
+
+// The game's own typed reader of a key, where it has one; "" when it reads the key cleanly.
+std::string typedReader(const std::string& key, const Json& entry, GameBalanceManager& cache,
+                        CharacterBalanceDataManager& characters, BalanceDataManager& balance) {
+  static const std::regex mapItem("MapItem_(\\d+)"), mob("Mob_(\\d+)"), character("Character_(\\d+)"),
+      characterLevel("Character_(\\d+)_(\\d+)");
+  const std::string record = entry.value("record", "");
+  const size_t min = entry.value("min", 0);
+  std::smatch m;
+  try {
+    if (record == "item") {
+      cache.GetData_Spinner(key);
+    } else if (record == "chest") {
+      eng::json::read<GameBalanceData_ChestOpen>(*balance.GetData(key));
+    } else if (key == "Spinner_MaxLv" || key == "Parts1_MaxLv" || key == "Parts2_MaxLv") {
+      for (int g = 0; g < static_cast<int>(min); ++g) {
+        if (key == "Spinner_MaxLv") cache.GetMaxLevel_Spinner(g);
+        else if (key == "Parts1_MaxLv") cache.GetMaxLevel_Parts_1(g);
+        else cache.GetMaxLevel_Parts_2(g);
+      }
+    } else if (key == "SpinnerRankUpGold" || key == "Parts1_RankUpGold" || key == "Parts2_RankUpGold" ||
+               key == "Parts3_RankUpGold") {
+      for (int g = 0; g < static_cast<int>(min); ++g) {
+        double cost = key == "SpinnerRankUpGold"   ? cache.GetCost_RankUp(g)
+                      : key == "Parts1_RankUpGold" ? cache.GetCost_RankUp_Parts_1(g)
+                      : key == "Parts2_RankUpGold" ? cache.GetCost_RankUp_Parts_2(g)
+                                                   : cache.GetCost_RankUp_Parts_3(g);
+        if (cost <= 0) return "grade " + std::to_string(g) + " costs nothing";
+      }
+    } else if (key == "PlayerCount") {
+      characters.GetPlayerCount();
+    } else if (key == "MobSpawn") {
+      characters.GetData_MobSpawn();
+    } else if (key == "MapItemSpawn") {
+      characters.GetData_MapItemSpawn();
+    } else if (key == "Dash") {
+      characters.GetData_Dash();
+    } else if (key == "StartBuff") {
+      characters.GetStartBuff();
+    } else if (key == "inGameRewardGold") {
+      characters.GetinGameRewardGold();
+    } else if (std::regex_match(key, m, mapItem)) {
+      characters.GetData_MapItem(std::stoi(m[1]));
+    } else if (std::regex_match(key, m, mob)) {
+      characters.GetData_MobBalance(std::stoi(m[1]));
+    } else if (std::regex_match(key, m, characterLevel)) {
+      auto s = characters.GetData_CharacterStatus(std::stoi(m[1]), std::stoi(m[2]));
+      if (s && s->Character_Status.empty()) return "Character_Status has no row";
+    } else if (std::regex_match(key, m, character)) {
+      characters.GetData_CharacterBase(std::stoi(m[1]));
+    }
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace
+
+DataValidator::Problems DataValidator::CheckBalance(BalanceDataManager& balance, GameBalanceManager& cache,
+                                                    CharacterBalanceDataManager& characters) {
+  Problems problems;
+  auto note = [&](const std::string& key, const std::string& what) {
+    if (!what.empty()) problems.emplace(key, what);  // the first problem of a key wins
+  };
+  cache.Refresh();
+  for (const auto& issue : cache.LoadIssues()) note(issue.key, "typed cache: " + issue.problem);
+
+  for (const auto& entry : manifest_.at("balance")) {
+    const std::string key = entry.at("key").get<std::string>();
+    auto text = balance.GetData(key);
+    if (!text) {
+      note(key, "is missing");
+      continue;
+    }
+    note(key, ShapeCheck(balance).value(entry, *text));
+    if (!problems.count(key)) note(key, typedReader(key, entry, cache, characters, balance));
+  }
+  return problems;
+}
+
+DataValidator::Problems DataValidator::CheckLocalization(LocalizationDataManager& texts, size_t fontCount) {
+  Problems problems;
+  for (const auto& language : manifest_.at("languages")) {
+    const std::string lang = language.get<std::string>();
+    for (const auto& entry : manifest_.at("localization")) {
+      const std::string key = entry.at("key").get<std::string>();
+      const std::string name = lang + ":" + key;
+      auto item = texts.GetData(lang, key);
+      if (!item) {
+        problems.emplace(name, "is missing");
+        continue;
+      }
+      if (item->Language != lang || item->Localization_Key != key) {
+        problems.emplace(name, "is stored under another language or key");
+        continue;
+      }
+      for (const auto& p : entry.value("placeholders", Json::array())) {
+        if (item->Localization_Data.find(p.get<std::string>()) == std::string::npos) {
+          problems.emplace(name, "has no " + p.get<std::string>());
+          break;
+        }
+      }
+      if (problems.count(name)) continue;
+      if (item->Localization_Data.empty()) problems.emplace(name, "is empty");
+      else if (item->Localization_Size <= 0) problems.emplace(name, "has no font size");
+      else if (item->Localization_FontIndex < 0 || static_cast<size_t>(item->Localization_FontIndex) >= fontCount)
+        problems.emplace(name, "names font " + std::to_string(item->Localization_FontIndex) + " of " +
+                                   std::to_string(fontCount));
+    }
+  }
+  return problems;
+}
+
+std::string DataValidator::Describe(const Problems& p) {
+  std::ostringstream s;
+  for (const auto& [key, what] : p) s << "  " << key << ": " << what << "\n";
+  return s.str();
+}

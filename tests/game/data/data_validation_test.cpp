@@ -1,0 +1,62 @@
+// The built-in data sets, installed as the game installs them, checked key by key against the
+// key manifest through the game's own readers.
+#include <gtest/gtest.h>
+
+#include "DataSetFixture.h"
+#include "DataValidator.h"
+
+using namespace data_test;
+
+namespace {
+
+eng::json::Json Manifest() { return eng::json::parse(ReadFile(SourceDir() / "data/keys.manifest.json")); }
+
+}  // namespace
+
+class DataValidation : public DataSetTest {};
+
+TEST_F(DataValidation, TheBuiltInSetsHoldEveryKeyInItsShape) {
+  GameRun& r = Start();
+  ASSERT_EQ(r.InstallBalance(), BuiltInInstall::Fast);
+  ASSERT_EQ(r.InstallLocalization(), BuiltInInstall::Fast);
+  DataValidator validator(Manifest());
+
+  auto balance = validator.CheckBalance(*r.balance, *r.cache, *r.characters);
+  EXPECT_TRUE(balance.empty()) << "balance keys missing or malformed:\n" << DataValidator::Describe(balance);
+  auto texts = validator.CheckLocalization(*r.texts, r.texts->fonts.size());
+  EXPECT_TRUE(texts.empty()) << "texts missing or malformed:\n" << DataValidator::Describe(texts);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_F(DataValidation, ACopyWithOneKeyRemovedAndOneValueGarbledNamesExactlyThoseTwo) {
+  PData_Balance set = eng::json::read<PData_Balance>(ReadFile(SourceDir() / "data/balance.json"));
+  std::vector<PData_BalanceItem> items;
+  for (auto& item : set.BalanceDataList) {
+    if (item.KeyData == "LavaZoneTime") continue;
+    if (item.KeyData == "AI_Level") item.ValueData = "1.2.3";
+    items.push_back(item);
+  }
+  set.BalanceDataList = items;
+  PData_Localization texts = eng::json::read<PData_Localization>(ReadFile(SourceDir() / "data/localization.json"));
+  for (auto& t : texts.LocalizationDataList)
+    if (t.Localization_Key == "UserKill" && t.Language == "Korean") t.Localization_Data = "{0}";
+
+  Folder resources;
+  WriteResource(resources.path(), "klyO538HMz", set);
+  WriteResource(resources.path(), "ofrjwR9085", texts);
+  ScopedEnv env("GRUMBLE_RESOURCES_DIR", resources.path().string());
+
+  GameRun& r = Start();
+  ASSERT_EQ(r.InstallBalance(), BuiltInInstall::Fast);
+  ASSERT_EQ(r.InstallLocalization(), BuiltInInstall::Fast);
+  DataValidator validator(Manifest());
+  auto balance = validator.CheckBalance(*r.balance, *r.cache, *r.characters);
+  std::vector<std::string> named;
+  for (const auto& [key, what] : balance) named.push_back(key);
+  EXPECT_EQ(named, (std::vector<std::string>{"AI_Level", "LavaZoneTime"})) << DataValidator::Describe(balance);
+  EXPECT_EQ(balance["LavaZoneTime"], "is missing");
+
+  auto missingTexts = validator.CheckLocalization(*r.texts, r.texts->fonts.size());
+  ASSERT_EQ(missingTexts.size(), 1u) << DataValidator::Describe(missingTexts);
+  EXPECT_EQ(missingTexts.begin()->first, "Korean:UserKill");
+}
