@@ -31,7 +31,9 @@ std::string doubleText(double v) {
 }  // namespace
 
 LocalDataManager::LocalDataManager(LocalStorage& storage, std::function<std::string()> deviceId)
-    : storage_(storage), deviceId_(std::move(deviceId)) {}
+    : storage_(storage), deviceId_(std::move(deviceId)) {
+  storage_.checkPrefsLoad();
+}
 
 std::string LocalDataManager::SaveFileName() const { return "SaveData_" + std::to_string(storage_.appId()) + ".es"; }
 

@@ -56,7 +56,15 @@ int64_t LocalStorage::systemUtcTicks() {
 
 int64_t LocalStorage::utcNowTicks() const { return clock_ ? clock_() : systemUtcTicks(); }
 
+void LocalStorage::checkPrefsLoad() {
+  if (prefsChecked_) return;
+  prefsChecked_ = true;
+  prefs_.hasKey("");  // loads the file
+  if (auto err = prefs_.loadError()) report(*err);
+}
+
 void LocalStorage::SetPlayerPref_String(const std::string& key, const std::string& data, const std::string& label) {
+  checkPrefsLoad();
   try {
     prefs_.setString(key, Tovix::ProtocolUtil::EncryptString(data));
   } catch (const std::exception& e) {
@@ -65,6 +73,7 @@ void LocalStorage::SetPlayerPref_String(const std::string& key, const std::strin
 }
 
 std::optional<std::string> LocalStorage::GetPlayerPref_String(const std::string& key, const std::string& label) {
+  checkPrefsLoad();
   std::optional<std::string> stored = prefs_.findString(key);
   if (!stored || stored->empty()) return std::nullopt;
   try {

@@ -53,6 +53,10 @@ class LocalStorage {
   int64_t utcNowTicks() const;
   static int64_t systemUtcTicks();
 
+  // Reports, once, a preferences file that could not be read (it was set aside and the
+  // preferences started empty).
+  void checkPrefsLoad();
+
   // ---- the enciphered player-preferences helper ------------------------------------------------
   // `label` names the value in reports instead of the entry or tag (those hold the device id).
   void SetPlayerPref_String(const std::string& key, const std::string& data, const std::string& label = {});
@@ -86,4 +90,5 @@ class LocalStorage {
   int appId_ = 47;
   Reporter reporter_;
   std::function<int64_t()> clock_;
+  bool prefsChecked_ = false;
 };

@@ -120,6 +120,14 @@ TEST_F(StoreTest, DamagedStorageReadsAsAbsentAndIsReported) {
   EXPECT_TRUE(reported("SaveFileStore: Save / SaveData_47.es / Jewel"));
   EXPECT_EQ(restart().local->GetJewel(), 6);
   EXPECT_EQ(bytesOf(dir.path() / "SaveData_47.es"), "garbage");  // kept for inspection
+
+  // A damaged preferences file is set aside and reported; the file layer still answers.
+  std::filesystem::remove(dir.path() / "SaveData_47.es");
+  restart().local->SetJewel(7);
+  eng::writeFileAtomic(stores->storage.prefs().path(), "not preferences");
+  reports.clear();
+  EXPECT_EQ(restart().local->GetJewel(), 7);
+  EXPECT_TRUE(reported("player preferences could not be read"));
 }
 
 TEST_F(StoreTest, ResetDatasTriesEveryDeletion) {
