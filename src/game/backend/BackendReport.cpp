@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/json/Record.h"
+#include "game/backend/ZarqErrorManager.h"
 
 namespace {
 
@@ -46,4 +47,12 @@ std::string RedactJsonText(const std::string& text) {
   } catch (const std::exception&) {
     return "<" + std::to_string(text.size()) + " bytes, not JSON>";
   }
+}
+
+BackendReporter ErrorLogReporter() {
+  return [](BackendErrorTitle title, const std::string& message, const std::vector<std::string>& hints) {
+    ZarqErrorManager::Report(title == BackendErrorTitle::SaveFileStore ? ZarqErrorManager::ErrorTitle::SaveFileStore
+                                                                       : ZarqErrorManager::ErrorTitle::NetworkManager,
+                             message, hints.empty() ? nullptr : &hints);
+  };
 }

@@ -14,6 +14,10 @@ enum class BackendErrorTitle { NetworkManager, SaveFileStore };
 using BackendReporter =
     std::function<void(BackendErrorTitle title, const std::string& message, const std::vector<std::string>& hints)>;
 
+// The client error log (ZarqErrorManager.SendLog) as a reporter; without a reporter object the
+// message is printed, redacted.
+BackendReporter ErrorLogReporter();
+
 // A JSON text with the values of identifying fields (device ids, session ids, purchase tokens)
 // replaced by "<redacted>", also inside texts that hold JSON. Text that is not JSON gives a
 // placeholder with its length, so nothing unread is ever passed on.

@@ -3,11 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/app/NetworkDataSaveType.h"
 #include "game/backend/ProtocolUtil.h"
 
 NetworkDataQueue::NetworkDataQueue(eng::PlayerPrefs& prefs, eng::SaveFiles& files, eng::SaveSettings fileSettings,
                                    BackendReporter report)
-    : prefs_(prefs), files_(files), fileSettings_(std::move(fileSettings)), report_(std::move(report)) {}
+    : prefs_(prefs), files_(files), fileSettings_(std::move(fileSettings)), report_(std::move(report)) {
+  if (!report_) report_ = ErrorLogReporter();
+  NetworkDataSaveType::Register();
+}
 
 int NetworkDataQueue::GetSavePoint() { return prefs_.getInt(kSavePointKey, 0); }
 int NetworkDataQueue::GetLoadPoint() { return prefs_.getInt(kLoadPointKey, 0); }

@@ -45,7 +45,8 @@ class NetworkDataQueue : public eng::Component {
     int slot_;
   };
 
-  // fileSettings: the save file's encryption (on, with the save-file password setting).
+  // fileSettings: the save file's encryption (on, with the save-file password setting). Without
+  // a reporter the client error log is used.
   NetworkDataQueue(eng::PlayerPrefs& prefs, eng::SaveFiles& files, eng::SaveSettings fileSettings,
                    BackendReporter report = {});
 

@@ -60,6 +60,7 @@ NetworkManager::Options NetworkManager::OptionsFromSettings(const eng::Settings&
 NetworkManager::NetworkManager(plat::HttpClient& http, NetworkDataQueue& queue, Options options)
     : http_(http), queue_(queue), options_(std::move(options)) {
   ServerURL = options_.serverURL;
+  Report = ErrorLogReporter();
 }
 
 NetworkManager::~NetworkManager() {

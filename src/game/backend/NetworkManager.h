@@ -62,7 +62,7 @@ class NetworkManager : public eng::Component {
   // ---- hooks ----
   std::function<void(bool)> SetLoadingView;
   std::function<void(const std::string& state)> OnNetworkLost;
-  BackendReporter Report;
+  BackendReporter Report;  // the client error log unless replaced
   // The server's user id now (InstantDeviceID.GetUniqueID), for the send-time rewrite.
   std::function<int()> GetUniqueID;
   // Console logging switch (StaticSet.IsLog) and the console itself.

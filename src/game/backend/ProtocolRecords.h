@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/json/Record.h"
+#include "game/app/PData_Balance.h"
+#include "game/app/PData_Localization.h"
 
 // A record without fields: written as {}.
 #define GB_EMPTY_RECORD(Type)               \
@@ -484,6 +486,22 @@ struct PData_RewardedCrosspromotion {
   int RewardedCrosspromotionDataVersion = 0;
   PData_RewardedCrosspromotionItem RewardedCrosspromotionData;  // one record, not a list
   GB_RECORD(PData_RewardedCrosspromotion, RewardedCrosspromotionDataVersion, RewardedCrosspromotionData)
+};
+
+// The login reply. The data sets are absent (null) when the backend has nothing newer than the
+// versions the request carried.
+struct RES_Login {
+  PData_UserInfo UserInfoData;
+  std::optional<PData_Localization> LocalizationData;
+  std::optional<PData_Balance> BalanceData;
+  std::optional<PData_Notice> NoticeData;
+  std::optional<PData_Crosspromotion> CrosspromotionData;
+  std::optional<PData_RewardedCrosspromotion> RewardedCrosspromotionData;
+  ::Tovix::GiftData GiftData;
+  std::vector<UserDatas_JSON> UserDatasJSON;
+  std::vector<Data_PeriodInAppItem> PeriodInAppItemList;
+  GB_RECORD(RES_Login, UserInfoData, LocalizationData, BalanceData, NoticeData, CrosspromotionData,
+            RewardedCrosspromotionData, GiftData, UserDatasJSON, PeriodInAppItemList)
 };
 
 }  // namespace Tovix

@@ -105,6 +105,9 @@ TEST_F(LinkTest, EveryKindArrivesWithItsNumberNameAndFieldsInOrderAndIsAnsweredW
        [](const std::string& text) {
          EXPECT_EQ(Keys(text), (CA{"UserInfoData", "LocalizationData", "BalanceData", "NoticeData", "CrosspromotionData",
                                    "RewardedCrosspromotionData", "GiftData", "UserDatasJSON", "PeriodInAppItemList"}));
+         auto res = eng::json::read<Tovix::RES_Login>(text);
+         EXPECT_GT(res.UserInfoData.UniqueID, 0);
+         EXPECT_FALSE(res.BalanceData.has_value());  // nothing newer on a fresh backend
        }},
       {"Protocol_SocialLogin", P::SocialLogin_v4, {"ID", "Type", "DeviceID", "Platform", "AppID", "RealDeviceID"},
        [&info](auto cb) {
