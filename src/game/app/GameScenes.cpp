@@ -1,18 +1,40 @@
 #include "game/app/GameScenes.h"
 
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "game/app/AppSwitch.h"
+#include "game/app/BalanceDataManager.h"
+#include "game/app/GameBalanceManager.h"
+#include "game/app/GameLocalDataManager.h"
 #include "game/app/GameSettingManager.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
+#include "game/app/HttpService.h"
+#include "game/app/InstantDeviceID.h"
+#include "game/app/LocalDataManager.h"
+#include "game/app/LocalStorage.h"
+#include "game/app/LocalizationDataManager.h"
 #include "game/app/Main_OutDiskSpace.h"
+#include "game/app/SessionManager.h"
 #include "game/app/SlashScreen.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 #include "game/app/TXSceneManager.h"
+#include "game/backend/NetworkDataQueue.h"
+#include "game/backend/NetworkManager.h"
+#include "game/backend/ProtocolContext.h"
+#include "game/backend/ZarqErrorManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuLabel.h"
 #include "game/menu/UIPopUpManager.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/http/HttpPump.h"
 
 namespace GameScenes {
 
@@ -31,6 +53,95 @@ GameObject* inactive(const char* name, GameObject* parent) {
   return g;
 }
 
+// Backend failures go to the client error log.
+void reportBackend(BackendErrorTitle title, const std::string& message, const std::vector<std::string>& hints) {
+  ZarqErrorManager::Report(title == BackendErrorTitle::NetworkManager ? ZarqErrorManager::ErrorTitle::NetworkManager
+                                                                       : ZarqErrorManager::ErrorTitle::SaveFileStore,
+                           message, hints.empty() ? nullptr : &hints);
+}
+
+// Keeps the request context pointing at this root's transport and takes it back with the root.
+class ProtocolContextOwner : public eng::Component {
+ public:
+  eng::Ref<NetworkManager> network;
+  void OnDestroy() override {
+    if (ProtocolContext::Current().network == network.get() || !network) ProtocolContext::Install({});
+  }
+};
+
+// The request queue and the transport, their hooks into the screens, and the request context
+// built from the root's managers.
+void buildBackend(GameObject* rootObj, GameStart* root, LocalStorage& storage) {
+  auto* queue = GameObject::Create("NetworkDataQueue", rootObj)
+                    ->AddComponent<NetworkDataQueue>(storage.prefs(), storage.files(), storage.encrypted(),
+                                                     reportBackend);
+  root->networkDataQueue = queue;
+  auto* network = GameObject::Create("NetworkManager", rootObj)
+                      ->AddComponent<NetworkManager>(HttpService::Client(), *queue,
+                                                     NetworkManager::OptionsFromSettings(eng::Settings::instance()));
+  root->networkManager = network;
+  eng::Ref<GameStart> r(root);
+  network->Report = reportBackend;
+  network->SetLoadingView = [r](bool on) {
+    if (r && r->txSceneManager) r->txSceneManager->SetLoadingView(on);
+  };
+  // The network-error popup comes with the system popups.
+  network->OnNetworkLost = [](const std::string& state) { StartupTrace::Step("network lost: " + state); };
+  network->GetUniqueID = [r] { return r && r->instantDeviceID ? r->instantDeviceID->GetUniqueID() : 0; };
+  network->IsLog = [r] { return r && r->staticSet && r->staticSet->IsLog; };
+  network->LogLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  eng::Ref<NetworkManager> n(network);
+  root->txSceneManager->IsRequestInFlight = [n] { return n && n->IsNetwork; };
+
+  ProtocolContext c;
+  c.network = network;
+  auto realId = std::make_shared<std::optional<std::string>>();
+  c.ClientInfo = [r, realId] {
+    ProtocolClientInfo info;
+    if (!r) return info;
+    if (r->staticSet) {
+      StaticSet& s = *r->staticSet;
+      info.AppID = s.AppID;
+      info.AppVersionCode = s.AppVersionCode;
+      info.BalanceDataVersion = s.BalanceDataVersion;
+      info.LocalizationDataVersion = s.LocalizationDataVersion;
+      info.NoticeDataVersion = s.NoticeDataVersion;
+      info.CrossPromotionDataVersion = s.CrossPromotionDataVersion;
+      info.RewardedCrosspromotionDataVersion = s.RewardedCrosspromotionDataVersion;
+      info.GhostPlayDataVersion = s.GhostPlayDataVersion;
+      info.PackageName = s.PackageName.value();
+    }
+    info.Platform = plat::DeviceFacts::PlatformName();
+    if (r->instantDeviceID) {
+      info.DeviceID = r->instantDeviceID->GetDeviceID();
+      info.UniqueID = r->instantDeviceID->GetUniqueID();
+      if (!realId->has_value()) *realId = r->instantDeviceID->DeviceUniqueIdentifier().value_or("");
+      info.RealDeviceID = **realId;
+    }
+    if (r->sessionManager) {
+      info.SessionID = r->sessionManager->GetSessionID();
+      info.SessionType = r->sessionManager->GetSessionType();
+    }
+    if (r->localizationDataManager)
+      info.Localization = LocalizationDataManager::LanguageName(r->localizationDataManager->language);
+    return info;
+  };
+  c.SetUserDatas = [r](const std::string& category, const std::string& json) {
+    if (r && r->localDataManager) r->localDataManager->SetUserDatas(category, json);
+  };
+  c.GetJewel = [r] { return r && r->localDataManager ? r->localDataManager->GetJewel() : 0; };
+  c.SetJewel = [r](int v) {
+    if (r && r->localDataManager) r->localDataManager->SetJewel(v);
+  };
+  c.GetCoin = [r] { return r && r->localDataManager ? r->localDataManager->GetCoin() : 0.0; };
+  c.SetCoin = [r](double v) {
+    if (r && r->localDataManager) r->localDataManager->SetCoin(v);
+  };
+  c.UtcNowTicks = [&storage] { return storage.utcNowTicks(); };
+  ProtocolContext::Install(std::move(c));
+  rootObj->AddComponent<ProtocolContextOwner>()->network = network;
+}
+
 void buildSplash(eng::Scene&) {
   StartupTrace::Step("splash scene loaded");
   GameObject::Create("SlashScreen")->AddComponent<SlashScreen>();
@@ -46,6 +157,35 @@ void buildStartUp(eng::Scene&) {
   root->appSwitch->AppID = static_cast<int>(AppSwitch::AppIDType::Tovix_417_Android);
   root->staticSet = addManager<StaticSet>(rootObj, "StaticSet");
 
+  // The stores share the storage of the data folder, named after the store id.
+  LocalStorage& storage = LocalStorage::instance();
+  storage.setAppId(root->appSwitch->AppID);
+  rootObj->AddComponent<plat::HttpPump>(HttpService::Client());
+  GameObject::Create("ZarqErrorManager", rootObj)
+      ->AddComponent<ZarqErrorManager>(HttpService::Client(), eng::Settings::instance());
+
+  auto* ids = GameObject::Create("InstantDeviceID", rootObj)->AddComponent<InstantDeviceID>(storage);
+  root->instantDeviceID = ids;
+  eng::Ref<InstantDeviceID> idRef(ids);
+  auto deviceId = [idRef]() -> std::string { return idRef ? idRef->GetDeviceID() : std::string(); };
+  root->sessionManager = GameObject::Create("SessionManager", rootObj)->AddComponent<SessionManager>(storage);
+  auto* local = GameObject::Create("LocalDataManager", rootObj)->AddComponent<LocalDataManager>(storage, deviceId);
+  root->localDataManager = local;
+  auto* gameLocal = GameObject::Create("GameLocalDataManager", rootObj)
+                        ->AddComponent<GameLocalDataManager>(storage, *local, deviceId);
+  local->SetGameLocalDataManager(gameLocal);
+  root->gameLocalDataManager = gameLocal;
+
+  auto* balance = addManager<BalanceDataManager>(rootObj, "BalanceDataManager");
+  balance->SetStorage(&storage);
+  root->balanceDataManager = balance;
+  auto* typed = addManager<GameBalanceManager>(rootObj, "GameBalanceManager");
+  typed->SetSource(balance);
+  root->gameBalanceManager = typed;
+  auto* texts = addManager<LocalizationDataManager>(rootObj, "LocalizationDataManager");
+  texts->SetStorage(&storage);
+  root->localizationDataManager = texts;
+
   // The screen-wide overlays.
   GameObject* canvas = GameObject::Create("GameStart_Canvas", rootObj);
   root->txSceneManager = addManager<TXSceneManager>(rootObj, "TXSceneManager");
@@ -55,8 +195,11 @@ void buildStartUp(eng::Scene&) {
   disk->AddComponent<Main_OutDiskSpace>();
   root->checkDiskSpace = disk;
 
-  root->gameSettingManager = addManager<GameSettingManager>(rootObj, "GameSettingManager");
+  root->gameSettingManager =
+      GameObject::Create("GameSettingManager", rootObj)->AddComponent<GameSettingManager>(storage);
   root->gameSoundManager = addManager<GameSoundManager>(rootObj, "GameSoundManager");
+  root->gameSoundManager->gameSettingManager = root->gameSettingManager;
+  buildBackend(rootObj, root, storage);
 }
 
 void buildMain(eng::Scene&) {

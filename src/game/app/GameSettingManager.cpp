@@ -1,5 +1,6 @@
 #include "game/app/GameSettingManager.h"
 
+#include "game/app/LocalStorage.h"
 #include "game/app/StartupTrace.h"
 
 void GameSettingManager::Awake() {
@@ -38,5 +39,18 @@ void GameSettingManager::Sound_Off() {
   IsSound = false;
 }
 
-std::optional<std::string> GameSettingManager::GetSetting(const std::string& name) { return std::nullopt; }
-void GameSettingManager::SetSetting(const std::string& name, const std::string& text) {}
+std::string GameSettingManager::FileName() const { return "LocalData_" + std::to_string(storage_.appId()) + ".es"; }
+std::string GameSettingManager::PrefKey(const std::string& name) const {
+  return "LocalData_" + std::to_string(storage_.appId()) + name;
+}
+
+std::optional<std::string> GameSettingManager::GetSetting(const std::string& name) {
+  // The file first; a failure there is reported by the storage and the preference is read.
+  if (std::optional<std::string> v = storage_.ReadFileString(FileName(), name, name)) return v;
+  return storage_.GetPlayerPref_String(PrefKey(name), name);
+}
+
+void GameSettingManager::SetSetting(const std::string& name, const std::string& text) {
+  storage_.SetPlayerPref_String(PrefKey(name), text, name);
+  storage_.WriteFileString(FileName(), name, text, name);
+}

@@ -7,8 +7,12 @@
 #include "engine/core/Component.h"
 #include "engine/values/Masked.h"
 
+class LocalStorage;
+
 class GameSettingManager : public eng::Component {
  public:
+  explicit GameSettingManager(LocalStorage& storage) : storage_(storage) {}
+
   eng::MaskedBool IsSound = true;
   eng::MaskedBool IsBGM = true;
 
@@ -26,4 +30,8 @@ class GameSettingManager : public eng::Component {
 
  private:
   void ReadSwitch(const std::string& name, eng::MaskedBool& value);
+  std::string FileName() const;
+  std::string PrefKey(const std::string& name) const;
+
+  LocalStorage& storage_;
 };

@@ -1,29 +1,29 @@
 #include "game/app/GameSoundManager.h"
 
-#include <random>
-
 #include "game/app/GameSettingManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/SoundOutput.h"
 
-namespace {
-bool soundOn() {
+GameSettingManager* GameSoundManager::Settings() const {
+  if (gameSettingManager) return gameSettingManager.get();
   GameStart* root = GameStart::Instance();
-  return !root || !root->gameSettingManager || root->gameSettingManager->IsSound;
+  return root ? root->gameSettingManager.get() : nullptr;
 }
-bool musicOn() {
-  GameStart* root = GameStart::Instance();
-  return !root || !root->gameSettingManager || root->gameSettingManager->IsBGM;
+bool GameSoundManager::SoundOn() const {
+  GameSettingManager* s = Settings();
+  return !s || s->IsSound;
 }
-std::string randomDigit() { return std::to_string(SoundOutput::RandomDigit()); }
-}  // namespace
+bool GameSoundManager::MusicOn() const {
+  GameSettingManager* s = Settings();
+  return !s || s->IsBGM;
+}
 
 void GameSoundManager::Effect(const std::string& cue) {
-  if (soundOn()) SoundOutput::Play(cue);
+  if (SoundOn()) SoundOutput::Play(cue);
 }
 
 void GameSoundManager::Music(const std::string& cue) {
-  if (musicOn()) SoundOutput::Play(cue);
+  if (MusicOn()) SoundOutput::Play(cue);
   else SoundOutput::Stop(cue);
 }
 
@@ -37,10 +37,10 @@ void GameSoundManager::Play_Chest_0_1() { Effect("Fx_Chest_0-1"); }
 void GameSoundManager::Play_Chest_2() { Effect("Fx_Chest_2"); }
 void GameSoundManager::Play_Chest_Get() { Effect("Fx_Chest_Get"); }
 void GameSoundManager::Play_FX_Scream_Man() {
-  if (soundOn()) SoundOutput::Play("Fx_Scream_Man_" + randomDigit());
+  if (SoundOn()) SoundOutput::Play("Fx_Scream_Man_" + std::to_string(SoundOutput::RandomDigit()));
 }
 void GameSoundManager::Fx_Voice_0() {
-  if (soundOn()) SoundOutput::Play("Fx_Voice_" + randomDigit());
+  if (SoundOn()) SoundOutput::Play("Fx_Voice_" + std::to_string(SoundOutput::RandomDigit()));
 }
 void GameSoundManager::Play_Fx_Scream_Animal_Horse() { Effect("Fx_Scream_Animal_Horse"); }
 void GameSoundManager::Play_Fx_Scream_Animal_Pig() { Effect("Fx_Scream_Animal_Pig"); }

@@ -6,8 +6,13 @@
 
 #include "engine/core/Component.h"
 
+class GameSettingManager;
+
 class GameSoundManager : public eng::Component {
  public:
+  // The switches; the root's GameSettingManager when not set. Both on without one.
+  eng::Ref<GameSettingManager> gameSettingManager;
+
   void PlayClick();
   void Play_Wind();
   void Play_Crash();
@@ -30,6 +35,9 @@ class GameSoundManager : public eng::Component {
   void SoundStopAll();
 
  private:
+  GameSettingManager* Settings() const;
+  bool SoundOn() const;
+  bool MusicOn() const;
   void Effect(const std::string& cue);
   void Music(const std::string& cue);
 };

@@ -1,8 +1,9 @@
 #include "game/app/SoundOutput.h"
 
 #include <algorithm>
-#include <random>
 #include <set>
+
+#include "engine/random/Random.h"
 
 namespace {
 std::vector<std::string> g_log;
@@ -18,8 +19,7 @@ void SoundOutput::Stop(const std::string& cue) {
   g_playing.erase(cue);
 }
 int SoundOutput::RandomDigit() {
-  static std::mt19937 gen(12345);
-  return std::uniform_int_distribution<int>(0, 2)(gen);
+  return eng::Random::Range(0, 3);
 }
 const std::vector<std::string>& SoundOutput::Log() { return g_log; }
 bool SoundOutput::IsPlaying(const std::string& cue) { return g_playing.count(cue) > 0; }

@@ -1,5 +1,7 @@
 #include "game/menu/Main.h"
 
+#include "game/app/GameBalanceManager.h"
+#include "game/app/GameLocalDataManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
@@ -57,8 +59,16 @@ void Main::ForceOnEnable() {
 void Main::ResetScore() { notYet(kStart, 1, 11, "GameScoreManager.ResetScore"); }
 void Main::ShowCrossPromotion() { notYet(kStart, 2, 11, "CrosspromotionManager.Show"); }
 void Main::SetAdsTickData() { notYet(kStart, 3, 11, "AdsTickManager.SetData"); }
-void Main::LoadBalanceCache() { notYet(kStart, 4, 11, "GameBalanceManager.LoadData"); }
-void Main::LoadLocalDataCache() { notYet(kStart, 5, 11, "GameLocalDataManager.LoadLocalData"); }
+void Main::LoadBalanceCache() {
+  step(kStart, 4, 11, "GameBalanceManager.LoadData");
+  if (GameStart* root = GameStart::Instance(); root && root->gameBalanceManager) root->gameBalanceManager->LoadData();
+}
+
+void Main::LoadLocalDataCache() {
+  step(kStart, 5, 11, "GameLocalDataManager.LoadLocalData");
+  if (GameStart* root = GameStart::Instance(); root && root->gameLocalDataManager)
+    root->gameLocalDataManager->LoadLocalData();
+}
 void Main::FirstSetting() { notYet(kStart, 6, 11, "GameStartManager.FirstSetting"); }
 void Main::ClaimOfflineGold() { notYet(kStart, 7, 11, "GameOutManager.GetGold"); }
 void Main::SetGameMode() { notYet(kStart, 9, 11, "GameModeUI.SetMode"); }
@@ -67,7 +77,13 @@ void Main::LoginFirstCheck() { notYet(kStart, 11, 11, "LoginManager.FirstCheck")
 
 // ---- refresh steps -------------------------------------------------------------------------------
 
-void Main::ShowStage() { notYet(kRefresh, 1, 9, "Text_Stage"); }
+void Main::ShowStage() {
+  GameStart* root = GameStart::Instance();
+  int level = root && root->gameLocalDataManager ? root->gameLocalDataManager->CurrentLevel.value() : 1;
+  std::string text = "Level: " + std::to_string(level);
+  if (Text_Stage) Text_Stage->text = text;
+  step(kRefresh, 1, 9, "Text_Stage \"" + text + "\"");
+}
 void Main::RefreshUpgradeStatus() { notYet(kRefresh, 2, 9, "Main_Upgrade_Status"); }
 void Main::SetOnOffLineButton() { notYet(kRefresh, 3, 9, "Button_OnOffLineMode.SetButton"); }
 void Main::SetDummyCharacter() { notYet(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter"); }

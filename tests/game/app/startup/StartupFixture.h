@@ -20,6 +20,11 @@ inline const std::string& DataFolder() {
     const char* made = mkdtemp(tmpl);
     std::string d = made ? made : "/tmp/grumble-startup";
     eng::Settings::instance().set("data.folder", d);
+    static std::string removeAtExit = d;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(removeAtExit, ec);
+    });
     return d;
   }();
   return dir;

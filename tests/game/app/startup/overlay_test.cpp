@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "game/app/GameStart.h"
 #include "game/app/TXSceneManager.h"
+#include "game/backend/NetworkManager.h"
 #include "game/menu/Main.h"
 
 namespace {
@@ -68,15 +69,28 @@ TEST_F(StartupRun, RequestInFlightKeepsTheOverlayUpAfterTheSceneLoad) {
   Frames(3);  // the start-up scene is built and the root has started
   ASSERT_NE(GameStart::Instance(), nullptr);
   TXSceneManager* tx = GameStart::Instance()->txSceneManager.get();
-  bool inFlight = true;
-  tx->IsRequestInFlight = [&] { return inFlight; };
+  NetworkManager* network = GameStart::Instance()->networkManager.get();
+  ASSERT_NE(network, nullptr);
+  network->IsNetwork = true;  // a request went out before the main scene finished loading
   Frames(5);
   ASSERT_TRUE(Main::Instance() && Main::Instance()->Started());
   EXPECT_TRUE(tx->LoadingViewShown());
   EXPECT_TRUE(StartupTrace::Has("busy overlay kept up"));
-  // Nobody ends it: the time-out of the start-up's show does, 60 s after it.
-  inFlight = false;
-  Frames(60 * 60 - 10);
+  // The transport hides it when its request completes.
+  Frames(30);
+  EXPECT_TRUE(tx->LoadingViewShown());
+  network->SetIsNetwork(false);
+  EXPECT_FALSE(tx->LoadingViewShown());
+}
+
+TEST_F(StartupRun, UnendedShowOfTheStartUpEndsAfterSixtySeconds) {
+  Boot();
+  Frames(3);
+  ASSERT_NE(GameStart::Instance(), nullptr);
+  GameStart::Instance()->networkManager->IsNetwork = true;
+  TXSceneManager* tx = GameStart::Instance()->txSceneManager.get();
+  // The start-up's show on frame 3 is never ended: its time-out hides the overlay 60 s later.
+  Frames(60 * 60 - 5);
   EXPECT_TRUE(tx->LoadingViewShown());
   Frames(10);
   EXPECT_FALSE(tx->LoadingViewShown());

@@ -4,17 +4,29 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
 std::string Binary() { return std::string(GRUMBLE_BINARY_DIR) + "/src/grumbleball"; }
 
-std::string TempFolder() {
-  char tmpl[] = "/tmp/grumble-play-XXXXXX";
-  const char* made = mkdtemp(tmpl);
-  return made ? made : "";
-}
+// A fresh folder, removed with the object.
+struct TempFolder {
+  TempFolder() {
+    char tmpl[] = "/tmp/grumble-play-XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    path = made ? made : "";
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
 
 struct GameRun {
   int status = -1;
@@ -33,12 +45,23 @@ GameRun RunGame(const std::string& env, const std::string& args) {
   return r;
 }
 
+// "defaultGold" of the built-in balance source.
+std::string DefaultGold() {
+  std::ifstream in(std::string(GRUMBLE_SOURCE_DIR) + "/data/balance.json");
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_object() && j.contains("BalanceDataList"))
+    for (const auto& item : j["BalanceDataList"])
+      if (item.value("KeyData", "") == "defaultGold") return item.value("ValueData", "");
+  return "?";
+}
+
 bool Has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
 
 }  // namespace
 
 TEST(GameBinary, TracesTheStartUpAndShowsTheMenu) {
-  std::string dir = TempFolder();
+  TempFolder tmp;
+  const std::string& dir = tmp.path;
   ASSERT_FALSE(dir.empty());
   GameRun r = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB=", "--headless --frames 10 --trace --data '" + dir + "'");
   SCOPED_TRACE(r.out);
@@ -51,10 +74,25 @@ TEST(GameBinary, TracesTheStartUpAndShowsTheMenu) {
   EXPECT_TRUE(Has(r.out, "ran 10 frames headless"));
   EXPECT_TRUE(Has(r.out, "Text_Version: 1.1.0"));
   EXPECT_TRUE(Has(r.out, "busy overlay: hidden"));
+  EXPECT_TRUE(Has(r.out, "[frame 4] built-in balance set: installed (fast path)"));
+  const std::string gold = DefaultGold();
+  EXPECT_TRUE(Has(r.out, "[frame 4] first coins: " + gold + " granted"));
+  EXPECT_TRUE(Has(r.out, "equipped spinner: Spinner_80000 (grade 0)"));
+
+  // A second process on the same folder finds everything in place.
+  GameRun again = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB=", "--headless --frames 10 --trace --data '" + dir + "'");
+  SCOPED_TRACE(again.out);
+  ASSERT_EQ(again.status, 0);
+  EXPECT_TRUE(Has(again.out, "built-in balance set: already installed"));
+  EXPECT_TRUE(Has(again.out, "first coins: none granted"));
+  EXPECT_TRUE(Has(again.out, "default spinner: spinners already stored"));
+  EXPECT_FALSE(Has(again.out, "long-loading text shown"));
+  EXPECT_TRUE(Has(again.out, "first coins: none granted"));
 }
 
 TEST(GameBinary, LowStorageShowsOnlyThePanel) {
-  std::string dir = TempFolder();
+  TempFolder tmp;
+  const std::string& dir = tmp.path;
   GameRun r = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB=49", "--headless --frames 10 --trace --data '" + dir + "'");
   SCOPED_TRACE(r.out);
   ASSERT_EQ(r.status, 0);

@@ -1,0 +1,11 @@
+#pragma once
+// The application's HTTP client: one libcurl client for the process, with the options of the
+// settings, made on first use. A plat::HttpPump on the root drives it every frame.
+namespace plat {
+class HttpClient;
+}
+
+class HttpService {
+ public:
+  static plat::HttpClient& Client();
+};
