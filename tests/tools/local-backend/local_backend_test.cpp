@@ -1,0 +1,198 @@
+// The local backend's protocol page and simple rules, called in process without HTTP.
+#include <gtest/gtest.h>
+
+#include "LocalBackend.h"
+#include "game/backend/ProtocolRecords.h"
+#include "game/backend/ProtocolUtil.h"
+#include "support/BackendRig.h"
+
+using RC = DefineType::ResponseCode;
+using P = DefineType::Protocol;
+using localbackend::LocalBackend;
+
+namespace {
+
+struct Answer {
+  int status = 0;
+  RC code = RC::Fail;
+  std::string json;
+};
+
+class LocalBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(); }
+  void Open() {
+    backend.reset();
+    localbackend::BackendConfig c;
+    c.dbPath = (folder.path() / "db.sqlite").string();
+    c.errorLogPassword = "pw-of-twenty-chars!!";
+    c.clock = [this] { return now; };
+    backend = std::make_unique<LocalBackend>(c);
+  }
+  template <class REQ>
+  Answer Call(P kind, const REQ& record, eng::json::EnumStyle style = eng::json::EnumStyle::Number) {
+    Protocol_Request_Root root{kind, eng::json::write(record, style)};
+    auto http = backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, style)));
+    Answer a{http.status};
+    if (http.status == 200) {
+      auto reply = eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(http.body));
+      a.code = reply.rCode;
+      a.json = reply.JSONProtocol;
+    }
+    return a;
+  }
+  template <class R>
+  R Common(R r, const std::string& device = "dev-A", int uid = 0) {
+    r.AppID = 47;
+    r.DeviceID = device;
+    r.Platform = "Android";
+    r.UniqueID = uid;
+    return r;
+  }
+  int CreateAndLogin(const std::string& device) {
+    Tovix::REQ_Create c;
+    c.DeviceID = device;
+    c.Type = "Guest";
+    EXPECT_EQ(Call(P::Create_v1, c).code, RC::Success);
+    Tovix::REQ_Login l;
+    l.DeviceID = device;
+    l.Type = "Guest";
+    auto a = Call(P::Login_v4, l);
+    EXPECT_EQ(a.code, RC::Success);
+    return eng::json::read<Tovix::RES_Login>(a.json).UserInfoData.UniqueID;
+  }
+
+  backendtest::DataFolder folder;
+  std::unique_ptr<LocalBackend> backend;
+  int64_t now = 638400000000000000LL;  // 2024-01-01
+};
+
+TEST_F(LocalBackendTest, UnreadableBodiesAreRefusedAndUnsentKindsFail) {
+  EXPECT_EQ(backend->HandleProtocol("not base64!").status, 400);
+  EXPECT_EQ(backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString("[1,2]")).status, 400);
+  EXPECT_EQ(backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString("{\"JSONProtocol\":\"{}\"}")).status, 400);
+  EXPECT_EQ(backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString("{\"ProtocolType\":\"Nope\"}")).status, 400);
+  EXPECT_EQ(Call(P::UpdateSkill_v1, REQ_FreeBox{}).code, RC::Fail);
+  // A record that does not fit its kind is a server-side failure, not a crash.
+  Protocol_Request_Root bad{P::FreeBox_v4, "{\"UniqueID\":\"text\"}"};
+  auto a = backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(bad, eng::json::EnumStyle::Number)));
+  EXPECT_EQ(eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(a.body)).rCode, RC::Fail);
+}
+
+TEST_F(LocalBackendTest, AccountsLoginAndUserDataSurviveARestartOfTheServer) {
+  Tovix::REQ_Login login;
+  login.DeviceID = "dev-A";
+  EXPECT_EQ(Call(P::Login_v4, login).code, RC::NotFindUser);
+  int uid = CreateAndLogin("dev-A");
+  ASSERT_GT(uid, 0);
+  Tovix::REQ_Create again;
+  again.DeviceID = "dev-A";
+  EXPECT_EQ(Call(P::Create_v1, again).code, RC::AlreadyUser);
+
+  // Categories arrive with their names (the user-data writer) and come back with login.
+  REQ_UserDatas ud;
+  ud.DeviceID = "dev-A";
+  ud.UniqueID = uid;
+  ud.jsonDatas = std::vector<UserDatas_JSON>{{REQ_UserDatas_DataType::Goods, "[\"10.5\",\"3\"]"},
+                                             {REQ_UserDatas_DataType::UserExp, "[\"1\"]"}};
+  EXPECT_EQ(Call(P::UserDatas_V2, ud, eng::json::EnumStyle::Name).code, RC::Success);
+  ud.UniqueID = uid + 100;  // a user id this device does not own
+  EXPECT_EQ(Call(P::UserDatas_V2, ud).code, RC::SessionFail);
+
+  Open();  // the server restarts on the same database
+  auto a = Call(P::Login_v4, login);
+  ASSERT_EQ(a.code, RC::Success);
+  auto res = eng::json::read<Tovix::RES_Login>(a.json);
+  EXPECT_EQ(res.UserInfoData.UniqueID, uid);
+  ASSERT_EQ(res.UserDatasJSON.size(), 2u);
+  EXPECT_EQ(res.UserDatasJSON[0].key, REQ_UserDatas_DataType::Goods);
+  EXPECT_EQ(res.UserDatasJSON[0].dataJSON, "[\"10.5\",\"3\"]");
+
+  // A data set is sent only when it is newer than the version the login carried.
+  backend->SetServerState("BalanceData", "{\"BalanceDataVersion\":9,\"BalanceDataList\":[{\"KeyData\":\"k\",\"ValueData\":\"1\"}]}");
+  login.BalanceDataVersion = 9;
+  EXPECT_FALSE(eng::json::read<Tovix::RES_Login>(Call(P::Login_v4, login).json).BalanceData.has_value());
+  login.BalanceDataVersion = 8;
+  auto sets = eng::json::read<Tovix::RES_Login>(Call(P::Login_v4, login).json);
+  ASSERT_TRUE(sets.BalanceData.has_value());
+  EXPECT_EQ(sets.BalanceData->BalanceDataList.at(0).KeyData, "k");
+}
+
+TEST_F(LocalBackendTest, NamesPurchasesAndSlotsFollowTheirRules) {
+  int uid = CreateAndLogin("dev-A");
+  CreateAndLogin("dev-B");
+  struct Nick {
+    std::string device, name;
+    RC code;
+  };
+  // Names from outside go through bound parameters only: a quote is just a character.
+  const Nick nicks[] = {{"dev-A", "Ann", RC::Success},         {"dev-B", "Ann", RC::AlreadyUser},
+                        {"dev-B", "", RC::Pass},               {"dev-B", "Guest", RC::Pass},
+                        {"dev-B", "a-name-far-too-long", RC::Pass}, {"dev-B", "'; DROP--", RC::Success},
+                        {"dev-B", "Bo'b", RC::Success}};
+  for (const auto& n : nicks) {
+    Tovix::REQ_RegistNickName r = Common(Tovix::REQ_RegistNickName{}, n.device);
+    r.NickName = n.name;
+    EXPECT_EQ(Call(P::RegistNickName_v2, r).code, n.code) << n.name;
+  }
+  REQ_GetRank rank = Common(REQ_GetRank{}, "dev-B");
+  EXPECT_EQ(eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json).MyRank.NickName, "Bo'b");
+
+  REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
+  buy.ProductID = "tx417a_item_002";
+  buy.Token = "receipt-1";
+  auto first = Call(P::BuyJewel_v2, buy);
+  EXPECT_EQ(first.code, RC::Success);
+  EXPECT_EQ(eng::json::read<RES_BuyJewel>(first.json).Jewel, 550);
+  EXPECT_EQ(Call(P::BuyJewel_v2, buy).code, RC::AlreadyItem);  // one grant per receipt
+  buy.ProductID = "period_item_004";
+  buy.Token = "receipt-2";
+  auto ticket = eng::json::read<RES_BuyJewel>(Call(P::BuyJewel_v2, buy).json);
+  EXPECT_EQ(ticket.Jewel, 550);
+  EXPECT_NE(ticket.JSONData.find("period_item_004"), std::string::npos);
+  buy.ProductID = "item_999";
+  buy.Token = "receipt-3";
+  EXPECT_EQ(Call(P::BuyJewel_v2, buy).code, RC::NotFindItem);
+
+  REQ_MainMenuSlot slot = Common(REQ_MainMenuSlot{}, "dev-A", uid);
+  slot.CallType = REQ_MainMenuSlot_CallType::Register_Chest;
+  slot.JSON = "[\"Chest_1004\",\"60\"]";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Call(P::MainMenuSlot_v4, slot).code, RC::Success);
+  EXPECT_EQ(Call(P::MainMenuSlot_v4, slot).code, RC::AlreadyItem);  // five slots
+  slot.CallType = REQ_MainMenuSlot_CallType::Start_Time_Chest;
+  slot.JSON = "[\"0\"]";
+  EXPECT_EQ(Call(P::MainMenuSlot_v4, slot).code, RC::Success);
+  slot.CallType = REQ_MainMenuSlot_CallType::Open_Time_Chest;
+  EXPECT_EQ(Call(P::MainMenuSlot_v4, slot).code, RC::AlreadyItem);  // still counting
+  now += 61 * localbackend::kTicksPerSecond;
+  auto opened = eng::json::read<RES_MainMenuSlot>(Call(P::MainMenuSlot_v4, slot).json);
+  EXPECT_NE(opened.JSON.find("\"State\":5"), std::string::npos);
+  slot.CallType = REQ_MainMenuSlot_CallType::Open_Jewel_Cheat;
+  auto cheat = eng::json::read<RES_MainMenuSlot>(Call(P::MainMenuSlot_v4, slot).json);
+  EXPECT_EQ(cheat.Jewel, 549);  // one jewel for the ten minutes started
+  EXPECT_EQ(eng::json::parse(cheat.JSON)["ItemList"].size(), 4u);
+}
+
+TEST_F(LocalBackendTest, DailyRewardsCountOncePerDay) {
+  CreateAndLogin("dev-A");
+  REQ_DailyReward d = Common(REQ_DailyReward{});
+  EXPECT_EQ(eng::json::read<RES_DailyReward>(Call(P::DailyReward, d).json).rewardType, RES_DailyReward_Type::Get);
+  auto again = eng::json::read<RES_DailyReward>(Call(P::DailyReward, d).json);
+  EXPECT_EQ(again.rewardType, RES_DailyReward_Type::AlreadyGet);
+  EXPECT_EQ(again.rewardListDataJSON, "{\"Day_1\":1,\"Day_2\":0,\"Day_3\":0,\"Day_4\":0,\"Day_5\":0,\"Day_6\":0,\"Day_7\":0}");
+  now += localbackend::kTicksPerDay;
+  EXPECT_EQ(eng::json::read<RES_DailyReward>(Call(P::DailyReward, d).json).rewardType, RES_DailyReward_Type::Get);
+
+  REQ_FreeBox box = Common(REQ_FreeBox{});
+  EXPECT_EQ(eng::json::read<RES_FreeBox>(Call(P::FreeBox_v4, box).json).RewardCount, 1);
+  EXPECT_EQ(eng::json::read<RES_FreeBox>(Call(P::FreeBox_v4, box).json).RewardCount, 0);
+}
+
+TEST_F(LocalBackendTest, TheErrorLogPageChecksItsPassword) {
+  EXPECT_EQ(backend->HandleErrorLog("wrong", "report").status, 403);
+  EXPECT_EQ(backend->HandleErrorLog("", "report").status, 403);
+  EXPECT_EQ(backend->HandleErrorLog("pw-of-twenty-chars!!", "[\"47\",\"x\"]").status, 200);
+  EXPECT_EQ(backend->ErrorLogs(), std::vector<std::string>{"[\"47\",\"x\"]"});
+}
+
+}  // namespace
