@@ -1,0 +1,46 @@
+#include "game/battle/world/BattleLinks.h"
+
+#include <cstdio>
+
+#include "game/app/GameStart.h"
+#include "game/app/LocalizationDataManager.h"
+#include "game/app/StaticSet.h"
+
+namespace {
+BattleLinks& storage() {
+  static BattleLinks links;
+  return links;
+}
+}  // namespace
+
+BattleLinks& Links() { return storage(); }
+void ResetLinks() { storage() = BattleLinks{}; }
+
+RoomTypes::RoomType BattleLinks::JoinRoomType() const {
+  return joinRoomType ? joinRoomType() : RoomTypes::RoomType::FFA;
+}
+bool BattleLinks::IsConnected() const { return isConnected && isConnected(); }
+bool BattleLinks::HasOwnCharacter() const { return hasOwnCharacter && hasOwnCharacter(); }
+std::string BattleLinks::OwnNickName() const { return ownNickName ? ownNickName() : std::string(); }
+int BattleLinks::OwnGoldLevel() const { return ownGoldLevel ? ownGoldLevel() : 1; }
+RoomTypes::Team BattleLinks::OwnTeam() const { return ownTeam ? ownTeam() : RoomTypes::Team::None; }
+int BattleLinks::TouchCount() const { return touchCount ? touchCount() : 0; }
+
+std::optional<PData_LocalizationItem> BattleLinks::Localize(const std::string& key) const {
+  if (localize) return localize(key);
+  GameStart* root = GameStart::Instance();
+  if (!root || !root->localizationDataManager) return std::nullopt;
+  LocalizationDataManager& loc = *root->localizationDataManager;
+  return loc.GetData(LocalizationDataManager::LanguageName(loc.language), key);
+}
+
+bool BattleLogOn() {
+  GameStart* root = GameStart::Instance();
+  return root && root->staticSet && root->staticSet->IsLog;
+}
+
+void BattleLog(const std::string& line) {
+  if (!BattleLogOn()) return;
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}

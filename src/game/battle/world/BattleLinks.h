@@ -1,0 +1,60 @@
+#pragma once
+// What the battle world asks of the parts of the game around it: the match in progress, the own
+// character, the characters on the field, the localised texts, the touch screen and the console.
+// Each link has a default that works without the other part (a free-for-all match with no own
+// character, no touches, texts from the root's localisation manager when there is one); the match,
+// character and input code set the links when they come up. Tests set them to fakes.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "game/app/PData_Localization.h"
+#include "game/match/RoomTypes.h"
+
+namespace eng {
+class GameObject;
+}
+
+struct BattleLinks {
+  // `Zarq_NetworkManager.JoinRoomType`; free-for-all when unset.
+  std::function<RoomTypes::RoomType()> joinRoomType;
+  // Whether the multiplayer client reports itself connected; not connected when unset.
+  std::function<bool()> isConnected;
+
+  // The own character of the match (`GamePlay.gameCharacterManager.gameCharacter`): whether it
+  // exists, its nickname, its gold level and its team. Unset: no own character.
+  std::function<bool()> hasOwnCharacter;
+  std::function<std::string()> ownNickName;
+  std::function<int()> ownGoldLevel;
+  std::function<RoomTypes::Team()> ownTeam;
+  // Reads the character carried by an object: its team and its team star points. False when the
+  // object carries no character. Unset: no object carries one.
+  std::function<bool(eng::GameObject&, RoomTypes::Team& team, int& teamStarPoint)> characterTeamStars;
+
+  // The localisation item of a key in the current language; the root's localisation manager when
+  // unset.
+  std::function<std::optional<PData_LocalizationItem>(const std::string& key)> localize;
+  // Fingers on the screen; none when unset.
+  std::function<int()> touchCount;
+  // Receives the 10 vs 10 clock label (`Team10vs10Manager.Time_Team10vs10`) when a battle display
+  // is switched on.
+  std::function<void(class TextLabel*)> setTeam10vs10ClockLabel;
+
+  // Reads through the links with their defaults.
+  RoomTypes::RoomType JoinRoomType() const;
+  bool IsConnected() const;
+  bool HasOwnCharacter() const;
+  std::string OwnNickName() const;
+  int OwnGoldLevel() const;
+  RoomTypes::Team OwnTeam() const;
+  std::optional<PData_LocalizationItem> Localize(const std::string& key) const;
+  int TouchCount() const;
+};
+
+// The links of the running game (one set per process; tests reset it).
+BattleLinks& Links();
+void ResetLinks();
+
+// Console logging of the battle code, switched by `StaticSet.IsLog`.
+bool BattleLogOn();
+void BattleLog(const std::string& line);

@@ -1,0 +1,25 @@
+#pragma once
+// The character collider registry of the current match, the level copied in at match start, and
+// the jewel pattern placed at the start of a free-for-all match.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/values/Masked.h"
+
+class GamePlayManager : public eng::Component {
+ public:
+  // Copied from the game save store's current level by every start control; nothing reads it.
+  eng::MaskedInt PlayLevel = 1;
+  // The sphere colliders of the characters of the current match; each character adds its own when
+  // its networked copy is created, and the match start clears the list.
+  std::vector<eng::Ref<eng::SphereCollider>> gameCharacterPoolList;
+
+  // The character whose collider this is, as registered: the index in the list, or -1.
+  int FindCharacterCollider(const eng::Collider* c) const;
+
+  // Places the starting jewels of a free-for-all match: one of the free-for-all map's three jewel
+  // patterns, drawn uniformly, with a jewel of a uniformly drawn kind (0 to 5) on each point.
+  void SetSkySlopGold();
+};

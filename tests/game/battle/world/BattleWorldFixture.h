@@ -1,0 +1,26 @@
+#pragma once
+// A main scene holding only the battle root, on a fresh engine, with fresh battle links.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/random/Random.h"
+#include "game/battle/world/BattleLinks.h"
+#include "game/battle/world/GamePlay.h"
+#include "game/battle/world/GamePlayScene.h"
+
+class BattleWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetLinks();
+    eng::Random::Seed(20240611);
+    engine.RegisterScene("BattleWorldTest", [this](eng::Scene&) { root = BuildBattleRoot(); });
+    engine.LoadSceneNow("BattleWorldTest");
+  }
+  void TearDown() override { ResetLinks(); }
+
+  // Runs frames of 0.1 s of game time.
+  void Seconds(double s) { engine.RunFrames(static_cast<int>(s * 10 + 0.5), 0.1); }
+
+  eng::Engine engine;
+  GamePlay* root = nullptr;
+};
