@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/resources/Resources.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,11 +33,9 @@ fs::path BuiltInResources::Folder() {
 }
 
 std::string BuiltInResources::LoadText(const std::string& path) {
-  fs::path rel(path);
-  if (path.empty() || rel.is_absolute()) throw ResourceError("not a resource path: '" + path + "'");
-  for (const auto& part : rel)
-    if (part == ".." || part == ".") throw ResourceError("not a resource path: '" + path + "'");
-  const fs::path full = Folder() / rel;
+  // The names come from settings and may come from outside: plain relative segments only.
+  if (path.empty() || !eng::Resources::IsSafePath(path)) throw ResourceError("not a resource path: '" + path + "'");
+  const fs::path full = Folder() / fs::path(path);
   std::ifstream in(full, std::ios::binary);
   if (!in) throw ResourceError("built-in resource missing: " + full.string());
   std::ostringstream text;

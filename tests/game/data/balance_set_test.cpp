@@ -36,7 +36,9 @@ TEST_F(BalanceInstall, FirstStartInstallsTheBuiltInSetOnTheFastPathAndSecondStar
   const auto source = SourceValues();
   GameRun& first = Start();
   ASSERT_EQ(first.root->staticSet->AppVersionCode.value(), 110);
+  ASSERT_TRUE(first.storage.WriteFileString("LocalData_47.es", "NickName", "Ann"));  // another store's tag
   EXPECT_EQ(first.InstallBalance(), BuiltInInstall::Fast);
+  EXPECT_EQ(first.storage.ReadFileString("LocalData_47.es", "NickName"), "Ann");
 
   EXPECT_EQ(first.storage.prefs().getInt("InitDataBalance", 0), 110);
   EXPECT_EQ(first.local->GetData("DataBalance"), "Loaded");
