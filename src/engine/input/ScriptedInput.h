@@ -1,0 +1,57 @@
+#pragma once
+// An input source steered by code, frame by frame: hold or release the stick, press keys (the
+// back key), set the touch count, and press, release, click or leave objects. Actions given now
+// take effect at the next sample; At() schedules steps for a given frame.
+//
+//   auto& in = Input::Scripted();
+//   in.HoldStick(1, 0);                  // from the next frame on
+//   in.At(120, [](ScriptedInput& s) { s.ReleaseStick(); s.PressBack(); });
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/input/Pointer.h"
+
+namespace eng {
+
+class GameObject;
+
+class ScriptedInput : public InputSource {
+ public:
+  void HoldStick(float x, float y);
+  void ReleaseStick();
+  void SetTouchCount(int n) { touchCount_ = n < 0 ? 0 : n; }
+  void HoldKey(KeyCode k) { held_.insert(k); }
+  void ReleaseKey(KeyCode k) { held_.erase(k); }
+  // Down in the next frame, up in the one after.
+  void PressKey(KeyCode k) { taps_.insert(k); }
+  void PressBack() { PressKey(KeyCode::Escape); }
+
+  void PointerDown(GameObject* g) { queue(g, PointerEvent::Down); }
+  void PointerUp(GameObject* g) { queue(g, PointerEvent::Up); }
+  void PointerExit(GameObject* g) { queue(g, PointerEvent::Exit); }
+  void PointerEnter(GameObject* g) { queue(g, PointerEvent::Enter); }
+  void Click(GameObject* g) { queue(g, PointerEvent::Click); }
+  // Down, up and click in the same frame.
+  void Tap(GameObject* g);
+
+  void At(long long frame, std::function<void(ScriptedInput&)> step);
+
+  void Sample(InputFrame& frame, long long frameCount) override;
+
+ private:
+  void queue(GameObject* g, PointerEvent ev);
+  StickState stick_;
+  int touchCount_ = 0;
+  std::set<KeyCode> held_, taps_;
+  struct Pending {
+    Ref<GameObject> target;
+    PointerEvent ev;
+  };
+  std::vector<Pending> pointer_;
+  std::multimap<long long, std::function<void(ScriptedInput&)>> steps_;
+};
+
+}  // namespace eng

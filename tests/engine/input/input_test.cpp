@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/Pointer.h"
+#include "engine/input/ScriptedInput.h"
+
+using namespace eng;
+
+namespace {
+// Records what the game would read each frame.
+class Reader : public Component {
+ public:
+  std::vector<std::string> log;
+  Joystick* stick = nullptr;
+  void Update() override {
+    std::string s = std::to_string(Time::frameCount()) + ":";
+    if (stick && stick->pressed()) s += " stick " + std::to_string(stick->x()).substr(0, 4);
+    if (Input::backKeyDown()) s += " back";
+    if (Input::touchCount()) s += " touches " + std::to_string(Input::touchCount());
+    log.push_back(s);
+  }
+};
+
+class Pad : public Component, public PointerHandler {
+ public:
+  std::string events;
+  void OnPointerDown(const PointerEventData&) override { events += "D"; }
+  void OnPointerUp(const PointerEventData&) override { events += "U"; }
+  void OnPointerClick(const PointerEventData&) override { events += "C"; }
+  void OnPointerExit(const PointerEventData&) override { events += "X"; }
+};
+}  // namespace
+
+TEST(Input, ScriptedStickBackKeyAndTouchesFrameByFrame) {
+  Engine e;
+  auto* ui = GameObject::Create("Joystick");
+  auto* stick = ui->AddComponent<Joystick>();
+  auto* reader = GameObject::Create("Reader")->AddComponent<Reader>();
+  reader->stick = stick;
+  ScriptedInput& in = Input::Scripted();
+  in.At(2, [](ScriptedInput& s) { s.HoldStick(0.5f, -1); });
+  in.At(3, [](ScriptedInput& s) { s.PressBack(); s.SetTouchCount(2); });
+  in.At(5, [](ScriptedInput& s) { s.ReleaseStick(); s.SetTouchCount(0); });
+  e.RunFrames(5);
+  EXPECT_EQ(reader->log, (std::vector<std::string>{"1:", "2: stick 0.44", "3: stick 0.44 back touches 2",
+                                                   "4: stick 0.44 touches 2", "5:"}))
+      << "the stick is kept to the unit circle; the back key is down for one frame only";
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape) == false);
+
+  // A hidden stick (alpha 0) still reads; an inactive one reads released.
+  in.HoldStick(0, 1);
+  e.Step(1.0 / 60);
+  stick->setRingTouchColor({1, 1, 1, 0});
+  EXPECT_FALSE(stick->shown());
+  EXPECT_TRUE(stick->pressed());
+  ui->SetActive(false);
+  EXPECT_FALSE(stick->pressed());
+}
+
+TEST(Input, PointerEventsReachTheNearestHandlerAndSkipInactiveObjects) {
+  Engine e;
+  auto* button = GameObject::Create("Button_Action");
+  auto* pad = button->AddComponent<Pad>();
+  auto* icon = GameObject::Create("Icon", button);  // no handler: goes up to the button
+  ScriptedInput& in = Input::Scripted();
+  in.PointerDown(icon);
+  in.PointerExit(button);
+  e.Step(1.0 / 60);
+  EXPECT_EQ(pad->events, "DX");
+  in.Tap(button);
+  e.Step(1.0 / 60);
+  EXPECT_EQ(pad->events, "DXDUC");
+  pad->setEnabled(false);
+  EXPECT_EQ(EventSystem::Send(button, PointerEvent::Click), nullptr);
+  pad->setEnabled(true);
+  button->SetActive(false);
+  EXPECT_EQ(EventSystem::Send(button, PointerEvent::Click), nullptr);
+  EXPECT_EQ(pad->events, "DXDUC");
+}
