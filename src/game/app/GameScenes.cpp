@@ -158,7 +158,7 @@ void buildStartUp(eng::Scene&) {
   root->staticSet = addManager<StaticSet>(rootObj, "StaticSet");
 
   // The stores share the storage of the data folder, named after the store id.
-  LocalStorage& storage = LocalStorage::instance();
+  LocalStorage& storage = Storage();
   storage.setAppId(root->appSwitch->AppID);
   rootObj->AddComponent<plat::HttpPump>(HttpService::Client());
   GameObject::Create("ZarqErrorManager", rootObj)
@@ -226,6 +226,13 @@ void buildMain(eng::Scene&) {
 }
 
 }  // namespace
+
+namespace {
+LocalStorage* g_storage = nullptr;
+}
+
+void SetStorage(LocalStorage* storage) { g_storage = storage; }
+LocalStorage& Storage() { return g_storage ? *g_storage : LocalStorage::instance(); }
 
 void Register(eng::Engine& engine) {
   engine.RegisterScene(kSplashScene, buildSplash);

@@ -6,6 +6,7 @@
 #include "engine/json/Record.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/BalanceValue.h"
+#include "game/app/GameScenes.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
@@ -23,7 +24,7 @@ int appVersionCode() {
 }
 
 void report(const std::string& text) {
-  LocalStorage::instance().report("LocalDataManager.ReadyGameStart / " + text);
+  GameScenes::Storage().report("LocalDataManager.ReadyGameStart / " + text);
 }
 
 // Runs one preparation step; a failure is reported and the start-up goes on with what it has.
@@ -72,7 +73,7 @@ void StartupData::CopyStoredVersions() {
 }
 
 bool StartupData::WillInstallBuiltInData() {
-  return LocalStorage::instance().prefs().getInt(BalanceDataManager::kInitPref, 0) < appVersionCode();
+  return GameScenes::Storage().prefs().getInt(BalanceDataManager::kInitPref, 0) < appVersionCode();
 }
 
 void StartupData::ReadyGameStart() {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/pool/Pool.h"
+
 #include "game/app/StartupTrace.h"
 
 namespace {
@@ -201,12 +203,18 @@ void UIPopUpManager::Report(const std::string& what) {
   std::fprintf(stderr, "UIPopUpManager: %s\n", what.c_str());
 }
 
+eng::GameObject* UIPopUpManager::SpawnFromUIPool(const std::string& templateName) {
+  eng::Pool& pool = eng::PoolManager::Pools(kPoolName);
+  if (!pool.HasTemplate(templateName)) return nullptr;
+  return pool.Spawn(templateName);
+}
+
 UIPopUp* UIPopUpManager::Show(PopUpType pType) {
   const TypeInfo* info = Info(pType);
   if (!info) return nullptr;
   eng::Ref<UIPopUp>& slot = cache_[info->cacheSlot];
   if (!slot) {
-    eng::GameObject* obj = SpawnFromPool ? SpawnFromPool(info->templateName) : nullptr;
+    eng::GameObject* obj = SpawnFromPool ? SpawnFromPool(info->templateName) : SpawnFromUIPool(info->templateName);
     if (!obj) {
       Report(std::string("popup ") + info->name + " is not available (no template \"" +
              info->templateName + "\" in the pool UIPoolManager)");

@@ -120,8 +120,12 @@ class UIPopUpManager : public eng::Component {
   // The menu canvas under which every popup is placed.
   eng::Ref<eng::GameObject> Main_UI_Canvas;
 
-  // Spawns a template by name from the popup pool; null when the pool has no such template.
+  static constexpr const char* kPoolName = "UIPoolManager";
+
+  // Makes a popup object from its template; null when there is no such template. Empty: the
+  // pool "UIPoolManager" (templates registered with the pool or as resources by their name).
   std::function<eng::GameObject*(const std::string& templateName)> SpawnFromPool;
+  static eng::GameObject* SpawnFromUIPool(const std::string& templateName);
 
   // Opens the popup of a type and returns its component (cast it to the class of the type), or
   // null for a value outside 0..83 and for a popup whose template is not available.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/pool/Pool.h"
+#include "engine/resources/Resources.h"
 #include "game/menu/UIPopUpManager.h"
 
 using PopUpType = UIPopUpManager::PopUpType;
@@ -147,6 +149,25 @@ TEST_F(PopUps, HideOnlyForHandledTypes) {
     EXPECT_TRUE(p->IsOpen()) << static_cast<int>(t);
     EXPECT_EQ(p->hides, 0);
   }
+}
+
+TEST(PopUpPool, TemplatesComeFromTheUIPool) {
+  eng::Engine engine;
+  eng::Resources::Register("Main_LogOut", [](eng::GameObject* parent) {
+    eng::GameObject* g = eng::GameObject::Create("Main_LogOut", parent);
+    g->AddComponent<TestPopUp>("Main_LogOut");
+    return g;
+  });
+  eng::GameObject* canvas = eng::GameObject::Create("Main_UI_Canvas");
+  auto* manager = eng::GameObject::Create("UIPopUpManager")->AddComponent<UIPopUpManager>();
+  manager->Main_UI_Canvas = canvas;
+  UIPopUp* p = manager->Show(PopUpType::Main_LogOut);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->transform().parent(), &canvas->transform());
+  EXPECT_EQ(manager->Show(PopUpType::Main_LogOut), p);
+  EXPECT_EQ(eng::PoolManager::Pools(UIPopUpManager::kPoolName).InstanceCount("Main_LogOut"), 1);
+  EXPECT_EQ(manager->Show(PopUpType::Main_FriendFail), nullptr);  // no template yet
+  eng::Resources::Unregister("Main_LogOut");
 }
 
 TEST(PopUpTable, FamiliesAndCacheSlots) {

@@ -1,39 +1,54 @@
 #pragma once
-// Runs the game's start-up in-process on a data folder of this test process.
+// Runs the game's start-up in-process, each test on a fresh data folder of its own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "game/app/GameScenes.h"
+#include "game/app/LocalStorage.h"
 #include "game/app/StartupTrace.h"
 
 namespace startup_test {
 
-// One fresh folder per test process, set before anything reads the settings' data folder.
-inline const std::string& DataFolder() {
-  static const std::string dir = [] {
+// A fresh data folder with the stores' storage on it, used by the start-up scene while it lives.
+class TempStorage {
+ public:
+  TempStorage() {
     char tmpl[] = "/tmp/grumble-startup-XXXXXX";
     const char* made = mkdtemp(tmpl);
-    std::string d = made ? made : "/tmp/grumble-startup";
-    eng::Settings::instance().set("data.folder", d);
-    static std::string removeAtExit = d;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(removeAtExit, ec);
-    });
-    return d;
-  }();
-  return dir;
-}
+    folder_ = made ? made : "/tmp/grumble-startup";
+    oldFolder_ = eng::Settings::instance().get("data.folder");
+    eng::Settings::instance().set("data.folder", folder_.string());
+    storage_ = std::make_unique<LocalStorage>(folder_, eng::Settings::instance());
+    GameScenes::SetStorage(storage_.get());
+  }
+  ~TempStorage() {
+    GameScenes::SetStorage(nullptr);
+    storage_.reset();
+    eng::Settings::instance().set("data.folder", oldFolder_);
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  TempStorage(const TempStorage&) = delete;
+  TempStorage& operator=(const TempStorage&) = delete;
+
+  LocalStorage& storage() { return *storage_; }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string oldFolder_;
+  std::unique_ptr<LocalStorage> storage_;
+};
 
 class StartupRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataFolder();
     eng::Settings::instance().set("device.free_disk_mb", "");
     StartupTrace::Clear();
   }
@@ -50,6 +65,7 @@ class StartupRun : public ::testing::Test {
     return -1;
   }
 
+  TempStorage temp;
   eng::Engine engine;
 };
 

@@ -45,8 +45,8 @@ Start RunStart(const std::function<void(GameStart&)>& beforeEnd = nullptr) {
 }  // namespace
 
 TEST(StartupData, FirstStartPreparesAndLaterStartsChangeNothing) {
-  startup_test::DataFolder();
-  eng::PlayerPrefs& prefs = LocalStorage::instance().prefs();
+  startup_test::TempStorage temp;
+  eng::PlayerPrefs& prefs = temp.storage().prefs();
 
   Start first = RunStart();
   SCOPED_TRACE(StartupTrace::Dump());
@@ -88,4 +88,47 @@ TEST(StartupData, FirstStartPreparesAndLaterStartsChangeNothing) {
   EXPECT_EQ(prefs.getInt("InitDataBalance", 0), 110);
   EXPECT_EQ(updated.coins, 0);
   EXPECT_EQ(updated.spinners, first.spinners);
+}
+
+TEST(StartupData, UnreadableDefaultGoldGrantsNothingUntilItCanBePaid) {
+  startup_test::TempStorage temp;
+  eng::PlayerPrefs& prefs = temp.storage().prefs();
+  {
+    StartupTrace::Clear();
+    eng::Engine engine;
+    GameScenes::Boot(engine);
+    engine.RunFrames(3, 1.0 / 60);  // the root has started; the data preparation is next
+    GameStart* root = GameStart::Instance();
+    ASSERT_NE(root, nullptr);
+    // The markers say the sets are installed, but the balance table is empty.
+    ASSERT_TRUE(root->instantDeviceID->SetDeviceID());
+    prefs.setInt("InitDataBalance", 110);
+    prefs.setInt("InitDataLocalization", 110);
+    root->localDataManager->SetData("DataBalance", "Loaded");
+    root->localDataManager->SetData("DataLocalization", "Loaded");
+    engine.RunFrames(5, 1.0 / 60);
+    SCOPED_TRACE(StartupTrace::Dump());
+    ASSERT_TRUE(Main::Instance() && Main::Instance()->Started());
+    EXPECT_TRUE(StartupTrace::Has("first coins: defaultGold unreadable (reported)"));
+    EXPECT_EQ(root->localDataManager->GetCoin(), 0);
+    EXPECT_FALSE(root->localDataManager->GetData("FirstCoin").has_value());
+    EXPECT_TRUE(root->localDataManager->GetUserDatas(REQ_UserDatas_DataType::Character_A).has_value());
+  }
+  // With the set installed again the first coins are paid.
+  prefs.deleteKey("InitDataBalance");
+  Start next = RunStart();
+  EXPECT_GT(next.defaultGold, 0);
+  EXPECT_EQ(next.coins, next.defaultGold);
+  EXPECT_EQ(next.firstCoin, std::optional<std::string>("Get"));
+}
+
+TEST(StartupData, ShortDeviceIdentifierDoesNotStopTheStartUp) {
+  startup_test::TempStorage temp;
+  const std::string old = eng::Settings::instance().get("device.id_source");
+  eng::Settings::instance().set("device.id_source", "fixed:ab");
+  Start s = RunStart();
+  eng::Settings::instance().set("device.id_source", old);
+  EXPECT_TRUE(StartupTrace::Has("device id: could not be made (reported)")) << StartupTrace::Dump();
+  EXPECT_TRUE(s.deviceId.empty());
+  EXPECT_EQ(s.coins, s.defaultGold);
 }

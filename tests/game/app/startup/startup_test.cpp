@@ -80,7 +80,6 @@ TEST_F(StartupRun, FreshStartFrameByFrame) {
 }
 
 TEST(StartupDiskGate, ForcedFreeSpace) {
-  startup_test::DataFolder();
   struct Case {
     const char* mb;
     bool starts;
@@ -90,6 +89,7 @@ TEST(StartupDiskGate, ForcedFreeSpace) {
     eng::Settings::instance().set("device.free_disk_mb", c.mb);
     StartupTrace::Clear();
     {
+      startup_test::TempStorage temp;
       eng::Engine engine;
       GameScenes::Boot(engine);
       engine.RunFrames(8, 1.0 / 60);
