@@ -165,6 +165,9 @@ GamePlay* BuildBattleRoot(GameObject* gamePlayObject) {
   BattleMaps::Register();
   GameObject* rootObj = gamePlayObject ? gamePlayObject : GameObject::Create("GamePlay");
   rootObj->setName("GamePlay");
+  // Built inactive, so that every component wakes with its references set, also outside a scene
+  // build.
+  rootObj->SetActive(false);
   auto* root = rootObj->AddComponent<GamePlay>();
   root->gameTimelineManager = rootObj->AddComponent<GameTimelineManager>();
   auto* controller = rootObj->AddComponent<GameController>();
@@ -248,6 +251,7 @@ GamePlay* BuildBattleRoot(GameObject* gamePlayObject) {
   score.Var_Star = ffa->Var_Star;
   score.Var_Gold = ffa->Var_Gold;
   score.Var_Chest = ffa->Var_Chest;
+  rootObj->SetActive(true);
   return root;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -7,6 +8,7 @@
 #include "BattleWorldFixture.h"
 #include "engine/physics/Physics.h"
 #include "game/battle/world/BattleMaps.h"
+#include "game/battle/world/GamePlayManager.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/InGameUI.h"
 #include "game/battle/world/MapLoadPosition.h"
@@ -183,4 +185,26 @@ TEST_F(Maps, DebugRunEntersAndLeavesTheBattleViewWithThePointCounts) {
   EXPECT_NE(report.find("Map_A: Area_0 Chests 2"), std::string::npos);
   EXPECT_NE(report.find("Map_B-2: Red_Players 10 Blue_Players 10 HealKitPoints 9 StarPoints 28"), std::string::npos);
   EXPECT_NE(report.find("battle display left: 10 vs 10"), std::string::npos);
+}
+
+TEST_F(Maps, StartingJewelsFillOneWholePattern) {
+  for (int k = 0; k < GroundItemManager::kJewelKinds; ++k)
+    WorldPool::RegisterTemplate("Jewel_" + std::to_string(k), [](eng::GameObject&) {});
+  Load(MapLoadPosition::MapType::FFA);
+  Map_X& map = *loader().map_A;
+  map.Init();
+  root->gamePlayManager->SetSkySlopGold();
+  GroundItemManager& items = *root->groundItemManager;
+  std::vector<eng::Vector3> placed;
+  for (int k = 0; k < GroundItemManager::kJewelKinds; ++k)
+    for (const auto& jewel : items.JewelPos[static_cast<size_t>(k)]->children()) {
+      EXPECT_EQ(jewel->name(), "Jewel_" + std::to_string(k));
+      placed.push_back(jewel->transform().position());
+    }
+  const MapPoints* pattern = nullptr;
+  for (const MapPoints* p : {&map.Gold_Pattern_0, &map.Gold_Pattern_1, &map.Gold_Pattern_2})
+    if (p->size() == placed.size()) pattern = p;
+  ASSERT_NE(pattern, nullptr) << placed.size() << " jewels";
+  for (const auto& point : *pattern)
+    EXPECT_NE(std::find(placed.begin(), placed.end(), point->transform().position()), placed.end());
 }
