@@ -19,6 +19,12 @@ bool initEnet() {
   return ok;
 }
 
+// ENet drops unreliable packets when the round-trip time wobbles; the state stream is small and
+// paced, so we keep all of it.
+void keepUnreliableTraffic(ENetPeer* peer) {
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
 namespace {
 
 // ------------------------------------------------------------------ ENet connection
@@ -38,7 +44,7 @@ class EnetLink final : public Link {
       return;
     }
     host_->maximumPacketSize = limits::kMaxPacketBytes * 4;
-    host_->maximumWaitingData = limits::kMaxPacketBytes * 16;
+    host_->maximumWaitingData = limits::kMaxPacketBytes * 64;
     ENetAddress addr{};
     if (enet_address_set_host_ip(&addr, opt_.host.c_str()) != 0 && enet_address_set_host(&addr, opt_.host.c_str()) != 0) {
       fail("cannot resolve " + opt_.host);
@@ -98,6 +104,7 @@ class EnetLink final : public Link {
       switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
           connected_ = true;
+          keepUnreliableTraffic(peer_);
           out.push_back({Inbound::Type::Connected, std::nullopt, DisconnectCause::None});
           break;
         case ENET_EVENT_TYPE_RECEIVE: {

@@ -19,6 +19,13 @@ inline constexpr size_t kChannelCount = 2;
 
 // Makes sure ENet is initialised once for the process.
 bool initEnet();
+}  // namespace rt::detail
+
+struct _ENetPeer;
+
+namespace rt::detail {
+// Keeps ENet from thinning out the unreliable channel.
+void keepUnreliableTraffic(_ENetPeer* peer);
 
 struct Inbound {
   enum class Type { Connected, Message, Disconnected } type = Type::Message;

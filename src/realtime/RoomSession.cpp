@@ -297,6 +297,7 @@ void RoomSession::handleMessage(const Message& m) {
           refusedCause_ = x.cause;
           log(LogLevel::Warning, std::string("refused by the server: ") + causeName(x.cause) + " " + x.message);
         } else if constexpr (std::is_same_v<M, msg::JoinedLobby>) {
+          if (state_ == ClientState::Joining) stateBeforeJoin_ = ClientState::InLobby;  // back there on failure
           if (state_ == ClientState::InRoom || state_ == ClientState::Joining) return;
           state_ = ClientState::InLobby;
           notify([](RoomListener& l) { l.onJoinedLobby(); });

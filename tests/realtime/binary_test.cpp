@@ -56,7 +56,7 @@ struct ServerProcess {
   }
 };
 
-TEST(ServerBinary, ServesRoomsAndChatOnAFreePortUntilTerminated) {
+TEST(RealtimeServerBinary, ServesRoomsAndChatOnAFreePortUntilTerminated) {
   ServerProcess proc;
   ASSERT_GT(proc.pid, 0);
   ASSERT_NE(proc.port, 0);

@@ -38,7 +38,7 @@ struct ChatUser : ChatListener {
   void onStatusUpdate(const std::string& user, ChatStatus s) override { status[user] = s; }
 };
 
-class Chat : public ::testing::Test {
+class RealtimeChat : public ::testing::Test {
  protected:
   test::TestServer server;
   bool pump(const std::vector<ChatUser*>& us, const std::function<bool()>& pred, int ms = 3000) {
@@ -56,7 +56,7 @@ class Chat : public ::testing::Test {
   }
 };
 
-TEST_F(Chat, FriendsSeeEachOtherComeAndGo) {
+TEST_F(RealtimeChat, FriendsSeeEachOtherComeAndGo) {
   ChatUser alice, bob;
   connectAll({{&alice, "alice"}, {&bob, "bob"}});
   ASSERT_TRUE(alice.chat.addFriends({"bob", "nobody"}));
@@ -73,7 +73,7 @@ TEST_F(Chat, FriendsSeeEachOtherComeAndGo) {
   ASSERT_TRUE(pump({&alice, &bob}, [&] { return alice.status["bob"] == ChatStatus::Online; }));
 }
 
-TEST_F(Chat, PrivateMessagesCarryTheirSenderAndEchoToIt) {
+TEST_F(RealtimeChat, PrivateMessagesCarryTheirSenderAndEchoToIt) {
   ChatUser alice, bob, carol;
   connectAll({{&alice, "alice"}, {&bob, "bob"}, {&carol, "carol"}});
   ASSERT_TRUE(alice.chat.sendPrivateMessage("bob", "{\"pmType\":\"Chat\"}"));
@@ -85,7 +85,7 @@ TEST_F(Chat, PrivateMessagesCarryTheirSenderAndEchoToIt) {
   EXPECT_EQ(std::count_if(carol.events.begin(), carol.events.end(), [](const std::string& e) { return e.rfind("private:", 0) == 0; }), 0);
 }
 
-TEST_F(Chat, ChannelMessagesReachSubscribersOnly) {
+TEST_F(RealtimeChat, ChannelMessagesReachSubscribersOnly) {
   ChatUser alice, bob, carol;
   connectAll({{&alice, "alice"}, {&bob, "bob"}, {&carol, "carol"}});
   std::vector<ChatUser*> all{&alice, &bob, &carol};
@@ -108,7 +108,7 @@ TEST_F(Chat, ChannelMessagesReachSubscribersOnly) {
   EXPECT_FALSE(bob.has("channel:Clan_A:alice:again"));
 }
 
-TEST_F(Chat, AUserWithoutAnIdIsRefused) {
+TEST_F(RealtimeChat, AUserWithoutAnIdIsRefused) {
   ChatUser nobody;
   ASSERT_TRUE(nobody.connect(server.port(), ""));
   ASSERT_TRUE(pump({&nobody}, [&] { return nobody.has("disconnected:InvalidUser"); }));

@@ -8,7 +8,7 @@ namespace {
 
 using test::Client;
 
-TEST(Offline, RunsRoomsObjectsCallsAndPropertiesLocally) {
+TEST(RealtimeOffline, RunsRoomsObjectsCallsAndPropertiesLocally) {
   Client c;
   RoomSession& s = c.session;
   ASSERT_TRUE(s.setOfflineMode(true));
@@ -58,8 +58,9 @@ TEST(Offline, RunsRoomsObjectsCallsAndPropertiesLocally) {
   EXPECT_TRUE(s.setRoomOpen(false));
   EXPECT_FALSE(s.room()->open);
 
-  EXPECT_TRUE(s.destroy(o->viewId()));
-  EXPECT_EQ(s.object(o->viewId()), nullptr);
+  const int id = o->viewId();
+  EXPECT_TRUE(s.destroy(id));
+  EXPECT_EQ(s.object(id), nullptr);
   EXPECT_TRUE(c.has("destroy:100001"));
 
   s.disconnect();
@@ -68,7 +69,7 @@ TEST(Offline, RunsRoomsObjectsCallsAndPropertiesLocally) {
   EXPECT_EQ(c.events.back(), "disconnected:ClientRequest");
 }
 
-TEST(Offline, SwitchingOffLeavesTheRoomWithoutADisconnect) {
+TEST(RealtimeOffline, SwitchingOffLeavesTheRoomWithoutADisconnect) {
   Client c;
   c.session.setOfflineMode(true);
   c.session.service();

@@ -22,7 +22,7 @@ ValueArray everyKindOfValue() {
           Value(ValueArray{Value(1), Value(ValueArray{Value("deep")})})};
 }
 
-TEST(Protocol, RoundTripKeepsEveryField) {
+TEST(RealtimeProtocol, RoundTripKeepsEveryField) {
   msg::Rpc rpc{200001, "PunRPC_BeHit", RpcTarget::Owner, 0, true, everyKindOfValue()};
   msg::Joined joined;
   joined.name = "FFA_0_1200_abcd7";
@@ -91,7 +91,7 @@ Packet rpcHead() {
   return p;
 }
 
-TEST(Protocol, MalformedPacketsAreRefusedWithAReason) {
+TEST(RealtimeProtocol, MalformedPacketsAreRefusedWithAReason) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> cases;
   cases.push_back({"empty", {}});
   cases.push_back({"unknown kind", {250}});
@@ -124,12 +124,12 @@ TEST(Protocol, MalformedPacketsAreRefusedWithAReason) {
   }
 }
 
-TEST(Protocol, EveryTruncationOfAValidPacketIsRefused) {
+TEST(RealtimeProtocol, EveryTruncationOfAValidPacketIsRefused) {
   auto b = bytes(msg::Rpc{100001, "PunRPC_SetTeam", RpcTarget::All, 0, false, everyKindOfValue()});
   for (size_t n = 0; n < b.size(); ++n) EXPECT_FALSE(decode(b.data(), n)) << "prefix of " << n << " bytes";
 }
 
-TEST(Protocol, EncodeRefusesWhatTheDecoderWouldRefuse) {
+TEST(RealtimeProtocol, EncodeRefusesWhatTheDecoderWouldRefuse) {
   std::string err;
   EXPECT_FALSE(encode(msg::JoinRoom{std::string(limits::kMaxNameBytes + 1, 'n')}, &err));
   EXPECT_NE(err.find("limit"), std::string::npos);
@@ -141,7 +141,7 @@ TEST(Protocol, EncodeRefusesWhatTheDecoderWouldRefuse) {
   EXPECT_FALSE(encode(msg::Rpc{100001, "m", RpcTarget::All, 0, false, deep}));
 }
 
-TEST(Value, TypedReadsAreStrictAndNumericReadsConvert) {
+TEST(RealtimeValue, TypedReadsAreStrictAndNumericReadsConvert) {
   Value i(int32_t{2});
   EXPECT_EQ(i.asInt(), 2);
   EXPECT_THROW(i.asFloat(), TypeError);
@@ -157,7 +157,7 @@ TEST(Value, TypedReadsAreStrictAndNumericReadsConvert) {
   EXPECT_FALSE(mergeProperties(p, {{"b", Value("2")}}));
 }
 
-TEST(Interpolation, PlaysBackBetweenSnapshotsAFixedDelayBehind) {
+TEST(RealtimeInterpolation, PlaysBackBetweenSnapshotsAFixedDelayBehind) {
   TransformInterpolator in(100);
   in.reset({0, 0, 0}, eng::Quaternion::identity());
   // Sender clock runs 5000 ms ahead of ours; snapshots every 100 ms, the second one late.

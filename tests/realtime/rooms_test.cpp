@@ -13,7 +13,7 @@ using test::pump;
 using test::RawPeer;
 using test::settle;
 
-class Rooms : public ::testing::Test {
+class RealtimeRooms : public ::testing::Test {
  protected:
   test::TestServer server;
 
@@ -48,7 +48,7 @@ class Rooms : public ::testing::Test {
   }
 };
 
-TEST_F(Rooms, LobbyListShowsRoomsAsTheyOpenFillAndClose) {
+TEST_F(RealtimeRooms, LobbyListShowsRoomsAsTheyOpenFillAndClose) {
   Client watcher, a, b, hidden;
   connectAll({&watcher, &a, &b, &hidden});
   std::vector<Client*> all{&watcher, &a, &b, &hidden};
@@ -80,9 +80,23 @@ TEST_F(Rooms, LobbyListShowsRoomsAsTheyOpenFillAndClose) {
   ASSERT_TRUE(b.session.leaveRoom());
   ASSERT_TRUE(pump(all, [&] { return listed("FFA_0_1200_x1") == nullptr && a.session.inLobby() && b.session.inLobby(); }));
   EXPECT_TRUE(a.has("leftRoom"));
+
+  // Without the auto-joined lobby: connected-to-master, on connecting and after leaving a room.
+  Client plain;
+  ASSERT_TRUE(plain.connect(server.port(), "plain", /*autoLobby=*/false));
+  ASSERT_TRUE(pump({&plain}, [&] { return plain.has("connectedToMaster"); }));
+  EXPECT_FALSE(plain.has("joinedLobby"));
+  ASSERT_TRUE(plain.session.joinRandomRoom());  // the only open, visible room with space: none
+  ASSERT_TRUE(pump({&plain}, [&] { return plain.has("randomFailed:NoMatch"); }));
+  ASSERT_TRUE(plain.session.createRoom("", {}));  // the server names it
+  ASSERT_TRUE(pump({&plain}, [&] { return plain.session.inRoom(); }));
+  EXPECT_FALSE(plain.session.room()->name.empty());
+  ASSERT_TRUE(plain.session.leaveRoom());
+  ASSERT_TRUE(pump({&plain}, [&] { return plain.count("connectedToMaster") == 2; }));
+  EXPECT_TRUE(plain.lists.empty());
 }
 
-TEST_F(Rooms, JoiningAFullClosedOrMissingRoomFails) {
+TEST_F(RealtimeRooms, JoiningAFullClosedOrMissingRoomFails) {
   Client a, b, c, d;
   connectAll({&a, &b, &c, &d});
   std::vector<Client*> all{&a, &b, &c, &d};
@@ -112,7 +126,7 @@ TEST_F(Rooms, JoiningAFullClosedOrMissingRoomFails) {
   EXPECT_EQ(a.session.players().size(), 2u);
 }
 
-TEST_F(Rooms, MasterLeavingPromotesTheNextPlayerAndRoomObjectsSurvive) {
+TEST_F(RealtimeRooms, MasterLeavingPromotesTheNextPlayerAndRoomObjectsSurvive) {
   Client a, b, c, late;
   connectAll({&a, &b, &c, &late});
   std::vector<Client*> all{&a, &b, &c, &late};
@@ -156,7 +170,7 @@ TEST_F(Rooms, MasterLeavingPromotesTheNextPlayerAndRoomObjectsSurvive) {
   ASSERT_TRUE(pump(all, [&] { return !late.session.object(botId) && !b.session.object(botId); }));
 }
 
-TEST_F(Rooms, BufferedCallsReachALateJoinerAfterTheObjects) {
+TEST_F(RealtimeRooms, BufferedCallsReachALateJoinerAfterTheObjects) {
   Client a, b, late;
   connectAll({&a, &b, &late});
   std::vector<Client*> all{&a, &b, &late};
@@ -190,7 +204,7 @@ TEST_F(Rooms, BufferedCallsReachALateJoinerAfterTheObjects) {
   ASSERT_EQ(late.session.object(bot->viewId())->instantiationData().size(), 1u);
 }
 
-TEST_F(Rooms, CallsFromOneSenderArriveInTheOrderSent) {
+TEST_F(RealtimeRooms, CallsFromOneSenderArriveInTheOrderSent) {
   Client a, b, c;
   connectAll({&a, &b, &c});
   std::vector<Client*> all{&a, &b, &c};
@@ -213,7 +227,7 @@ TEST_F(Rooms, CallsFromOneSenderArriveInTheOrderSent) {
   EXPECT_EQ(c.calls.size(), static_cast<size_t>(n / 3));  // only the Others share
 }
 
-TEST_F(Rooms, AClientCannotActAsAnotherSenderOrAsTheMaster) {
+TEST_F(RealtimeRooms, AClientCannotActAsAnotherSenderOrAsTheMaster) {
   Client a, b;
   connectAll({&a, &b});
   std::vector<Client*> all{&a, &b};
@@ -268,7 +282,7 @@ TEST_F(Rooms, AClientCannotActAsAnotherSenderOrAsTheMaster) {
   EXPECT_EQ(raw.count<msg::OpRejected>(), forbidden.size());
 }
 
-TEST_F(Rooms, MalformedPacketsAreCountedLoggedAndDropped) {
+TEST_F(RealtimeRooms, MalformedPacketsAreCountedLoggedAndDropped) {
   Client a;
   connectAll({&a});
   RawPeer raw(server.port());
@@ -292,7 +306,7 @@ TEST_F(Rooms, MalformedPacketsAreCountedLoggedAndDropped) {
   EXPECT_EQ(raw.disconnectData, static_cast<uint32_t>(DisconnectCause::ProtocolViolation));
 }
 
-TEST(RoomsTimeouts, SilentPeersAreDroppedAndSilentServersDetected) {
+TEST(RealtimeTimeouts, SilentPeersAreDroppedAndSilentServersDetected) {
   test::TestServer server(/*peerTimeoutMs=*/400, /*helloTimeoutMs=*/300);
   Client a, b;
   ASSERT_TRUE(a.connect(server.port(), "a"));
@@ -311,6 +325,19 @@ TEST(RoomsTimeouts, SilentPeersAreDroppedAndSilentServersDetected) {
   ASSERT_TRUE(test::pumpUntil({[&] { silent.service(); }}, [&] { return silent.disconnected; }, 3000));
   EXPECT_EQ(silent.disconnectData, static_cast<uint32_t>(DisconnectCause::HandshakeTimeout));
 
+  // A client paused for longer than its background time-out drops the connection on resume.
+  Client sleeper;
+  ConnectSettings cs;
+  cs.port = server.port();
+  cs.appId = "test-app";
+  cs.backgroundTimeoutMs = 30;
+  ASSERT_TRUE(sleeper.session.connect(cs));
+  ASSERT_TRUE(pump({&sleeper}, [&] { return sleeper.session.inLobby(); }));
+  sleeper.session.applicationPaused(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  sleeper.session.applicationPaused(false);
+  EXPECT_EQ(sleeper.events.back(), "disconnected:BackgroundTimeout");
+
   // The server shutting down tells its clients so.
   server.server->stopThread();
   ASSERT_TRUE(pump({&b}, [&] { return b.has("disconnected:ServerShutdown"); }));
@@ -319,7 +346,7 @@ TEST(RoomsTimeouts, SilentPeersAreDroppedAndSilentServersDetected) {
 }
 
 // A fake server: accepts, welcomes, sends one garbage packet, then goes silent.
-TEST(RoomsTimeouts, ClientDropsBadServerPacketsAndNoticesASilentServer) {
+TEST(RealtimeTimeouts, ClientDropsBadServerPacketsAndNoticesASilentServer) {
   detail::initEnet();
   ENetAddress addr{};
   enet_address_set_host_ip(&addr, "127.0.0.1");
@@ -362,7 +389,7 @@ TEST(RoomsTimeouts, ClientDropsBadServerPacketsAndNoticesASilentServer) {
   EXPECT_FALSE(d.has("disconnected:CannotConnect"));
 }
 
-TEST_F(Rooms, PropertiesMergeAndReachEveryoneIncludingLateJoiners) {
+TEST_F(RealtimeRooms, PropertiesMergeAndReachEveryoneIncludingLateJoiners) {
   Client a, b, late;
   connectAll({&a, &b, &late});
   std::vector<Client*> all{&a, &b, &late};
@@ -386,7 +413,7 @@ TEST_F(Rooms, PropertiesMergeAndReachEveryoneIncludingLateJoiners) {
   EXPECT_EQ(a.session.room()->name, "FFA_0_1500_x");
 }
 
-TEST_F(Rooms, OwnershipRequestsTransfersAndCallsToTheOwner) {
+TEST_F(RealtimeRooms, OwnershipRequestsTransfersAndCallsToTheOwner) {
   Client a, b, c;
   connectAll({&a, &b, &c});
   std::vector<Client*> all{&a, &b, &c};
@@ -416,7 +443,7 @@ TEST_F(Rooms, OwnershipRequestsTransfersAndCallsToTheOwner) {
   EXPECT_TRUE(c.calls.empty());
 }
 
-TEST_F(Rooms, StateStreamInterpolatesOnOtherCopiesAndPingIsKnown) {
+TEST_F(RealtimeRooms, StateStreamInterpolatesOnOtherCopiesAndPingIsKnown) {
   Client a, b, late;
   connectAll({&a, &b, &late});
   std::vector<Client*> all{&a, &b, &late};
@@ -428,11 +455,13 @@ TEST_F(Rooms, StateStreamInterpolatesOnOtherCopiesAndPingIsKnown) {
   InstantiateOptions o;
   o.syncTransform = true;
   o.position = {2000, 0, 0};
+  eng::Vector3 createdAt;
+  b.onCreate = [&](NetObject& x) { createdAt = x.position(); };
   NetObject* me = a.session.instantiate("GameCharacter", o);
   me->setTransform({0, 0, 0}, eng::Quaternion::identity());  // placed by its creator afterwards
   ASSERT_TRUE(pump(all, [&] { return b.session.object(me->viewId()) != nullptr; }));
   NetObject* copy = b.session.object(me->viewId());
-  EXPECT_EQ(copy->position(), (eng::Vector3{2000, 0, 0}));
+  EXPECT_EQ(createdAt, (eng::Vector3{2000, 0, 0}));  // the copy starts where it was created
 
   // Move along x at 10 units per second for a while, as the owner's frame loop would.
   auto start = std::chrono::steady_clock::now();

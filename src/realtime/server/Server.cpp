@@ -36,7 +36,7 @@ class Server::Impl final : public Outbox {
       return false;
     }
     host->maximumPacketSize = limits::kMaxPacketBytes * 4;
-    host->maximumWaitingData = limits::kMaxPacketBytes * 16;
+    host->maximumWaitingData = limits::kMaxPacketBytes * 64;
     ENetAddress bound{};
     enet_socket_get_address(host->socket, &bound);
     boundPort = bound.port;
@@ -47,9 +47,11 @@ class Server::Impl final : public Outbox {
     if (!host) return;
     ENetEvent ev;
     int r = enet_host_service(host, &ev, static_cast<enet_uint32>(timeoutMs));
-    while (r > 0) {
+    // Bounded, so that a flood cannot keep the timers from running.
+    for (int handled = 0; r > 0; ++handled) {
       handle(ev);
       settleCloses();
+      if (handled >= kMaxEventsPerTurn) break;
       r = enet_host_service(host, &ev, 0);
     }
     core->tick();
@@ -99,6 +101,7 @@ class Server::Impl final : public Outbox {
   }
   void close(ConnId c, DisconnectCause cause) override { closing.emplace_back(c, cause); }
 
+  static constexpr int kMaxEventsPerTurn = 20000;
   ServerConfig cfg;
   std::unique_ptr<Core> core;
   ENetHost* host = nullptr;
@@ -119,6 +122,7 @@ class Server::Impl final : public Outbox {
         if (nextId == 0) nextId = 1;
         ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
         enet_peer_timeout(ev.peer, 32, cfg.peerTimeoutMs, cfg.peerTimeoutMs);
+        detail::keepUnreliableTraffic(ev.peer);
         peers[id] = ev.peer;
         core->connected(id);
         break;
