@@ -38,6 +38,7 @@ struct ColliderData {
   std::weak_ptr<PhysicsWorld> world;  // set while registered
   bool registered = false;
   bool shapeDirty = true;
+  bool attachPending = false;
   long long registrationSeq = 0;
 
   // Built shape. `parts` are the convex pieces with their placement relative to the collider's

@@ -384,8 +384,9 @@ void PhysicsWorld::addCollider(Collider* c) {
   d.body = nullptr;
   d.follows = nullptr;
   d.shapeDirty = true;
+  d.attachPending = true;
   impl_->colliders.push_back(c);
-  membershipDirty_ = true;
+  attachPending_ = true;
 }
 
 void PhysicsWorld::removeCollider(Collider* c) {
@@ -487,10 +488,13 @@ void PhysicsWorld::colliderBounds(const Collider* c, Vector3& mn, Vector3& mx) c
 // and poses of everything game code may have moved.
 void PhysicsWorld::syncAll() {
   Impl& m = *impl_;
-  if (membershipDirty_) {
-    membershipDirty_ = false;
+  if (membershipDirty_ || attachPending_) {
+    bool all = membershipDirty_;
+    membershipDirty_ = attachPending_ = false;
     for (Collider* c : m.colliders) {
       ColliderData& d = c->data();
+      if (!all && !d.attachPending) continue;
+      d.attachPending = false;
       Rigidbody* above = registeredBodyAbove(c);
       bool solidChild = above && !c->isTrigger() && c->kind() != ColliderKind::Mesh;
       Rigidbody* body = solidChild ? above : nullptr;
@@ -650,6 +654,12 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::gatherAndDispatch() {
   Impl& m = *impl_;
   using Pair = Impl::Pair;
+  // A pair that turns from solid to trigger (or back) ends as one kind and starts as the other.
+  auto pairLess = [](const Pair& x, const Pair& y) {
+    if (x.ida != y.ida) return x.ida < y.ida;
+    if (x.idb != y.idb) return x.idb < y.idb;
+    return x.trigger < y.trigger;
+  };
   auto& cur = m.scratch;
   cur.clear();
   int nm = m.dispatcher.getNumManifolds();
@@ -695,12 +705,12 @@ void PhysicsWorld::gatherAndDispatch() {
     }
   }
   std::stable_sort(cur.begin(), cur.end(),
-                   [](const Pair& x, const Pair& y) { return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb; });
+                   pairLess);
   // Merge the points of one pair.
   std::vector<Pair> merged;
   merged.reserve(cur.size());
   for (auto& p : cur) {
-    if (!merged.empty() && merged.back().ida == p.ida && merged.back().idb == p.idb) {
+    if (!merged.empty() && !pairLess(merged.back(), p)) {
       Pair& q = merged.back();
       q.contacts.insert(q.contacts.end(), p.contacts.begin(), p.contacts.end());
       q.normalSum += p.normalSum;
@@ -721,7 +731,7 @@ void PhysicsWorld::gatherAndDispatch() {
   // Exits first, then the current pairs in order: enter on the first step, stay on every step.
   {
     size_t i = 0, j = 0;
-    auto less = [](const Pair& x, const Pair& y) { return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb; };
+    auto less = pairLess;
     while (i < previous.size()) {
       if (j < m.pairs.size() && less(m.pairs[j], previous[i])) {
         ++j;

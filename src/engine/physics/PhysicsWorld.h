@@ -72,7 +72,8 @@ class PhysicsWorld {
   Vector3 gravity_{0, -9.81f, 0};
   bool queriesHitTriggers_ = true;
   float contactOffset_ = 0.01f;
-  bool membershipDirty_ = false;
+  bool membershipDirty_ = false;  // every collider looks for its body again
+  bool attachPending_ = false;    // new colliders look for theirs
   long long steps_ = 0;
 };
 

@@ -471,6 +471,7 @@ Tweener DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale)
 }
 
 int Kill(const Object* target, bool complete) { return TweenManager::current().Kill(target, complete); }
+int Kill(Transform& t, bool complete) { return TweenManager::current().Kill(ownerOf(t), complete); }
 int KillAll() { return TweenManager::current().KillAll(); }
 int ActiveCount() { return TweenManager::current().ActiveCount(); }
 

@@ -110,6 +110,8 @@ Tweener DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale 
 
 // Ends every tween whose target is `target`; returns how many.
 int Kill(const Object* target, bool complete = false);
+// Ends every tween of this transform.
+int Kill(Transform& t, bool complete = false);
 int KillAll();
 int ActiveCount();
 

@@ -112,6 +112,23 @@ TEST(PhysicsContacts, SceneryAloneNeverReportsAndDisablingDropsContactsWithoutEx
   EXPECT_EQ(zoneLog->triggerStay, 6);
 }
 
+// The landing of a spinner: its solid ball turns into a kinematic trigger while on the ground.
+TEST(PhysicsContacts, TurningIntoATriggerEndsTheCollisionAndStartsAnOverlap) {
+  Engine e;
+  GameObject* ground = makeBox("Battle_Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* ball = makeBall("Spinner", {0, 1, 0}, 0.5f);
+  auto* log = ball->AddComponent<ContactLog>();
+  steps(e, 60);
+  ASSERT_EQ(log->collisionEnter, 1);
+  ball->GetComponent<SphereCollider>()->setIsTrigger(true);
+  ball->GetComponent<Rigidbody>()->setIsKinematic(true);
+  ball->transform().setPosition({0, 0.3f, 0});
+  steps(e, 3);
+  EXPECT_EQ(log->order, (std::vector<std::string>{"CE", "CX", "TE"}));
+  EXPECT_EQ(log->triggerStay, 3);
+  EXPECT_EQ(log->lastOther, ground->GetComponent<Collider>());
+}
+
 TEST(PhysicsContacts, ChildColliderMovesWithItsBodyAndReportsToBothObjects) {
   Engine e;
   makeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
@@ -148,6 +165,39 @@ TEST(PhysicsContacts, DynamicBodiesCollideWithEachOther) {
   EXPECT_EQ(ballLog->lastOther, crate->GetComponent<Collider>());
   EXPECT_NEAR(ballLog->lastNormal.y, 1.0f, 0.01f);
   EXPECT_GE(crateLog->collisionEnter, 2);  // the ground and the ball
+}
+
+TEST(PhysicsContacts, EachShapeComesToRestOnTheGroundAtItsHalfHeight) {
+  Engine e;
+  makeBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  struct Case {
+    const char* name;
+    float rest;
+    Collider* (*add)(GameObject*);
+  };
+  const Case cases[] = {
+      {"sphere", 0.5f, [](GameObject* g) -> Collider* { return g->AddComponent<SphereCollider>(0.5f); }},
+      {"box", 0.25f, [](GameObject* g) -> Collider* { return g->AddComponent<BoxCollider>(Vector3{1, 0.5f, 1}); }},
+      {"capsule", 1.0f, [](GameObject* g) -> Collider* { return g->AddComponent<CapsuleCollider>(0.4f, 2.0f); }},
+      {"scaled sphere", 1.0f, [](GameObject* g) -> Collider* {
+         g->transform().setLocalScale({2, 2, 2});
+         return g->AddComponent<SphereCollider>(0.5f);
+       }},
+  };
+  std::vector<GameObject*> objs;
+  float x = -15;
+  for (const auto& c : cases) {
+    auto* g = GameObject::Create(c.name);
+    g->transform().setPosition({x, 2, 0});
+    x += 6;
+    c.add(g);
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->setFreezeRotation(true);
+    objs.push_back(g);
+  }
+  steps(e, 150);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_NEAR(objs[i]->transform().position().y, cases[i].rest, 0.05f) << cases[i].name;
 }
 
 TEST(PhysicsForces, ExplosionPushesBodiesAwayByDistance) {
