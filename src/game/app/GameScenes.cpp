@@ -31,7 +31,7 @@
 #include "game/backend/ProtocolContext.h"
 #include "game/backend/ZarqErrorManager.h"
 #include "game/menu/Main.h"
-#include "game/menu/MenuLabel.h"
+#include "engine/ui/Widgets.h"
 #include "game/menu/UIPopUpManager.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
@@ -210,10 +210,17 @@ void buildMain(eng::Scene&) {
   GameObject* ui = GameObject::Create("Main_UI", mainObj);
   main->Main_UI = ui;
   GameObject* canvas = GameObject::Create("Main_UI_Canvas", ui);
+  canvas->AddComponent<eng::Canvas>();
+  canvas->AddComponent<eng::RectTransform>();
   main->BackPanel = GameObject::Create("BackPanel", canvas);
   GameObject* mainPanel = GameObject::Create("Main_Panel", canvas);
-  main->Text_Stage = GameObject::Create("Text_Stage", mainPanel)->AddComponent<MenuLabel>();
-  main->Text_Version = GameObject::Create("Text_Version", mainPanel)->AddComponent<MenuLabel>();
+  auto label = [](const char* name, GameObject* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<eng::RectTransform>();
+    return g->AddComponent<eng::Label>();
+  };
+  main->Text_Stage = label("Text_Stage", mainPanel);
+  main->Text_Version = label("Text_Version", mainPanel);
   main->Button_Mail = GameObject::Create("Button_Mail", mainPanel);
   main->Main_Tutorial_Panel = inactive("Main_Tutorial_Panel", canvas);
 
@@ -235,6 +242,7 @@ void SetStorage(LocalStorage* storage) { g_storage = storage; }
 LocalStorage& Storage() { return g_storage ? *g_storage : LocalStorage::instance(); }
 
 void Register(eng::Engine& engine) {
+  GameSoundManager::RegisterAudioContent();
   engine.RegisterScene(kSplashScene, buildSplash);
   engine.RegisterScene(kStartUpScene, buildStartUp);
   engine.RegisterScene(kMainScene, buildMain);

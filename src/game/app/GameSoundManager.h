@@ -13,6 +13,9 @@ class GameSoundManager : public eng::Component {
   // The switches; the root's GameSettingManager when not set. Both on without one.
   eng::Ref<GameSettingManager> gameSettingManager;
 
+  // The audio items behind the cue names (two music loops, one-shot effects).
+  static void RegisterAudioContent();
+
   void PlayClick();
   void Play_Wind();
   void Play_Crash();

@@ -81,7 +81,7 @@ void Main::ShowStage() {
   GameStart* root = GameStart::Instance();
   int level = root && root->gameLocalDataManager ? root->gameLocalDataManager->CurrentLevel.value() : 1;
   std::string text = "Level: " + std::to_string(level);
-  if (Text_Stage) Text_Stage->text = text;
+  if (Text_Stage) Text_Stage->setText(text);
   step(kRefresh, 1, 9, "Text_Stage \"" + text + "\"");
 }
 void Main::RefreshUpgradeStatus() { notYet(kRefresh, 2, 9, "Main_Upgrade_Status"); }
@@ -92,7 +92,7 @@ void Main::SetUserExpView() { notYet(kRefresh, 5, 9, "UserExp.SetView"); }
 void Main::ShowVersion() {
   GameStart* root = GameStart::Instance();
   std::string version = root && root->staticSet ? root->staticSet->AppVersion.value() : std::string();
-  if (Text_Version) Text_Version->text = version;
+  if (Text_Version) Text_Version->setText(version);
   step(kRefresh, 6, 9, "Text_Version \"" + version + "\"");
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "game/menu/MenuLabel.h"
+#include "engine/ui/Widgets.h"
 
 class Result_SetNickName_Panel;
 class Main_Panel;
@@ -78,7 +78,7 @@ class Main : public eng::Component {
   eng::Ref<Main_Character_Panel> main_Character_Panel;
   eng::Ref<eng::GameObject> BackPanel;
   eng::Ref<eng::GameObject> Main_Tutorial_Panel;
-  eng::Ref<MenuLabel> Text_Stage;
+  eng::Ref<eng::Label> Text_Stage;
   eng::Ref<Main_Bottom_Panel> main_Bottom_Panel;
   eng::Ref<Button_OnOffLineMode> button_OnOffLineMode;
   eng::Ref<GameOutManager> gameOutManager;
@@ -87,7 +87,7 @@ class Main : public eng::Component {
   eng::Ref<Main_SocialClanJoining_Panel> main_SocialClanJoining_Panel;
   eng::Ref<Main_SocialClanNotJoining_Panel> main_SocialClanNotJoining_Panel;
   eng::Ref<Zarq_ChatManager> zarq_ChatManager;
-  eng::Ref<MenuLabel> Text_Version;
+  eng::Ref<eng::Label> Text_Version;
   eng::Ref<Main_SearchingForPlayers> main_SearchingForPlayers;
   eng::Ref<Main_SearchingForPlayers_Not> main_SearchingForPlayers_Not;
   eng::Ref<UIPopUpManager> uiPopUpManager;

@@ -23,8 +23,8 @@ std::string DescribeMenu() {
     return out;
   }
   out += "main menu:\n";
-  if (main->Text_Stage) out += "  Text_Stage: " + main->Text_Stage->text + "\n";
-  if (main->Text_Version) out += "  Text_Version: " + main->Text_Version->text + "\n";
+  if (main->Text_Stage) out += "  Text_Stage: " + main->Text_Stage->text() + "\n";
+  if (main->Text_Version) out += "  Text_Version: " + main->Text_Version->text() + "\n";
   if (root && root->localDataManager) {
     LocalDataManager* local = root->localDataManager.get();
     out += "  coins: " + LocalizationDataManager::NumberToCommaNumber(local->GetCoin()) + "\n";

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/pool/Pool.h"
+#include "engine/ui/Widgets.h"
 
 #include "game/app/StartupTrace.h"
 
@@ -235,6 +236,10 @@ UIPopUp* UIPopUpManager::Show(PopUpType pType) {
   eng::Transform& t = popup->transform();
   t.setLocalPosition({0, 0, static_cast<float>(info->depth)});
   t.setLocalScale({1, 1, 1});
+  if (auto* rect = popup->gameObject()->GetComponent<eng::RectTransform>()) {
+    rect->setOffsetMin({0, 0});
+    rect->setOffsetMax({0, 0});
+  }
   if (Main_UI_Canvas) t.SetSiblingIndex(Main_UI_Canvas->transform().childCount() - 1);
   if (pType == PopUpType::Result_Chest) popup->SetCurrentShowType(0);
   if (pType == PopUpType::Result_Chest_Shop) popup->SetCurrentShowType(1);

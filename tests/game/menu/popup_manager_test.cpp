@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/pool/Pool.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Widgets.h"
 #include "game/menu/UIPopUpManager.h"
 
 using PopUpType = UIPopUpManager::PopUpType;
@@ -51,6 +52,7 @@ class PopUps : public ::testing::Test {
       std::string cls = templateName;
       for (int t = 0; t < UIPopUpManager::kTypeCount; ++t)
         if (templateName == UIPopUpManager::Info(t)->templateName) cls = UIPopUpManager::Info(t)->componentClass;
+      g->AddComponent<eng::RectTransform>()->setSizeDelta({300, 200});
       g->AddComponent<TestPopUp>(wrongClass.count(templateName) ? "Other" : cls);
       return g;
     };
@@ -80,6 +82,7 @@ TEST_F(PopUps, ShowMakesOneObjectReusedAtItsDepthAsLastChild) {
   first->Hide();
   first->transform().setLocalScale({2, 2, 2});
   first->transform().setLocalPosition({5, 5, 5});
+  first->gameObject()->GetComponent<eng::RectTransform>()->setOffsetMin({4, 4});
   TestPopUp* again = show(20);
   EXPECT_EQ(again, first);
   EXPECT_EQ(spawns["Main_SpinnerInformation"], 1);
@@ -88,6 +91,12 @@ TEST_F(PopUps, ShowMakesOneObjectReusedAtItsDepthAsLastChild) {
   EXPECT_EQ(again->transform().localPosition().z, -300.0f);
   EXPECT_EQ(again->transform().localPosition().x, 0.0f);
   EXPECT_EQ(again->transform().localScale().x, 1.0f);
+  // It covers its anchors exactly.
+  auto* rect = again->gameObject()->GetComponent<eng::RectTransform>();
+  EXPECT_EQ(rect->offsetMin().x, 0.0f);
+  EXPECT_EQ(rect->offsetMin().y, 0.0f);
+  EXPECT_EQ(rect->offsetMax().x, 0.0f);
+  EXPECT_EQ(rect->offsetMax().y, 0.0f);
 
   // An open popup shown again runs its Show again.
   show(20);

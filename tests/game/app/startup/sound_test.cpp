@@ -5,14 +5,22 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/audio/AudioCues.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "game/app/GameSettingManager.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/LocalStorage.h"
-#include "game/app/SoundOutput.h"
 
 namespace {
+
+// What the cue player was asked, in order: "play X" / "stop X".
+std::vector<std::string> CueLog() {
+  std::vector<std::string> out;
+  for (const auto& e : eng::AudioCues::History())
+    out.push_back((e.kind == eng::AudioEvent::Kind::Play ? "play " : "stop ") + e.name);
+  return out;
+}
 
 class Sound : public ::testing::Test {
  protected:
@@ -20,7 +28,8 @@ class Sound : public ::testing::Test {
     char tmpl[] = "/tmp/grumble-sound-XXXXXX";
     folder = mkdtemp(tmpl);
     storage = std::make_unique<LocalStorage>(folder, settings);
-    SoundOutput::ClearLog();
+    GameSoundManager::RegisterAudioContent();
+    eng::AudioCues::ClearHistory();
   }
   void TearDown() override {
     storage.reset();
@@ -35,7 +44,7 @@ class Sound : public ::testing::Test {
     return g;
   }
   static bool Played(const std::string& cue) {
-    const auto& log = SoundOutput::Log();
+    const auto log = CueLog();
     return std::find(log.begin(), log.end(), "play " + cue) != log.end();
   }
 
@@ -88,32 +97,32 @@ TEST_F(Sound, CuesFollowTheSwitches) {
   EXPECT_TRUE(Played("Fx_Chest_0-1"));
   // Sound off: no effect plays, the lobby music still does.
   s->Sound_Off();
-  SoundOutput::ClearLog();
+  eng::AudioCues::ClearHistory();
   g->PlayClick();
   g->Play_Crash();
   g->Play_FX_Scream_Man();
   g->Fx_Explosion_0();
   g->PlayBGM();
-  EXPECT_EQ(SoundOutput::Log(), std::vector<std::string>{"play BGM_Lobby"});
+  EXPECT_EQ(CueLog(), std::vector<std::string>{"play BGM_Lobby"});
   // Music off: the music operations stop their loop; stopping all ignores the switches.
   s->BGM_Off();
-  SoundOutput::ClearLog();
+  eng::AudioCues::ClearHistory();
   g->PlayBGM();
   g->PlayGameBGM();
-  EXPECT_EQ(SoundOutput::Log(), (std::vector<std::string>{"stop BGM_Lobby", "stop BGM_Ingame"}));
+  EXPECT_EQ(CueLog(), (std::vector<std::string>{"stop BGM_Lobby", "stop BGM_Ingame"}));
   s->BGM_On();
   g->PlayGameBGM();
   g->SoundStopAll();
-  EXPECT_FALSE(SoundOutput::IsPlaying("BGM_Ingame"));
+  EXPECT_FALSE(eng::AudioCues::IsPlaying("BGM_Ingame"));
 }
 
 TEST_F(Sound, RandomCuesUseDigitsZeroToTwo) {
   GameSoundManager* g = NewSound(NewSettings());
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) {
-    SoundOutput::ClearLog();
+    eng::AudioCues::ClearHistory();
     g->Fx_Voice_0();
-    seen.insert(SoundOutput::Log().at(0));
+    seen.insert(CueLog().at(0));
   }
   EXPECT_EQ(seen, (std::set<std::string>{"play Fx_Voice_0", "play Fx_Voice_1", "play Fx_Voice_2"}));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StartupFixture.h"
+#include "engine/audio/AudioCues.h"
 #include "engine/core/Settings.h"
 #include "game/app/AppSwitch.h"
 #include "game/app/GameStart.h"
@@ -67,7 +68,8 @@ TEST_F(StartupRun, FreshStartFrameByFrame) {
   EXPECT_EQ(plat::DeviceFacts::SleepTimeout(), plat::DeviceFacts::kNeverSleep);
   ASSERT_NE(Main::Instance(), nullptr);
   EXPECT_TRUE(Main::Instance()->Started());
-  EXPECT_EQ(Main::Instance()->Text_Version->text, "1.1.0");
+  EXPECT_EQ(Main::Instance()->Text_Version->text(), "1.1.0");
+  EXPECT_TRUE(eng::AudioCues::IsPlaying("BGM_Lobby"));
   EXPECT_NE(eng::GameObject::Find("GamePlay"), nullptr);
 
   // Second roots do not replace the first ones.
@@ -101,6 +103,7 @@ TEST(StartupDiskGate, ForcedFreeSpace) {
       EXPECT_EQ(StartupTrace::Has("scene Main_TX417 loaded"), c.starts);
       EXPECT_EQ(StartupTrace::Has("busy overlay shown"), c.starts);
       EXPECT_EQ(Main::Instance() != nullptr, c.starts);
+      EXPECT_EQ(eng::AudioCues::IsPlaying("BGM_Lobby"), c.starts);
       // A failed gate is final for the run.
       if (!c.starts) {
         engine.RunFrames(120, 1.0 / 60);
