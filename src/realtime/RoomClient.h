@@ -232,8 +232,10 @@ class RoomClient {
   virtual void setRoomNameLocal(const std::string& name) = 0;
   virtual bool setRoomOpen(bool open) = 0;        // master only
   virtual bool setRoomVisible(bool visible) = 0;  // master only
-  virtual bool setRoomProperties(const Properties& changes) = 0;  // master only; merges
-  virtual bool setLocalPlayerProperties(const Properties& changes) = 0;  // merges
+  // Property changes merge (null removes a key), apply to this copy at once (its listeners hear
+  // of it inside the call) and reach the other copies at the next send.
+  virtual bool setRoomProperties(const Properties& changes) = 0;  // master only
+  virtual bool setLocalPlayerProperties(const Properties& changes) = 0;
   virtual const std::vector<Player>& players() const = 0;  // ascending actor numbers
   virtual const Player* player(int actor) const = 0;
   virtual const Player* localPlayer() const = 0;

@@ -551,6 +551,7 @@ bool RoomSession::setRoomProperties(const Properties& changes) {
   }
   if (!sendRequest(msg::SetProperties{0, changes})) return false;
   mergeProperties(room_.properties, changes);
+  notify([&](RoomListener& l) { l.onRoomPropertiesChanged(changes); });
   return true;
 }
 
@@ -559,6 +560,8 @@ bool RoomSession::setLocalPlayerProperties(const Properties& changes) {
   if (!me) return false;
   if (!sendRequest(msg::SetProperties{localActor_, changes})) return false;
   mergeProperties(me->properties, changes);
+  Player copy = *me;
+  notify([&](RoomListener& l) { l.onPlayerPropertiesChanged(copy, changes); });
   return true;
 }
 

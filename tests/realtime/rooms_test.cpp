@@ -402,6 +402,11 @@ TEST_F(RealtimeRooms, PropertiesMergeAndReachEveryoneIncludingLateJoiners) {
   ASSERT_TRUE(pump(all, [&] { return b.session.room()->properties == expected && a.session.player(2)->properties.size() == 1; }));
   EXPECT_EQ(a.session.room()->properties, expected);
   EXPECT_EQ(b.count("roomProps"), 2u);
+  // The setter hears of its own changes once, inside the call; no echo comes back to undo a
+  // newer change with an older one.
+  settle(all, 50);
+  EXPECT_EQ(a.count("roomProps"), 2u);
+  EXPECT_EQ(b.count("playerProps:2"), 1u);
 
   // The local room name can change without telling anyone.
   a.session.setRoomNameLocal("FFA_0_1500_x");

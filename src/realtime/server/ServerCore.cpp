@@ -398,7 +398,8 @@ void Core::onSetFlags(Conn& c, const msg::SetRoomFlags& m) {
   if (m.setOpen) r.open = m.open;
   if (m.setVisible) r.visible = m.visible;
   apps_[r.app].listDirty = true;
-  sendMany(membersExcept(r, 0), msg::RoomFlags{r.open, r.visible});
+  // The sender has applied the change already; an echo could undo a newer change of its own.
+  sendMany(membersExcept(r, c.actor), msg::RoomFlags{r.open, r.visible});
 }
 
 void Core::onSetProperties(Conn& c, const msg::SetProperties& m) {
@@ -437,7 +438,7 @@ void Core::onSetProperties(Conn& c, const msg::SetProperties& m) {
     return;
   }
   *table = std::move(merged);
-  sendMany(membersExcept(r, 0), msg::PropertiesChanged{m.actor, m.changes});
+  sendMany(membersExcept(r, c.actor), msg::PropertiesChanged{m.actor, m.changes});
 }
 
 void Core::onSetMaster(Conn& c, const msg::SetMaster& m) {
