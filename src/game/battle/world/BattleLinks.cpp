@@ -24,7 +24,6 @@ bool BattleLinks::HasOwnCharacter() const { return hasOwnCharacter && hasOwnChar
 std::string BattleLinks::OwnNickName() const { return ownNickName ? ownNickName() : std::string(); }
 int BattleLinks::OwnGoldLevel() const { return ownGoldLevel ? ownGoldLevel() : 1; }
 RoomTypes::Team BattleLinks::OwnTeam() const { return ownTeam ? ownTeam() : RoomTypes::Team::None; }
-int BattleLinks::TouchCount() const { return touchCount ? touchCount() : 0; }
 
 std::optional<PData_LocalizationItem> BattleLinks::Localize(const std::string& key) const {
   if (localize) return localize(key);

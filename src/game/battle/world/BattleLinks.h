@@ -1,8 +1,8 @@
 #pragma once
 // What the battle world asks of the parts of the game around it: the match in progress, the own
-// character, the characters on the field, the localised texts, the touch screen and the console.
+// character, the characters on the field, the localised texts and the console.
 // Each link has a default that works without the other part (a free-for-all match with no own
-// character, no touches, texts from the root's localisation manager when there is one); the match,
+// character, texts from the root's localisation manager when there is one); the match,
 // character and input code set the links when they come up. Tests set them to fakes.
 #include <functional>
 #include <optional>
@@ -34,8 +34,6 @@ struct BattleLinks {
   // The localisation item of a key in the current language; the root's localisation manager when
   // unset.
   std::function<std::optional<PData_LocalizationItem>(const std::string& key)> localize;
-  // Fingers on the screen; none when unset.
-  std::function<int()> touchCount;
   // Receives the 10 vs 10 clock label (`Team10vs10Manager.Time_Team10vs10`) when a battle display
   // is switched on.
   std::function<void(class TextLabel*)> setTeam10vs10ClockLabel;
@@ -48,7 +46,6 @@ struct BattleLinks {
   int OwnGoldLevel() const;
   RoomTypes::Team OwnTeam() const;
   std::optional<PData_LocalizationItem> Localize(const std::string& key) const;
-  int TouchCount() const;
 };
 
 // The links of the running game (one set per process; tests reset it).

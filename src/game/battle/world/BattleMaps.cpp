@@ -9,7 +9,7 @@
 #include "game/battle/world/Map_TeamBattle10vs10.h"
 #include "game/battle/world/Map_X.h"
 #include "game/battle/world/WorldPool.h"
-#include "game/battle/world/WorldWidgets.h"
+#include "engine/view/View.h"
 
 namespace BattleMaps {
 
@@ -153,7 +153,7 @@ void BuildMapA(GameObject& root) {
     area->SetActive(false);
     map->LavaAreas.emplace_back(area);
     GameObject* danger = node(*dangers, "LavaAreaDanger_" + std::to_string(i), r.centre());
-    danger->AddComponent<StateAnimator>();
+    danger->AddComponent<eng::Animator>();
     danger->SetActive(false);
     map->LavaAreaDangers.emplace_back(danger);
   }

@@ -2,9 +2,12 @@
 
 #include "engine/text/Format.h"
 #include "engine/timing/Timer.h"
+#include "engine/tween/Tween.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
+#include "game/app/LocalizationDataManager.h"
+#include "engine/view/View.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/WorldWidgets.h"
@@ -19,6 +22,14 @@ const GameBalanceManager& balance() {
   return defaults;
 }
 
+// The localisation manager with its font lists (its construction values when there is no root).
+const LocalizationDataManager& localization() {
+  GameStart* root = GameStart::Instance();
+  if (root && root->localizationDataManager) return *root->localizationDataManager;
+  static const LocalizationDataManager defaults;
+  return defaults;
+}
+
 }  // namespace
 
 // ---- centre message ---------------------------------------------------------------------------
@@ -29,11 +40,15 @@ void GameMessageText::ShowCentre(const std::string& key, const int* value) {
   std::string text = item ? item->Localization_Data : key;
   if (value) text = eng::text::ReplaceAll(text, "{0}", std::to_string(*value));
   if (messageText) {
-    if (item) messageText->fontIndex = item->Localization_FontIndex;
-    messageText->text = text;
+    if (item) {
+      const std::vector<eng::Font>& fonts = localization().fonts;
+      const int index = item->Localization_FontIndex;
+      if (index >= 0 && static_cast<size_t>(index) < fonts.size()) messageText->setFont(fonts[static_cast<size_t>(index)]);
+    }
+    messageText->setText(text);
   }
   gameObject()->SetActive(true);
-  if (auto* anim = gameObject()->GetComponent<StateAnimator>()) anim->Play(kAnimState);
+  if (auto* anim = gameObject()->GetComponent<eng::Animator>()) anim->Play(kAnimState);
   textTimer.Dispose();
   eng::Ref<GameMessageText> self(this);
   textTimer = eng::Timer::Once(
@@ -89,19 +104,20 @@ void GameMessageText::Show_GameStart_TeamBattle10vs10_End() {
 
 void GuideTalkUI::Slide(float toY) {
   if (!Mover) return;
-  slide_ = WorldTween::SlideLocalY(Mover->transform(), toY, kSlideSeconds);
+  slide_.Kill();
+  slide_ = eng::Tweens::DOLocalMoveY(Mover->transform(), toY, kSlideSeconds);
 }
 
 void GuideTalkUI::Init() {
   ShowTimer = eng::Subscription{};
-  slide_.Dispose();
+  slide_.Kill();
   if (Mover) Mover->transform().setLocalPosition({0, kDownY, 0});
 }
 
 void GuideTalkUI::ShowText(const std::string& message) {
   GameStart* root = GameStart::Instance();
   if (root && root->gameSoundManager) root->gameSoundManager->Fx_Voice_0();
-  if (MessageText) MessageText->text = message;
+  if (MessageText) MessageText->setText(message);
   if (ShowTimer.Empty()) Slide(0.0f);
   ShowTimer.Dispose();
   eng::Ref<GuideTalkUI> self(this);
@@ -121,7 +137,7 @@ void GuideTalkUI::HideText() { Slide(kDownY); }
 
 void InGameMsg::Show(const std::string& text) {
   gameObject()->SetActive(true);
-  if (Text_Msg) Text_Msg->text = text;
+  if (Text_Msg) Text_Msg->setText(text);
   ShowTimer.Dispose();
   eng::Ref<InGameMsg> self(this);
   ShowTimer = eng::Timer::Once(

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
+#include "engine/tween/Tween.h"
 
 class TextLabel;
 
@@ -65,7 +66,7 @@ class GuideTalkUI : public eng::Component {
 
  private:
   void Slide(float toY);
-  eng::Subscription slide_;
+  eng::Tweener slide_;
 };
 
 class InGameMsg : public eng::Component {

@@ -6,12 +6,14 @@
 #include "engine/core/Object.h"
 
 class Button_Action;
-class TouchStickControl;
+namespace eng {
+class Joystick;
+}
 
 class GameController : public eng::Component {
  public:
   eng::Ref<::Button_Action> button_Action;
-  eng::Ref<TouchStickControl> touchStickControl;
+  eng::Ref<eng::Joystick> touchStickControl;
 
   // Ring and knob white at alpha 128 of 255, when the ring's touch colour has alpha exactly 0.
   void Enable_Joystick();

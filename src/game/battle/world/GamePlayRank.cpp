@@ -17,7 +17,7 @@ int parseScore(const std::string& text) {
   return *v;
 }
 void put(const eng::Ref<TextLabel>& label, const std::string& text) {
-  if (label) label->text = text;
+  if (label) label->setText(text);
 }
 }  // namespace
 
@@ -71,8 +71,8 @@ std::vector<GamePlayRank::DataRank> GamePlayRank::ReadRows() const {
     const auto& nameLabel = Names[static_cast<size_t>(i)];
     const auto& scoreLabel = Score[static_cast<size_t>(i)];
     if (!nameLabel || !scoreLabel) throw std::runtime_error("leaderboard row " + std::to_string(i) + " has no label");
-    if (nameLabel->text == kBlank) continue;
-    entries.push_back({nameLabel->text, parseScore(scoreLabel->text)});
+    if (nameLabel->text() == kBlank) continue;
+    entries.push_back({nameLabel->text(), parseScore(scoreLabel->text())});
   }
   return entries;
 }

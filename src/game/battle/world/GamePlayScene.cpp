@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Joystick.h"
+#include "engine/view/View.h"
 #include "engine/timing/Routine.h"
 #include "engine/timing/Timer.h"
 #include "game/app/StartupTrace.h"
@@ -37,7 +39,7 @@ GameObject* child(GameObject* parent, const std::string& name, bool active = tru
 
 TextLabel* label(GameObject* parent, const std::string& name, const std::string& text = "") {
   auto* l = child(parent, name)->AddComponent<TextLabel>();
-  l->text = text;
+  l->setText(text);
   return l;
 }
 
@@ -207,13 +209,13 @@ GamePlay* BuildBattleRoot(GameObject* gamePlayObject) {
   root->Transform_2D = overlay;
   GameObject* layer = child(overlay, kGamePlay2DName, false);
   GameObject* stick = child(layer, "Joystick");
-  controller->touchStickControl = stick->AddComponent<TouchStickControl>();
+  controller->touchStickControl = stick->AddComponent<eng::Joystick>();
   root->Joystick = stick;
   root->Button_Action = child(layer, "Button_Action");
 
   GameObject* centre = child(layer, "GameMessageText", false);
   auto* message = centre->AddComponent<GameMessageText>();
-  centre->AddComponent<StateAnimator>();
+  centre->AddComponent<eng::Animator>()->AddState(GameMessageText::kAnimState);
   message->messageText = label(centre, "MessageText");
   root->gameMessageText = message;
 

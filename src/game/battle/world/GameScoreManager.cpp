@@ -77,14 +77,14 @@ void GameScoreManager::SubClimbCount() {
 }
 
 void GameScoreManager::ShowStar() {
-  if (Var_Star) Var_Star->text = eng::text::FormatN0(static_cast<double>(currentStarPoint.value()));
+  if (Var_Star) Var_Star->setText(eng::text::FormatN0(static_cast<double>(currentStarPoint.value())));
 }
 void GameScoreManager::ShowGold() {
-  if (Var_Gold) Var_Gold->text = eng::text::FormatN0(currentGold.value());
+  if (Var_Gold) Var_Gold->setText(eng::text::FormatN0(currentGold.value()));
 }
 void GameScoreManager::ShowChest() {
-  if (Var_Chest) Var_Chest->text = std::to_string(ChestBoxList.size());
+  if (Var_Chest) Var_Chest->setText(std::to_string(ChestBoxList.size()));
 }
 void GameScoreManager::ShowClimb() {
-  if (Var_ClimbCount) Var_ClimbCount->text = std::to_string(currentClimbCount.value());
+  if (Var_ClimbCount) Var_ClimbCount->setText(std::to_string(currentClimbCount.value()));
 }

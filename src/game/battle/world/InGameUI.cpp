@@ -40,7 +40,7 @@ void setActive(const eng::Ref<eng::GameObject>& g, bool on) {
 
 int labelValue(const eng::Ref<TextLabel>& label) {
   if (!label) return 0;
-  return eng::text::ParseInt32(label->text).value_or(0);
+  return eng::text::ParseInt32(label->text()).value_or(0);
 }
 
 }  // namespace
@@ -83,8 +83,8 @@ void InGameUI_TeamBattle::SetTeamStarPoint() {
       else if (team == RoomTypes::Team::Red) red += stars;
     }
   }
-  if (Var_StarTeam_Red) Var_StarTeam_Red->text = std::to_string(red);
-  if (Var_StarTeam_Blue) Var_StarTeam_Blue->text = std::to_string(blue);
+  if (Var_StarTeam_Red) Var_StarTeam_Red->setText(std::to_string(red));
+  if (Var_StarTeam_Blue) Var_StarTeam_Blue->setText(std::to_string(blue));
 }
 
 int InGameUI_TeamBattle::ShowClearEffect() {

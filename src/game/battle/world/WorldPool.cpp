@@ -1,90 +1,45 @@
 #include "game/battle/world/WorldPool.h"
 
-#include <algorithm>
-#include <map>
-#include <vector>
+#include <exception>
 
 #include "engine/core/GameObject.h"
-#include "engine/resources/EngineLocal.h"
+#include "engine/pool/Pool.h"
+#include "engine/resources/Resources.h"
 
 namespace WorldPool {
 
-namespace {
-
-std::map<std::string, TemplateBuilder>& templates() {
-  static std::map<std::string, TemplateBuilder> t;
-  return t;
+void RegisterTemplate(const std::string& name, TemplateBuilder build) {
+  eng::Resources::Register(name, [name, build](eng::GameObject* parent) {
+    // Built inactive, so that its components wake with the whole tree in place.
+    eng::GameObject* root = eng::GameObject::Create(name, parent);
+    root->SetActive(false);
+    build(*root);
+    return root;
+  });
 }
 
-struct Instance {
-  eng::Ref<eng::GameObject> obj;
-  std::string name;
-  bool out = false;
-};
-
-// The pools of one engine.
-struct Pools {
-  explicit Pools(eng::Engine&) {}
-  std::map<std::string, std::vector<Instance>> pools;
-
-  std::vector<Instance>& pool(const std::string& name) {
-    auto& list = pools[name];
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Instance& i) { return !i.obj; }), list.end());
-    return list;
-  }
-};
-
-}  // namespace
-
-void RegisterTemplate(const std::string& name, TemplateBuilder build) { templates()[name] = std::move(build); }
-
-bool HasTemplate(const std::string& name) { return templates().count(name) > 0; }
+bool HasTemplate(const std::string& name) { return eng::Resources::Exists(name); }
 
 eng::GameObject* Spawn(const std::string& pool, const std::string& name, eng::Transform* parent) {
-  auto t = templates().find(name);
-  if (t == templates().end()) return nullptr;
-  auto& list = eng::EngineLocal<Pools>::get().pool(pool);
-  for (Instance& i : list) {
-    if (i.out || i.name != name) continue;
-    eng::GameObject* g = i.obj.get();
-    i.out = true;
-    g->transform().SetParent(parent, false);
-    g->SetActive(true);
-    return g;
+  eng::Pool& p = eng::PoolManager::Pools(pool);
+  if (!p.HasTemplate(name) && !eng::Resources::Exists(name)) return nullptr;
+  try {
+    return p.Spawn(name, parent);
+  } catch (const std::exception&) {
+    return nullptr;
   }
-  eng::GameObject* g = eng::GameObject::Create(name, parent);
-  TemplateBuilder build = t->second;  // a builder may register further templates
-  build(*g);
-  list.push_back(Instance{eng::Ref<eng::GameObject>(g), name, true});
-  return g;
 }
 
 bool Despawn(const std::string& pool, eng::GameObject* obj) {
-  if (!obj) return false;
-  auto* pools = eng::EngineLocal<Pools>::find();
-  if (!pools) return false;
-  for (Instance& i : pools->pool(pool)) {
-    if (i.obj.get() != obj) continue;
-    if (!i.out) return false;
-    i.out = false;
-    obj->SetActive(false);
-    return true;
-  }
-  return false;
+  return eng::PoolManager::Has(pool) && eng::PoolManager::Pools(pool).Despawn(obj);
 }
 
 bool IsSpawned(const std::string& pool, const eng::GameObject* obj) {
-  if (!obj) return false;
-  auto* pools = eng::EngineLocal<Pools>::find();
-  if (!pools) return false;
-  for (Instance& i : pools->pool(pool))
-    if (i.obj.get() == obj) return i.out;
-  return false;
+  return eng::PoolManager::Has(pool) && eng::PoolManager::Pools(pool).IsSpawned(obj);
 }
 
 int InstanceCount(const std::string& pool) {
-  auto* pools = eng::EngineLocal<Pools>::find();
-  return pools ? static_cast<int>(pools->pool(pool).size()) : 0;
+  return eng::PoolManager::Has(pool) ? eng::PoolManager::Pools(pool).InstanceCount() : 0;
 }
 
 }  // namespace WorldPool

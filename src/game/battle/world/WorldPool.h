@@ -1,10 +1,10 @@
 #pragma once
-// Object templates registered by name, and the named object pools that hand them out.
+// Battle templates and pools: thin helpers over the engine's resources and named pools.
 //
 // A pool spawns an object of a template name: a despawned object of that name is handed out
 // again when the pool has one, otherwise a new one is built from the template. Despawning
 // deactivates the object and leaves it under its current parent until the pool hands it out
-// again. Pools live as long as the engine that is current when they are first used.
+// again. Pools belong to the current engine; templates are registered for the whole process.
 #include <functional>
 #include <string>
 
@@ -21,7 +21,8 @@ inline constexpr const char* kGamePlayPool = "GamePlayPoolManager";
 // components.
 using TemplateBuilder = std::function<void(eng::GameObject& root)>;
 
-// Registers (or replaces) a template; templates are shared by every engine of the process.
+// Registers (or replaces) the template as a resource of that path; the root is built inactive and
+// becomes active when it is spawned.
 void RegisterTemplate(const std::string& name, TemplateBuilder build);
 bool HasTemplate(const std::string& name);
 

@@ -23,7 +23,7 @@ class Leaderboard : public BattleWorld {
   }
   std::vector<std::string> rankLabels() const {
     std::vector<std::string> out;
-    for (auto& l : rank->Ranks) out.push_back(l->text);
+    for (auto& l : rank->Ranks) out.push_back(l->text());
     return out;
   }
   GamePlayRank* rank = nullptr;
@@ -58,7 +58,7 @@ TEST_F(Leaderboard, UpdatesMergeByTheHigherScoreAndSort) {
   rank->SetText("Ann", "12");
   EXPECT_EQ(rank->Entries(), (Entries{{"Ann", 12}, {"Bob", 9}, {"Cid", 7}}));
   EXPECT_EQ(rankLabels(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-  EXPECT_EQ(rank->Names[3]->text, GamePlayRank::kBlank);
+  EXPECT_EQ(rank->Names[3]->text(), GamePlayRank::kBlank);
 
   // Ties in arrival order 5, 5, 7 end as 7, the second 5, the first 5.
   rank->Reset();
@@ -78,8 +78,8 @@ TEST_F(Leaderboard, FullBoardDropsTheLowestAndDeleteResorts) {
   EXPECT_EQ(rank->Entries(), full);
   rank->DeleteText("P4");
   EXPECT_EQ(rank->Entries(), (Entries{{"P5", 50}, {"P3", 30}, {"P2", 20}, {"P1", 10}}));
-  EXPECT_EQ(rank->Names[4]->text, GamePlayRank::kBlank);
-  EXPECT_EQ(rank->Score[4]->text, "0");
+  EXPECT_EQ(rank->Names[4]->text(), GamePlayRank::kBlank);
+  EXPECT_EQ(rank->Score[4]->text(), "0");
 }
 
 TEST_F(Leaderboard, NothingHappensWhileNotConnected) {
@@ -95,18 +95,18 @@ TEST_F(Leaderboard, OwnRowFollowsOnlyUpdatesAboutTheLocalPlayer) {
   Links().hasOwnCharacter = [] { return true; };
   Links().ownNickName = [] { return std::string("Me"); };
   rank->SetText("Other", "3");
-  EXPECT_EQ(rank->MyName->text, "");
+  EXPECT_EQ(rank->MyName->text(), "");
   rank->SetText("Me", "4");
-  EXPECT_EQ(rank->MyName->text, "Me");
-  EXPECT_EQ(rank->MyRank->text, "1");
-  EXPECT_EQ(rank->MyScore->text, "4");
+  EXPECT_EQ(rank->MyName->text(), "Me");
+  EXPECT_EQ(rank->MyRank->text(), "1");
+  EXPECT_EQ(rank->MyScore->text(), "4");
   rank->SetText("Other", "8");  // passes the local player; the own row keeps its rank
-  EXPECT_EQ(rank->MyRank->text, "1");
+  EXPECT_EQ(rank->MyRank->text(), "1");
   rank->SetText("Me", "5");
-  EXPECT_EQ(rank->MyRank->text, "2");
+  EXPECT_EQ(rank->MyRank->text(), "2");
   rank->Reset();
-  EXPECT_EQ(rank->MyName->text, "");
-  EXPECT_EQ(rank->MyRank->text, "");
+  EXPECT_EQ(rank->MyName->text(), "");
+  EXPECT_EQ(rank->MyRank->text(), "");
 }
 
 TEST_F(Leaderboard, MalformedScoresAreReportedAndChangeNothing) {
@@ -114,11 +114,11 @@ TEST_F(Leaderboard, MalformedScoresAreReportedAndChangeNothing) {
   rank->SetText("Bob", "not a number");
   rank->SetText("Ann", "9999999999");  // beyond an int
   EXPECT_EQ(rank->Entries(), (Entries{{"Ann", 5}}));
-  rank->Score[0]->text = "garbled";
+  rank->Score[0]->setText("garbled");
   rank->SetText("Cid", "3");
   rank->DeleteText("Ann");
-  EXPECT_EQ(rank->Names[0]->text, "Ann");  // the rows keep what they held
-  EXPECT_EQ(rank->Names[1]->text, GamePlayRank::kBlank);
+  EXPECT_EQ(rank->Names[0]->text(), "Ann");  // the rows keep what they held
+  EXPECT_EQ(rank->Names[1]->text(), GamePlayRank::kBlank);
 }
 
 TEST_F(Leaderboard, TwoCopiesStayAlikeThroughTheRemoteCalls) {

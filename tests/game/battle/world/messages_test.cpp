@@ -7,6 +7,7 @@
 #include "game/battle/world/BattleMessages.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/InGameUI.h"
+#include "engine/view/View.h"
 #include "game/battle/world/WorldWidgets.h"
 
 namespace {
@@ -17,7 +18,7 @@ class Messages : public BattleWorld {
     BattleWorld::SetUp();
     Links().localize = [](const std::string& key) -> std::optional<PData_LocalizationItem> {
       static const std::map<std::string, PData_LocalizationItem> texts{
-          {"vs10_Text_Start", {"English", "vs10_Text_Start", "Battle for {0} s! Go {0}", 40, 2}},
+          {"vs10_Text_Start", {"English", "vs10_Text_Start", "Battle for {0} s! Go {0}", 40, 1}},
           {"TeamBattle_Text_BoosterTime", {"English", "TeamBattle_Text_BoosterTime", "Boost {0}", 40, 1}},
           {"Message_000", {"English", "Message_000", "Collect the stars!", 30, 0}},
           {"Message_001", {"English", "Message_001", "The arena shrinks!", 30, 0}},
@@ -33,17 +34,17 @@ class Messages : public BattleWorld {
 
 TEST_F(Messages, ASecondCentreMessageRestartsTheFullFourSeconds) {
   GameMessageText& centre = *root->gameMessageText;
-  auto* anim = centre.gameObject()->GetComponent<StateAnimator>();
+  auto* anim = centre.gameObject()->GetComponent<eng::Animator>();
   centre.Show_GameStart_TeamBattle10vs10_Start();
   EXPECT_TRUE(centre.gameObject()->activeSelf());
-  EXPECT_EQ(centre.messageText->text, "Battle for 10 s! Go 10");  // every {0}: the guide time
-  EXPECT_EQ(centre.messageText->fontIndex, 2);
-  EXPECT_EQ(anim->currentState, "Play");
+  EXPECT_EQ(centre.messageText->text(), "Battle for 10 s! Go 10");  // every {0}: the guide time
+  EXPECT_EQ(centre.messageText->font().name, "Grumble-Hangul");  // font 1 of the font list
+  EXPECT_EQ(anim->currentState(), "Play");
 
   Seconds(2);
   centre.Show_GameStart_TeamBattle_BoosterTime();
-  EXPECT_EQ(centre.messageText->text, "Boost {0}");  // this one has no replacement
-  EXPECT_EQ(anim->playCount, 2);
+  EXPECT_EQ(centre.messageText->text(), "Boost {0}");  // this one has no replacement
+  EXPECT_EQ(anim->playCount("Play"), 2);
   Seconds(3);  // 5 s after the first, 3 s after the second
   EXPECT_TRUE(centre.gameObject()->activeSelf());
   Seconds(1.2);
@@ -57,12 +58,12 @@ TEST_F(Messages, GuideTalkSlidesUpOnceAndDownThreeSecondsAfterTheLastMessage) {
   EXPECT_FLOAT_EQ(box.localPosition().y, GuideTalkUI::kDownY);
 
   root->gameMessageText->Show_GameStart();
-  EXPECT_EQ(guide.MessageText->text, "Collect the stars!");
+  EXPECT_EQ(guide.MessageText->text(), "Collect the stars!");
   Seconds(0.5);
   EXPECT_FLOAT_EQ(box.localPosition().y, 0.0f);
   Seconds(1.5);
   root->gameMessageText->Show_DecreaseMap();  // box up: no second slide, the text changes
-  EXPECT_EQ(guide.MessageText->text, "The arena shrinks!");
+  EXPECT_EQ(guide.MessageText->text(), "The arena shrinks!");
   EXPECT_FLOAT_EQ(box.localPosition().y, 0.0f);
   Seconds(2.5);
   EXPECT_FLOAT_EQ(box.localPosition().y, 0.0f);
@@ -79,7 +80,7 @@ TEST_F(Messages, MessageBoxShowsForThreeSecondsAfterItsLastText) {
   box.Show("Bob defeated Ann");
   Seconds(2);
   EXPECT_TRUE(box.gameObject()->activeSelf());
-  EXPECT_EQ(box.Text_Msg->text, "Bob defeated Ann");
+  EXPECT_EQ(box.Text_Msg->text(), "Bob defeated Ann");
   Seconds(1.2);
   EXPECT_FALSE(box.gameObject()->activeSelf());
 }
@@ -129,7 +130,7 @@ TEST_F(Messages, TeamTotalsAndTheOutcomeFollowTheOwnTeam) {
 
   Links().joinRoomType = [] { return RoomTypes::RoomType::Team3v3; };
   display.SetTeamStarPoint();  // not a 10 vs 10 match: the totals stay
-  EXPECT_EQ(display.Var_StarTeam_Red->text, "0");
+  EXPECT_EQ(display.Var_StarTeam_Red->text(), "0");
 
   Links().joinRoomType = [] { return RoomTypes::RoomType::Team10v10; };
   Team own = Team::Red;
@@ -150,7 +151,7 @@ TEST_F(Messages, TeamTotalsAndTheOutcomeFollowTheOwnTeam) {
     fighters[root->CharacterPos->children()[0].get()].stars = 5 + c.redExtra;
     display.SetEnable();
     EXPECT_EQ(display.ShowClearEffect(), c.result);
-    EXPECT_EQ(display.Var_StarTeam_Blue->text, "7");
+    EXPECT_EQ(display.Var_StarTeam_Blue->text(), "7");
     const bool redIcons = display.TeamIcon_Red[0]->activeSelf();
     const bool blueIcons = display.TeamIcon_Blue[0]->activeSelf();
     EXPECT_EQ(redIcons, c.own == Team::Red && c.result != InGameUI_TeamBattle::Draw);

@@ -6,6 +6,9 @@
 #include "game/battle/world/GameController.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/GameTimelineManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/ScriptedInput.h"
 #include "game/battle/world/WorldWidgets.h"
 
 using State = GameTimelineManager::State;
@@ -72,7 +75,7 @@ TEST_F(BattleWorld, AddGoldWorksInSinglePrecisionAndCutsTowardZero) {
   }
   score.goldLevel = [] { return 1; };
   score.AddGold(10000);
-  EXPECT_EQ(score.Var_Gold->text, "11,031");
+  EXPECT_EQ(score.Var_Gold->text(), "11,031");
 }
 
 TEST_F(BattleWorld, ResetScoreStartsFromTheStoredCoinsAndKeepsLadderAndHoney) {
@@ -84,13 +87,13 @@ TEST_F(BattleWorld, ResetScoreStartsFromTheStoredCoinsAndKeepsLadderAndHoney) {
   score.AddKillCount();
   score.ChestBoxList = {1004, 1004};
   score.SetText();
-  EXPECT_EQ(score.Var_Chest->text, "2");  // a repeated id counts twice
-  EXPECT_EQ(score.Var_Star->text, "1,234");
+  EXPECT_EQ(score.Var_Chest->text(), "2");  // a repeated id counts twice
+  EXPECT_EQ(score.Var_Star->text(), "1,234");
 
   score.ResetScore();
-  EXPECT_EQ(score.Var_Gold->text, "2,500");
-  EXPECT_EQ(score.Var_Star->text, "0");
-  EXPECT_EQ(score.Var_Chest->text, "0");
+  EXPECT_EQ(score.Var_Gold->text(), "2,500");
+  EXPECT_EQ(score.Var_Star->text(), "0");
+  EXPECT_EQ(score.Var_Chest->text(), "0");
   EXPECT_TRUE(score.ChestBoxList.empty());
   EXPECT_EQ(score.currentKillCount, 0);
   EXPECT_EQ(score.LadderScore, 40);
@@ -99,17 +102,20 @@ TEST_F(BattleWorld, ResetScoreStartsFromTheStoredCoinsAndKeepsLadderAndHoney) {
 
 TEST_F(BattleWorld, StickShowsAndHidesByItsTouchColour) {
   GameController& controller = *root->gameController;
-  TouchStickControl& stick = *controller.touchStickControl;
+  eng::Joystick& stick = *controller.touchStickControl;
+  stick.setRingTouchColor({1, 1, 1, 0});
+  stick.setKnobTouchColor({1, 1, 1, 0});
   controller.Enable_Joystick();
-  EXPECT_FLOAT_EQ(stick.ringTouchColor.a, 128.0f / 255.0f);
-  EXPECT_FLOAT_EQ(stick.knobTouchColor.a, 128.0f / 255.0f);
+  EXPECT_FLOAT_EQ(stick.ringTouchColor().a, 128.0f / 255.0f);
+  EXPECT_FLOAT_EQ(stick.knobTouchColor().a, 128.0f / 255.0f);
 
-  int touches = 2;
-  Links().touchCount = [&] { return touches; };
+  eng::Input::Scripted().SetTouchCount(2);
+  engine.RunFrames(1);
   controller.Disable_Joystick();  // two fingers: the stick stays
-  EXPECT_GT(stick.ringTouchColor.a, 0.0f);
-  touches = 1;
+  EXPECT_GT(stick.ringTouchColor().a, 0.0f);
+  eng::Input::Scripted().SetTouchCount(1);
+  engine.RunFrames(1);
   controller.Disable_Joystick();
-  EXPECT_EQ(stick.ringTouchColor.a, 0.0f);
-  EXPECT_EQ(stick.knobTouchColor.a, 0.0f);
+  EXPECT_EQ(stick.ringTouchColor().a, 0.0f);
+  EXPECT_EQ(stick.knobTouchColor().a, 0.0f);
 }
