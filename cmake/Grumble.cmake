@@ -1,7 +1,12 @@
 # Shared build helpers: warnings, sanitizers and the test/bench/fuzz target helpers.
 
-set(GRUMBLE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+set(GRUMBLE_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
     -Wno-unused-parameter -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND GRUMBLE_WARNINGS -Wshadow=local)
+else()
+  list(APPEND GRUMBLE_WARNINGS -Wshadow-uncaptured-local)
+endif()
 if(GRUMBLE_WERROR)
   list(APPEND GRUMBLE_WARNINGS -Werror)
 endif()
