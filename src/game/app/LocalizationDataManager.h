@@ -18,7 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/json/Record.h"
 #include "game/app/BalanceDataManager.h"
-#include "game/app/LocalizationLabels.h"
+#include "engine/ui/Widgets.h"
 #include "game/app/PData_Localization.h"
 
 class LocalStorage;
@@ -42,8 +42,8 @@ class LocalizationDataManager : public eng::Component {
 
   // Font lists indexed by Localization_FontIndex (set in the scene): 0 for English texts, 1 for
   // Korean texts; plain labels and text meshes take `fonts`, rich labels `richTextFonts`.
-  std::vector<LabelFont> fonts{{"Grumble-Latin"}, {"Grumble-Hangul"}};
-  std::vector<LabelFontAsset> richTextFonts{{"Grumble-Latin SDF"}, {"Grumble-Hangul SDF"}};
+  std::vector<eng::Font> fonts{{"Grumble-Latin"}, {"Grumble-Hangul"}};
+  std::vector<eng::Font> richTextFonts{{"Grumble-Latin SDF"}, {"Grumble-Hangul SDF"}};
   SystemLanguage language = SystemLanguage::Unknown;
   // The memory layer: entry key -> item JSON.
   std::map<std::string, std::string> bufferData;

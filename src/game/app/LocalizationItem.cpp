@@ -25,9 +25,9 @@ void LocalizationItem::SetText(const std::string& first, const std::string& seco
 
 void LocalizationItem::FindLabel() {
   eng::GameObject* go = gameObject();
-  if (!t) t = go->GetComponent<LabelText>();
-  if (!t && !textMesh) textMesh = go->GetComponent<LabelTextMesh>();
-  if (!t && !textMesh && !richTextLabel) richTextLabel = go->GetComponent<LabelRichText>();
+  if (!t) t = go->GetComponent<eng::Label>();
+  if (!t && !textMesh) textMesh = go->GetComponent<eng::TextMesh>();
+  if (!t && !textMesh && !richTextLabel) richTextLabel = go->GetComponent<eng::RichText>();
 }
 
 void LocalizationItem::Fill(bool plain, Replace replace) {
@@ -54,21 +54,21 @@ void LocalizationItem::Fill(bool plain, Replace replace) {
   };
   const auto index = static_cast<size_t>(fontIndex);
   if (t) {
-    t->fontSize = fontSize;
+    t->setFontSize(fontSize);
     if (fontIndex < 0 || index >= texts->fonts.size()) return badFont(texts->fonts.size());
-    t->font = texts->fonts[index];
-    t->text = text;
+    t->setFont(texts->fonts[index]);
+    t->setText(text);
   } else if (textMesh) {
-    textMesh->characterSize = static_cast<float>(fontSize);
-    textMesh->fontSize = fontSize;
+    textMesh->setSize(static_cast<float>(fontSize));
+    textMesh->setFontSize(fontSize);
     if (fontIndex < 0 || index >= texts->fonts.size()) return badFont(texts->fonts.size());
-    textMesh->font = texts->fonts[index];
-    textMesh->text = text;
+    textMesh->setFont(texts->fonts[index]);
+    textMesh->setText(text);
   } else if (richTextLabel) {
-    richTextLabel->fontSize = static_cast<float>(fontSize);
+    richTextLabel->setFontSize(fontSize);
     if (fontIndex < 0 || index >= texts->richTextFonts.size()) return badFont(texts->richTextFonts.size());
-    richTextLabel->font = texts->richTextFonts[index];
-    richTextLabel->text = text;
+    richTextLabel->setFont(texts->richTextFonts[index]);
+    richTextLabel->setText(text);
   }
 }
 

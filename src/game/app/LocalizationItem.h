@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "game/app/LocalizationDataManager.h"
-#include "game/app/LocalizationLabels.h"
+#include "engine/ui/Widgets.h"
 
 class LocalizationItem : public eng::Component {
  public:
@@ -36,9 +36,10 @@ class LocalizationItem : public eng::Component {
   void Fill(bool plain, Replace replace);
   void FindLabel();
 
-  eng::Ref<LabelText> t;
-  eng::Ref<LabelTextMesh> textMesh;
-  eng::Ref<LabelRichText> richTextLabel;
+  // The label on the same object, remembered once found: one of the three kinds.
+  eng::Ref<eng::Label> t;
+  eng::Ref<eng::TextMesh> textMesh;
+  eng::Ref<eng::RichText> richTextLabel;
 };
 
 // Shows its object only on a device of one language (Korean on a Korean device, English on every

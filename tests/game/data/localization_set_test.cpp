@@ -128,7 +128,7 @@ class Binder : public DataSetTest {
                                             eng::GameObject* parent = nullptr) {
     eng::GameObject* g = eng::GameObject::Create("Label_" + key, parent);
     Label* label = g->AddComponent<Label>();
-    label->text = shown;
+    label->setText(shown);
     g->SetActive(false);
     auto* item = g->AddComponent<LocalizationItem>();
     item->key = key;
@@ -138,62 +138,62 @@ class Binder : public DataSetTest {
 };
 
 TEST_F(Binder, FillsPlainTextsAndReplacesPlaceholders) {
-  auto [title, titleItem] = Make<LabelText>("Title");
-  EXPECT_EQ(title->text, "Battle");
-  EXPECT_EQ(title->fontSize, 40);
-  EXPECT_EQ(title->font, run->texts->fonts[1]);
+  auto [title, titleItem] = Make<eng::Label>("Title");
+  EXPECT_EQ(title->text(), "Battle");
+  EXPECT_EQ(title->fontSize(), 40);
+  EXPECT_EQ(title->font(), run->texts->fonts[1]);
   EXPECT_EQ(titleItem->language, SystemLanguage::English);
 
-  auto [kills, killsItem] = Make<LabelText>("Kills");
-  EXPECT_EQ(kills->text, "before");  // a text with {0} waits for its number
+  auto [kills, killsItem] = Make<eng::Label>("Kills");
+  EXPECT_EQ(kills->text(), "before");  // a text with {0} waits for its number
   killsItem->SetText(5);
-  EXPECT_EQ(kills->text, "Kills 5");
+  EXPECT_EQ(kills->text(), "Kills 5");
 
-  auto [kill, killItem] = Make<LabelText>("Kill");
+  auto [kill, killItem] = Make<eng::Label>("Kill");
   killItem->SetText(std::string("A"), std::string("B"));
-  EXPECT_EQ(kill->text, "A defeated B");
+  EXPECT_EQ(kill->text(), "A defeated B");
   killItem->SetText(std::string("X{1}"), std::string("Y"));
-  EXPECT_EQ(kill->text, "XY defeated Y");
+  EXPECT_EQ(kill->text(), "XY defeated Y");
   killItem->SetText(3, 4);
-  EXPECT_EQ(kill->text, "3 defeated 4");
+  EXPECT_EQ(kill->text(), "3 defeated 4");
 
   run->texts->language = SystemLanguage::Korean;
   killItem->SetText(std::string("가"), std::string("나"));
-  EXPECT_EQ(kill->text, "가님이 나님을 쓰러뜨렸습니다");
-  EXPECT_EQ(kill->font, run->texts->fonts[1]);
+  EXPECT_EQ(kill->text(), "가님이 나님을 쓰러뜨렸습니다");
+  EXPECT_EQ(kill->font(), run->texts->fonts[1]);
 
-  auto [none, noneItem] = Make<LabelText>("NoSuchKey");
+  auto [none, noneItem] = Make<eng::Label>("NoSuchKey");
   noneItem->SetText(std::string("A"), std::string("B"));
-  EXPECT_EQ(none->text, "before");
+  EXPECT_EQ(none->text(), "before");
 }
 
 TEST_F(Binder, InactiveLabelsAreNotFilledUntilEnabled) {
   eng::GameObject* panel = eng::GameObject::Create("Panel");
-  auto [kill, item] = Make<LabelText>("Kill", "before", panel);
+  auto [kill, item] = Make<eng::Label>("Kill", "before", panel);
   panel->SetActive(false);
   item->SetText(std::string("A"), std::string("B"));
-  EXPECT_EQ(kill->text, "before");
+  EXPECT_EQ(kill->text(), "before");
   item->key = "Title";
   panel->SetActive(true);
-  EXPECT_EQ(kill->text, "Battle");
+  EXPECT_EQ(kill->text(), "Battle");
 }
 
 TEST_F(Binder, TextMeshesAndRichLabelsTakeTheirOwnFonts) {
-  auto [mesh, meshItem] = Make<LabelTextMesh>("Title");
-  EXPECT_EQ(mesh->text, "Battle");
-  EXPECT_EQ(mesh->characterSize, 40.0f);
-  EXPECT_EQ(mesh->fontSize, 40);
-  EXPECT_EQ(mesh->font, run->texts->fonts[1]);
+  auto [mesh, meshItem] = Make<eng::TextMesh>("Title");
+  EXPECT_EQ(mesh->text(), "Battle");
+  EXPECT_EQ(mesh->size(), 40.0f);
+  EXPECT_EQ(mesh->fontSize(), 40);
+  EXPECT_EQ(mesh->font(), run->texts->fonts[1]);
 
-  auto [rich, richItem] = Make<LabelRichText>("Title");
-  EXPECT_EQ(rich->text, "Battle");
-  EXPECT_EQ(rich->fontSize, 40.0f);
-  EXPECT_EQ(rich->font, run->texts->richTextFonts[1]);
+  auto [rich, richItem] = Make<eng::RichText>("Title");
+  EXPECT_EQ(rich->text(), "Battle");
+  EXPECT_EQ(rich->fontSize(), 40);
+  EXPECT_EQ(rich->font(), run->texts->richTextFonts[1]);
 
   // A font index outside the list sets the size, leaves font and text, and is reported.
-  auto [bad, badItem] = Make<LabelText>("BadFont");
-  EXPECT_EQ(bad->fontSize, 20);
-  EXPECT_EQ(bad->text, "before");
+  auto [bad, badItem] = Make<eng::Label>("BadFont");
+  EXPECT_EQ(bad->fontSize(), 20);
+  EXPECT_EQ(bad->text(), "before");
   EXPECT_TRUE(Reported("names font 7"));
 }
 
