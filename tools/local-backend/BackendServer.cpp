@@ -31,6 +31,8 @@ BackendServer::BackendServer(LocalBackend& backend, ServerOptions options)
     server_ = std::make_unique<httplib::Server>();
   }
   server_->set_payload_max_length(options_.maxBodyBytes);
+  // Replies are small and written in pieces; without this each would wait on a delayed ACK.
+  server_->set_tcp_nodelay(true);
   server_->set_read_timeout(30, 0);
   server_->set_write_timeout(30, 0);
 

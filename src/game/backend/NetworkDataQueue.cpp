@@ -106,12 +106,11 @@ void NetworkDataQueue::Next() { WriteSlot(GetLoadPoint(), NetworkData{}, false);
 NetworkDataQueue::SlotRead NetworkDataQueue::ReadSlot(int slot, NetworkData& out, std::string* why) {
   const std::string tag = std::to_string(slot);
   try {
-    if (files_.keyExists(tag, kSaveFile, fileSettings_)) {
-      out = files_.load<NetworkData>(tag, kSaveFile, fileSettings_);
-      return SlotRead::Record;
-    }
+    out = files_.load<NetworkData>(tag, kSaveFile, fileSettings_);
+    return SlotRead::Record;
   } catch (const eng::SaveError& e) {
-    ReportSaveFile(e);
+    // No file or no such tag: the preference copy answers, and that is no failure.
+    if (e.kind() != eng::SaveErrorKind::MissingFile && e.kind() != eng::SaveErrorKind::MissingTag) ReportSaveFile(e);
     if (e.kind() == eng::SaveErrorKind::Damaged || e.kind() == eng::SaveErrorKind::Encryption) {
       // Set aside once, so the rest of this read and later ones use the preference copies
       // without a report per slot.
