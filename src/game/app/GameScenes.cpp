@@ -169,10 +169,12 @@ void buildStartUp(eng::Scene&) {
   eng::Ref<InstantDeviceID> idRef(ids);
   auto deviceId = [idRef]() -> std::string { return idRef ? idRef->GetDeviceID() : std::string(); };
   root->sessionManager = GameObject::Create("SessionManager", rootObj)->AddComponent<SessionManager>(storage);
+  // The game save store's object comes first: objects are freed in creation order, and the game
+  // save store lets go of the local store when it is freed.
+  GameObject* gameLocalObj = GameObject::Create("GameLocalDataManager", rootObj);
   auto* local = GameObject::Create("LocalDataManager", rootObj)->AddComponent<LocalDataManager>(storage, deviceId);
   root->localDataManager = local;
-  auto* gameLocal = GameObject::Create("GameLocalDataManager", rootObj)
-                        ->AddComponent<GameLocalDataManager>(storage, *local, deviceId);
+  auto* gameLocal = gameLocalObj->AddComponent<GameLocalDataManager>(storage, *local, deviceId);
   local->SetGameLocalDataManager(gameLocal);
   root->gameLocalDataManager = gameLocal;
 

@@ -1,0 +1,64 @@
+#include "game/menu/MenuLinks.h"
+
+#include <cstdio>
+
+#include "game/app/GameStart.h"
+#include "game/app/StaticSet.h"
+#include "game/battle/world/GamePlayScene.h"
+
+namespace {
+MenuLinks& storage() {
+  static MenuLinks links;
+  return links;
+}
+}  // namespace
+
+MenuLinks& MenuLinksNow() { return storage(); }
+void ResetMenuLinks() { storage() = MenuLinks{}; }
+
+const char* MenuPanelName(MenuPanel p) {
+  switch (p) {
+    case MenuPanel::RewardGold: return "main_RewardGold";
+    case MenuPanel::RewardGold_OffLine: return "main_RewardGold_OffLine";
+    case MenuPanel::Rank: return "main_Rank_Panel";
+    case MenuPanel::SetNickName: return "main_SetNickName";
+    case MenuPanel::Result_Comment_1: return "result_Comment_1_Panel";
+    case MenuPanel::Result_Comment_2: return "result_Comment_2_Panel";
+    case MenuPanel::GamePause: return "gamePauseUI";
+    case MenuPanel::Result: return "result_Panel";
+    case MenuPanel::Count: break;
+  }
+  return "?";
+}
+
+MenuPanelHandle MenuLinks::Panel(MenuPanel p) const {
+  size_t i = static_cast<size_t>(p);
+  if (i >= panel.size() || !panel[i]) return {};
+  return panel[i]();
+}
+
+void MenuLinks::ForceGameOver() const {
+  if (forceGameOver) forceGameOver();
+  else MenuLog("GameOver_Force: no match to end");
+}
+
+void MenuLinks::SaveIdleCoin() const {
+  if (saveIdleCoin) saveIdleCoin();
+}
+
+SettingsLoginButtons MenuLinks::LoginButtons() const {
+  return settingsLoginButtons ? settingsLoginButtons() : SettingsLoginButtons{};
+}
+
+eng::GameObject* MenuLinks::GamePlay2D() const { return gamePlay2D ? gamePlay2D() : FindGamePlay2D(); }
+
+bool MenuLogOn() {
+  GameStart* root = GameStart::Instance();
+  return root && root->staticSet && root->staticSet->IsLog;
+}
+
+void MenuLog(const std::string& line) {
+  if (!MenuLogOn()) return;
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
