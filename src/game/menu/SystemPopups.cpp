@@ -80,7 +80,7 @@ void Main_LogOut::Click_OK() {
 
 void Main_NetworkError_Panel::Click_Button() {
   GameStart* root = GameStart::Instance();
-  NetworkManager* network = root ? root->networkManager.get() : nullptr;
+  NetworkManager* network = networkManager ? networkManager.get() : root ? root->networkManager.get() : nullptr;
   if (!network) {
     MenuLog("Main_NetworkError_Panel: no backend transport");
     gameObject()->SetActive(false);

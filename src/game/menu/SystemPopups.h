@@ -15,6 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "game/menu/UIPopUp.h"
 
+class NetworkManager;
+
 // The exit question (`BackButtonManager.main_Exit_Panel`), toggled by the back key.
 class Main_Exit_Panel : public eng::Component {
  public:
@@ -76,6 +78,8 @@ class Main_Help_Panel : public eng::Component {
 // a failed send. Its button sends the request at the head of the queue again and closes it.
 class Main_NetworkError_Panel : public eng::Component {
  public:
+  // The transport; the root's when unset.
+  eng::Ref<NetworkManager> networkManager;
   void Click_Button();
 };
 

@@ -166,7 +166,10 @@ class MenuFrameTest : public ::testing::Test {
   // Opens (or, for "menu", switches off) what a token names.
   void put(const std::string& token) {
     if (token.rfind("popup:", 0) == 0) {
-      popups->Show(std::stoi(token.substr(6)));
+      int type = std::stoi(token.substr(6));
+      UIPopUp* p = popups->Show(type);
+      // The shop's chest result is shown by its caller.
+      if (p && type == static_cast<int>(UIPopUpManager::PopUpType::Result_Chest_Shop)) p->Show();
       return;
     }
     if (token == "menu") {

@@ -93,7 +93,7 @@ TEST_F(MenuFrameTest, PopupsAndPanelsCloseThroughTheirOwnHide) {
   EXPECT_EQ(panelHides[MenuPanel::SetNickName], 1);
   backKey->CheckBackButton();
   EXPECT_EQ(panelHides[MenuPanel::GamePause], 1);
-  // A panel deactivated by the key (the rankings panel) is switched off, not hidden.
+  // A page closes through its own Hide.
   put("tab:shop");
   pageLog.clear();
   backKey->CheckBackButton();
@@ -112,7 +112,6 @@ TEST_F(MenuFrameTest, TheLostConnectionPopupClosedByTheKeyForcesTheGameOver) {
   realPopUps["Main_ServerError_Kill"] = [](eng::GameObject* g) { g->AddComponent<Main_ServerError_Kill>(); };
   int gameOvers = 0;
   MenuLinksNow().forceGameOver = [&] { ++gameOvers; };
-  put("tab:shop");
   put("popup:11");
   // Showing it brings the menu back over the battle and hides the menu's own pages.
   EXPECT_FALSE(bar->gameObject()->activeSelf());
