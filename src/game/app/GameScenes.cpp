@@ -30,6 +30,7 @@
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolContext.h"
 #include "game/backend/ZarqErrorManager.h"
+#include "game/battle/world/GamePlayScene.h"
 #include "game/menu/Main.h"
 #include "engine/ui/Widgets.h"
 #include "game/menu/UIPopUpManager.h"
@@ -231,7 +232,7 @@ void buildMain(eng::Scene&) {
   main->uiPopUpManager = popups;
 
   // The battle runs inside this scene under its own root.
-  GameObject::Create("GamePlay");
+  BuildBattleRoot(GameObject::Create("GamePlay"));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "game/app/GameStart.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
+#include "game/battle/character/GameCharacterManager.h"
+#include "game/battle/world/GamePlay.h"
+#include "game/battle/world/GameScoreManager.h"
 
 namespace {
 void step(const char* phase, int n, int of, const std::string& what) {
@@ -56,7 +59,12 @@ void Main::ForceOnEnable() {
 
 // ---- start-up steps ------------------------------------------------------------------------------
 
-void Main::ResetScore() { notYet(kStart, 1, 11, "GameScoreManager.ResetScore"); }
+void Main::ResetScore() {
+  GamePlay* battle = GamePlay::Instance();
+  if (!battle || !battle->gameScoreManager) return notYet(kStart, 1, 11, "GameScoreManager.ResetScore");
+  step(kStart, 1, 11, "GameScoreManager.ResetScore");
+  battle->gameScoreManager->ResetScore();
+}
 void Main::ShowCrossPromotion() { notYet(kStart, 2, 11, "CrosspromotionManager.Show"); }
 void Main::SetAdsTickData() { notYet(kStart, 3, 11, "AdsTickManager.SetData"); }
 void Main::LoadBalanceCache() {
@@ -86,7 +94,13 @@ void Main::ShowStage() {
 }
 void Main::RefreshUpgradeStatus() { notYet(kRefresh, 2, 9, "Main_Upgrade_Status"); }
 void Main::SetOnOffLineButton() { notYet(kRefresh, 3, 9, "Button_OnOffLineMode.SetButton"); }
-void Main::SetDummyCharacter() { notYet(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter"); }
+void Main::SetDummyCharacter() {
+  GamePlay* battle = GamePlay::Instance();
+  if (!battle || !battle->gameCharacterManager)
+    return notYet(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter");
+  step(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter");
+  battle->gameCharacterManager->SetDummyCharacter();
+}
 void Main::SetUserExpView() { notYet(kRefresh, 5, 9, "UserExp.SetView"); }
 
 void Main::ShowVersion() {

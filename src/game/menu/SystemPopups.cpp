@@ -59,7 +59,7 @@ void Main_LoginError::Click_OK() {
     setActive(b.googleLogin, true);
     setActive(b.googleLogout, false);
     setActive(b.button_GameCenter, false);
-  } else if (platform == "iPhonePlayer") {
+  } else if (platform == "IPhonePlayer") {
     setActive(b.button_GoogleLogin, false);
     setActive(b.button_GameCenter, true);
     setActive(b.gameCenterLogin, true);

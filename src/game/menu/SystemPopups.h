@@ -47,7 +47,7 @@ class Main_LoginError : public UIPopUp {
   const char* PopUpClass() const override { return "Main_LoginError"; }
   // Opens the settings page, shows the platform's login button there, then hides itself.
   void Click_OK();
-  // The platform whose login buttons are shown ("Android", "iPhonePlayer" or another);
+  // The platform whose login buttons are shown ("Android", "IPhonePlayer" or another);
   // the device's platform when empty.
   std::string platformName;
 };

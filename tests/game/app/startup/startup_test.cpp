@@ -7,6 +7,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/StaticSet.h"
 #include "game/app/TXSceneManager.h"
+#include "game/battle/world/GamePlay.h"
 #include "game/menu/Main.h"
 #include "platform/device/DeviceFacts.h"
 
@@ -70,7 +71,8 @@ TEST_F(StartupRun, FreshStartFrameByFrame) {
   EXPECT_TRUE(Main::Instance()->Started());
   EXPECT_EQ(Main::Instance()->Text_Version->text(), "1.1.0");
   EXPECT_TRUE(eng::AudioCues::IsPlaying("BGM_Lobby"));
-  EXPECT_NE(eng::GameObject::Find("GamePlay"), nullptr);
+  ASSERT_NE(GamePlay::Instance(), nullptr);  // the battle root's place in the main scene
+  EXPECT_EQ(GamePlay::Instance()->gameObject()->scene()->name(), "Main_TX417");
 
   // Second roots do not replace the first ones.
   eng::GameObject::Create("GameStart")->AddComponent<GameStart>();

@@ -66,7 +66,7 @@ TEST_F(MenuFrameTest, TheLoginErrorOpensTheSettingsPageAndShowsThePlatformsLogin
     std::vector<bool> after;  // google button, its login, its logout, game-center button, its login
   };
   for (const Case& c : {Case{"Android", {true, true, false, false, false}},
-                        Case{"iPhonePlayer", {false, false, false, true, true}},
+                        Case{"IPhonePlayer", {false, false, false, true, true}},
                         Case{"WebGLPlayer", {false, false, false, false, false}}}) {
     SCOPED_TRACE(c.platform);
     for (auto* g : all) g->SetActive(false);
