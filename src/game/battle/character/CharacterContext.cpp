@@ -47,14 +47,23 @@ void CharacterContext::AddFriendHistory(const std::string& nickName, const std::
   if (addFriendHistory) addFriendHistory(nickName, level, clanName);
 }
 
-eng::GameObject* CharacterContext::CharacterPos() { return battle() ? battle()->CharacterPos.get() : nullptr; }
-eng::GameObject* CharacterContext::OtherPlayerPos() { return battle() ? battle()->OtherPlayerPos.get() : nullptr; }
+eng::GameObject* CharacterContext::CharacterPos() {
+  return battle() ? battle()->CharacterPos.get() : nullptr;
+}
+eng::GameObject* CharacterContext::OtherPlayerPos() {
+  return battle() ? battle()->OtherPlayerPos.get() : nullptr;
+}
 eng::GameObject* CharacterContext::AIPlayerPos() { return battle() ? battle()->AIPlayerPos.get() : nullptr; }
-eng::GameObject* CharacterContext::CharacterDummy() { return battle() ? battle()->CharacterDummy.get() : nullptr; }
-eng::GameObject* CharacterContext::AuraPartsDummy() { return battle() ? battle()->AuraPartsDummy.get() : nullptr; }
+eng::GameObject* CharacterContext::CharacterDummy() {
+  return battle() ? battle()->CharacterDummy.get() : nullptr;
+}
+eng::GameObject* CharacterContext::AuraPartsDummy() {
+  return battle() ? battle()->AuraPartsDummy.get() : nullptr;
+}
 
 void CharacterContext::RegisterCollider(eng::SphereCollider* collider) {
-  if (battle() && battle()->gamePlayManager) battle()->gamePlayManager->gameCharacterPoolList.emplace_back(collider);
+  if (battle() && battle()->gamePlayManager)
+    battle()->gamePlayManager->gameCharacterPoolList.emplace_back(collider);
 }
 
 void CharacterContext::SetMatchLadderScore(int ladderScore) {

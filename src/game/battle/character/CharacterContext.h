@@ -64,7 +64,8 @@ class CharacterContext {
   // `FriendHistoryManager.AddData`.
   std::function<void(const std::string& nickName, const std::string& level, const std::string& clanName)>
       addFriendHistory;
-  virtual void AddFriendHistory(const std::string& nickName, const std::string& level, const std::string& clanName);
+  virtual void AddFriendHistory(const std::string& nickName, const std::string& level,
+                                const std::string& clanName);
 
   // ---- the battle root ----
   virtual eng::GameObject* CharacterPos();

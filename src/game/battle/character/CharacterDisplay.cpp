@@ -50,8 +50,8 @@ void SpinnerInfo::BakeDecal() {
 
 std::array<eng::Ref<eng::ParticleSystem>*, GameCharacterEffectController::kEffectCount>
 GameCharacterEffectController::Effects() {
-  return {&fx_Dash,      &fx_DashAtkUp,   &fx_FallingImpact, &fx_Hit_A,      &fx_Hit_B,
-          &fx_Orb_Blue,  &fx_Orb_Fire,    &fx_Orb_Green,     &fx_PlayerDeath, &fx_Shield,
+  return {&fx_Dash,       &fx_DashAtkUp,  &fx_FallingImpact, &fx_Hit_A,       &fx_Hit_B,
+          &fx_Orb_Blue,   &fx_Orb_Fire,   &fx_Orb_Green,     &fx_PlayerDeath, &fx_Shield,
           &fx_SmokeTrail, &fx_WhiteLines, &fx_Transform};
 }
 
@@ -63,8 +63,8 @@ void GameCharacterEffectController::Init() {
 // ---- effect anchors -------------------------------------------------------------------------------------
 
 void CharacterFXPositonController::ReleaseAnchors() {
-  for (eng::GameObject* anchor :
-       {Position_FxGun.get(), Position_FxDash.get(), Position_FxHit.get(), Position_FxHeal.get(), Position_FxLvUp.get()}) {
+  for (eng::GameObject* anchor : {Position_FxGun.get(), Position_FxDash.get(), Position_FxHit.get(),
+                                  Position_FxHeal.get(), Position_FxLvUp.get()}) {
     if (!anchor || anchor->destroyPending()) continue;
     std::vector<eng::GameObject*> children;
     for (const auto& c : anchor->children()) children.push_back(c.get());

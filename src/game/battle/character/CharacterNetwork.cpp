@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/CharacterDisplay.h"
+#include "game/battle/character/CharacterTemplates.h"
 #include "game/battle/character/GameCharacter.h"
 
 // ---- the networked identity ---------------------------------------------------------------------------
@@ -48,7 +49,9 @@ bool CharacterNetwork::IsCharacterTemplate(const std::string& templateName) {
   return templateName == kPlayerTemplate || templateName == kBotTemplate;
 }
 
-CharacterNetwork::CharacterNetwork(CharacterContext& context) : context_(context) {}
+CharacterNetwork::CharacterNetwork(CharacterContext& context) : context_(context) {
+  RegisterCharacterTemplates();
+}
 
 CharacterNetwork::~CharacterNetwork() { Detach(); }
 
@@ -99,14 +102,15 @@ void CharacterNetwork::onNetDestroy(rt::NetObject& object) {
   if (!gc) return;
   eng::GameObject* obj = gc->gameObject();
   // What hangs on the effect anchors outlives the character.
-  for (auto* anchors : obj->GetComponentsInChildren<CharacterFXPositonController>(true)) anchors->ReleaseAnchors();
+  for (auto* anchors : obj->GetComponentsInChildren<CharacterFXPositonController>(true))
+    anchors->ReleaseAnchors();
   eng::GameObject::Destroy(obj);
 }
 
 void CharacterNetwork::Refuse(const rt::RpcCall& call, const std::string& why) {
   ++refused_;
-  context_.Warn("refused the call " + call.method + " for view " + std::to_string(call.viewId) + " from actor " +
-                std::to_string(call.sender) + ": " + why);
+  context_.Warn("refused the call " + call.method + " for view " + std::to_string(call.viewId) +
+                " from actor " + std::to_string(call.sender) + ": " + why);
 }
 
 void CharacterNetwork::onRpc(rt::NetObject* object, const rt::RpcCall& call) {

@@ -59,9 +59,9 @@ GameCharacterEffectController* buildEffects(GameObject* root, GameCharacter* gc)
   auto* fx = holder->AddComponent<GameCharacterEffectController>();
   fx->gameCharacter = gc;
   static const char* const names[GameCharacterEffectController::kEffectCount] = {
-      "fx_Dash",         "fx_DashAtkUp",  "fx_FallingImpact", "fx_Hit_A",      "fx_Hit_B",
-      "fx_Orb_Blue",     "fx_Orb_Fire",   "fx_Orb_Green",     "fx_PlayerDeath", "fx_Shield",
-      "fx_SmokeTrail",   "fx_WhiteLines", "fx_Transform"};
+      "fx_Dash",       "fx_DashAtkUp",  "fx_FallingImpact", "fx_Hit_A",       "fx_Hit_B",
+      "fx_Orb_Blue",   "fx_Orb_Fire",   "fx_Orb_Green",     "fx_PlayerDeath", "fx_Shield",
+      "fx_SmokeTrail", "fx_WhiteLines", "fx_Transform"};
   int i = 0;
   for (eng::Ref<eng::ParticleSystem>* slot : fx->Effects())
     *slot = child(holder, names[i++])->AddComponent<eng::ParticleSystem>();
@@ -86,7 +86,8 @@ T* part(GameObject* root, GameCharacter* gc) {
 }
 
 GameObject* buildCharacter(GameObject* parent, bool bot) {
-  GameObject* root = GameObject::Create(bot ? CharacterNetwork::kBotTemplate : CharacterNetwork::kPlayerTemplate, parent);
+  GameObject* root =
+      GameObject::Create(bot ? CharacterNetwork::kBotTemplate : CharacterNetwork::kPlayerTemplate, parent);
   root->setTag(bot ? "Mob" : "OtherPlayer");
   root->AddComponent<CharacterNetView>();
   auto* gc = root->AddComponent<GameCharacter>();
@@ -143,8 +144,10 @@ void RegisterCharacterTemplates() {
   static bool done = false;
   if (done) return;
   done = true;
-  eng::Resources::Register(CharacterNetwork::kPlayerTemplate, [](GameObject* p) { return buildCharacter(p, false); });
-  eng::Resources::Register(CharacterNetwork::kBotTemplate, [](GameObject* p) { return buildCharacter(p, true); });
+  eng::Resources::Register(CharacterNetwork::kPlayerTemplate,
+                           [](GameObject* p) { return buildCharacter(p, false); });
+  eng::Resources::Register(CharacterNetwork::kBotTemplate,
+                           [](GameObject* p) { return buildCharacter(p, true); });
   for (int skin : SpinnerSkins())
     eng::Resources::Register("Spinner3D/Skin_" + std::to_string(skin),
                              [skin](GameObject* p) { return buildSpinnerModel(p, skin); });

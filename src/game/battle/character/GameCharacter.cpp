@@ -133,8 +133,10 @@ void GameCharacter::CreateTeam10vs10() {
 
   // The team: the owner's choice reaches the other copies, which guess until it arrives.
   CurrentTeam = Context().WhereMyTeam(*this);
-  if (CurrentTeam == Team::Blue) PlayerNum = 3;
-  else if (CurrentTeam == Team::Red) PlayerNum = 0;
+  if (CurrentTeam == Team::Blue)
+    PlayerNum = 3;
+  else if (CurrentTeam == Team::Red)
+    PlayerNum = 0;
   if (IsMine()) {
     PunRPC_SetTeam(PlayerNum);
     SendOthers(kSetTeam, {rt::Value(static_cast<int32_t>(PlayerNum))});
@@ -144,8 +146,10 @@ void GameCharacter::CreateTeam10vs10() {
 }
 
 void GameCharacter::ReadCommonItems(bool team10vs10) {
-  if (currentPlayerType == PlayerType::AI) ReadBotItems(team10vs10);
-  else ReadPlayerItems(team10vs10);
+  if (currentPlayerType == PlayerType::AI)
+    ReadBotItems(team10vs10);
+  else
+    ReadPlayerItems(team10vs10);
 }
 
 void GameCharacter::ReadPlayerItems(bool team10vs10) {
@@ -245,8 +249,10 @@ void GameCharacter::ShowJoinMessage() {
 void GameCharacter::CompleteCreation(bool team10vs10) {
   SetLevel(RankLevel);
   SetPowerBaseLevel();
-  if (team10vs10) SetTeam10vs10Size();
-  else transform().setLocalScale({1, 1, 1});
+  if (team10vs10)
+    SetTeam10vs10Size();
+  else
+    transform().setLocalScale({1, 1, 1});
   currentEnergy = maxEnergy;
   SetEnergy(maxEnergy);
   SetScoreText();
@@ -268,7 +274,8 @@ void GameCharacter::CreationEpilogue() {
   if (gameCharacterTransformationController) gameCharacterTransformationController->Init();
 }
 
-// ---- tear-down ---------------------------------------------------------------------------------------------
+// ---- tear-down
+// ---------------------------------------------------------------------------------------------
 
 void GameCharacter::OnDestroy() {
   SparkTimer.Dispose();
@@ -288,7 +295,8 @@ void GameCharacter::LateUpdate() {
   if (AuraParts) RotateAuraParts();
 }
 
-// ---- received calls -----------------------------------------------------------------------------------------
+// ---- received calls
+// -----------------------------------------------------------------------------------------
 
 int GameCharacter::ArgInt(const rt::ValueArray& args, size_t i) {
   if (i >= args.size()) throw rt::TypeError("argument " + std::to_string(i) + " is missing");
@@ -309,16 +317,20 @@ std::map<std::string, GameCharacter::CallEntry>& GameCharacter::Calls() {
   static std::map<std::string, CallEntry> calls = [] {
     std::map<std::string, CallEntry> m;
     auto owner = [&](const char* name, CallHandler h) { m[name] = {CallFrom::Owner, std::move(h)}; };
-    owner(kSetNickName, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetNickName(ArgString(a, 0)); });
-    owner(kSetClanName, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetClanName(ArgString(a, 0)); });
+    owner(kSetNickName,
+          [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetNickName(ArgString(a, 0)); });
+    owner(kSetClanName,
+          [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetClanName(ArgString(a, 0)); });
     owner(kSetMsg, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetMsg(ArgString(a, 0)); });
     owner(kSetLevel, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetLevel(ArgInt(a, 0)); });
     owner(kSetEnergy, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetEnergy(ArgInt(a, 0)); });
     owner(kSetCurrentStarPoint,
           [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetCurrentStarPoint(ArgInt(a, 0)); });
-    owner(kSetTeamStarPoint, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetTeamStarPoint(ArgInt(a, 0)); });
+    owner(kSetTeamStarPoint,
+          [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetTeamStarPoint(ArgInt(a, 0)); });
     owner(kSetTeam, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetTeam(ArgInt(a, 0)); });
-    owner(kSetCanDashAttack, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetCanDashAttack(ArgBool(a, 0)); });
+    owner(kSetCanDashAttack,
+          [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetCanDashAttack(ArgBool(a, 0)); });
     owner(kSetNoWifi, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetNoWifi(ArgBool(a, 0)); });
     return m;
   }();
@@ -342,11 +354,14 @@ bool GameCharacter::ReceiveCall(const rt::RpcCall& call, std::string* why) {
   if (entry.from != CallFrom::Anyone) {
     int allowed = 0;
     if (photonView) {
-      if (entry.from == CallFrom::Owner) allowed = photonView->ControllerActor();
-      else if (photonView->client) allowed = photonView->client->masterActor();
+      if (entry.from == CallFrom::Owner)
+        allowed = photonView->ControllerActor();
+      else if (photonView->client)
+        allowed = photonView->client->masterActor();
     }
     if (allowed == 0 || call.sender != allowed)
-      return refuse("sent by actor " + std::to_string(call.sender) + ", but only actor " + std::to_string(allowed) +
+      return refuse("sent by actor " + std::to_string(call.sender) + ", but only actor " +
+                    std::to_string(allowed) +
                     (entry.from == CallFrom::Owner ? " (the character's owner)" : " (the master client)") +
                     " may send it");
   }

@@ -8,20 +8,28 @@
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/CharacterData.h"
 #include "game/battle/character/CharacterNetwork.h"
+#include "game/battle/character/CharacterTemplates.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
 #include "realtime/RoomClient.h"
 
-CharacterContext& GameCharacterManager::Context() const { return context ? *context : DefaultCharacterContext(); }
+CharacterContext& GameCharacterManager::Context() const {
+  return context ? *context : DefaultCharacterContext();
+}
 
 void GameCharacterManager::Awake() {
+  RegisterCharacterTemplates();
   if (!gameObject()->GetComponent<GamePlay>()) return;
   eng::Ref<GameCharacterManager> self(this);
   BattleLinks& links = Links();
   links.hasOwnCharacter = [self] { return self && self->gameCharacter; };
-  links.ownNickName = [self] { return self && self->gameCharacter ? self->gameCharacter->NickName : std::string(); };
-  links.ownGoldLevel = [self] { return self && self->gameCharacter ? int{self->gameCharacter->goldLevel} : 1; };
+  links.ownNickName = [self] {
+    return self && self->gameCharacter ? self->gameCharacter->NickName : std::string();
+  };
+  links.ownGoldLevel = [self] {
+    return self && self->gameCharacter ? int{self->gameCharacter->goldLevel} : 1;
+  };
   links.ownTeam = [self] {
     return self && self->gameCharacter ? self->gameCharacter->CurrentTeam : RoomTypes::Team::None;
   };
@@ -47,7 +55,8 @@ eng::GameObject* GameCharacterManager::Instantiate_Mine_GameCharacter(int /*inde
   try {
     spinner = ctx.SpinnerRow(me.spinner.ID);
   } catch (const std::exception& e) {
-    ctx.Report(std::string("Instantiate_Mine_GameCharacter / ") + e.what() + "; the default spinner stands in");
+    ctx.Report(std::string("Instantiate_Mine_GameCharacter / ") + e.what() +
+               "; the default spinner stands in");
     spinner = ctx.SpinnerRow(CharacterData::kDefaultSpinnerID);
   }
   std::optional<GameBalanceData_Spinner> aura;
@@ -62,8 +71,9 @@ eng::GameObject* GameCharacterManager::Instantiate_Mine_GameCharacter(int /*inde
   using D = CharacterData;
   D::PlayerInput in;
   auto skin = D::SkinNumber(spinner.Spinner_PrefabName);
-  if (!skin) ctx.Report("Instantiate_Mine_GameCharacter / the spinner model " + spinner.Spinner_PrefabName +
-                        " has no skin number; the default skin stands in");
+  if (!skin)
+    ctx.Report("Instantiate_Mine_GameCharacter / the spinner model " + spinner.Spinner_PrefabName +
+               " has no skin number; the default skin stands in");
   in.skin = skin ? *skin : D::kDefaultSkin;
   in.levels.attack = me.upgradeLevels[D::Up_Attack];
   in.levels.life = me.upgradeLevels[D::Up_Life];
@@ -138,9 +148,11 @@ void GameCharacterManager::SetDummyCharacter() {
   try {
     LocalData_SelectdSpinner equipped = ctx.ReadMyProfile().spinner;
     GameBalanceData_Spinner row = ctx.SpinnerRow(equipped.ID);
-    eng::GameObject* model = eng::Resources::Instantiate(kSpinnerModelPrefix + row.Spinner_PrefabName, holder);
+    eng::GameObject* model =
+        eng::Resources::Instantiate(kSpinnerModelPrefix + row.Spinner_PrefabName, holder);
     if (!model) {
-      ctx.Report("SetDummyCharacter / no spinner model " + std::string(kSpinnerModelPrefix) + row.Spinner_PrefabName);
+      ctx.Report("SetDummyCharacter / no spinner model " + std::string(kSpinnerModelPrefix) +
+                 row.Spinner_PrefabName);
       return;
     }
     model->transform().setLocalPosition({0, 0, 0});

@@ -20,7 +20,8 @@ class GameCharacterManager : public eng::Component {
   CharacterContext* context = nullptr;
   CharacterContext& Context() const;
 
-  // On the battle root: connects the battle world's questions about the own character.
+  // Registers the character content; on the battle root it also answers the battle world's
+  // questions about the own character.
   void Awake() override;
 
   // The own character of a free-for-all room, under CharacterPos at its local origin; the caller

@@ -22,7 +22,9 @@ int addClamped(int64_t a, int64_t b) {
   return static_cast<int>(s);
 }
 
-bool isFlatAura(const std::string& name) { return name == "Aura_6003" || name == "Aura_6004" || name == "Aura_6005"; }
+bool isFlatAura(const std::string& name) {
+  return name == "Aura_6003" || name == "Aura_6004" || name == "Aura_6005";
+}
 
 constexpr const char* kAuraModelPrefix = "AuraParts/";
 }  // namespace

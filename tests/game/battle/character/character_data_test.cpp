@@ -13,8 +13,10 @@ using D = CharacterData;
 
 TEST(CharacterData, EquipmentCutsEachPartBeforeAdding) {
   // Spinner 10.7 and aura 3.6: 10 + 3 = 13 for the int items, the plain sum for the floats.
-  auto spinner = ItemRow("Skin_80000", {{0, 10.7f}, {1, 10.7f}, {5, 10.7f}, {2, 1.25f}, {7, 0.5f}, {8, 0.1f}, {9, 0.2f}});
-  auto aura = ItemRow("Aura_6001", {{0, 3.6f}, {1, 3.6f}, {5, 3.6f}, {2, 0.5f}, {7, 0.25f}, {8, 0.05f}, {9, 0.1f}});
+  auto spinner = ItemRow("Skin_80000",
+                         {{0, 10.7f}, {1, 10.7f}, {5, 10.7f}, {2, 1.25f}, {7, 0.5f}, {8, 0.1f}, {9, 0.2f}});
+  auto aura =
+      ItemRow("Aura_6001", {{0, 3.6f}, {1, 3.6f}, {5, 3.6f}, {2, 0.5f}, {7, 0.25f}, {8, 0.05f}, {9, 0.1f}});
   D::Equipment both = D::ComputeEquipment(spinner, 1, &aura, 1);
   EXPECT_EQ(both.damage, 13);
   EXPECT_EQ(both.energy, 13);
@@ -48,12 +50,14 @@ TEST(CharacterData, LayoutsPutEachItemAtItsIndexWithItsType) {
   rt::ValueArray bot = D::MakeBot(b);
   ASSERT_EQ(player.size(), 25u);
   ASSERT_EQ(bot.size(), 25u);
-  const T playerTypes[25] = {T::Int, T::Int,   T::Int,   T::Int,   T::Int,   T::Int,  T::Int,  T::Int,   T::Int,
-                             T::String, T::String, T::Int, T::Int,   T::Int,   T::Int,  T::Int,  T::String, T::Int,
-                             T::Int, T::Float, T::Int,   T::Float, T::Float, T::Float, T::String};
-  const T botTypes[25] = {T::Int, T::Vector3, T::String, T::Int, T::Int,   T::Int,   T::Int,   T::Int,  T::Int,
-                          T::Int, T::Int,     T::Int,    T::Int, T::Int,   T::Int,   T::Int,   T::String, T::Int,
-                          T::Int, T::Float,   T::Int,    T::Float, T::Float, T::Float, T::String};
+  const T playerTypes[25] = {T::Int,   T::Int,   T::Int,    T::Int,    T::Int, T::Int,   T::Int,
+                             T::Int,   T::Int,   T::String, T::String, T::Int, T::Int,   T::Int,
+                             T::Int,   T::Int,   T::String, T::Int,    T::Int, T::Float, T::Int,
+                             T::Float, T::Float, T::Float,  T::String};
+  const T botTypes[25] = {T::Int,   T::Vector3, T::String, T::Int,   T::Int, T::Int,   T::Int,
+                          T::Int,   T::Int,     T::Int,    T::Int,   T::Int, T::Int,   T::Int,
+                          T::Int,   T::Int,     T::String, T::Int,   T::Int, T::Float, T::Int,
+                          T::Float, T::Float,   T::Float,  T::String};
   for (int i = 0; i < 25; ++i) {
     EXPECT_EQ(player[i].type(), playerTypes[i]) << "player item " << i;
     EXPECT_EQ(bot[i].type(), botTypes[i]) << "bot item " << i;
@@ -77,7 +81,8 @@ TEST(CharacterData, SkinNumbersAndModelNames) {
   EXPECT_EQ(D::SkinNumber("Skin_82065"), 82065);
   EXPECT_EQ(D::SkinNumber("Skin_abc"), std::nullopt);
   EXPECT_EQ(D::SkinNumber(""), std::nullopt);
-  for (const char* bad : {"", ".", "..", "../Aura_6001", "Aura/6001", "Aura\\6001"}) EXPECT_FALSE(D::IsPlainName(bad)) << bad;
+  for (const char* bad : {"", ".", "..", "../Aura_6001", "Aura/6001", "Aura\\6001"})
+    EXPECT_FALSE(D::IsPlainName(bad)) << bad;
   EXPECT_TRUE(D::IsPlainName("Aura_6001"));
 }
 
@@ -120,8 +125,8 @@ TEST_F(CharacterStats, LevelsAndEquipmentAddUpAndTheDashScalesByOnePlusTheBonus)
   D::PlayerInput in;
   in.equipment = {3, 20, 0.5f, 1, 0.25f, 0.1f, 0.2f};
   gc->instantiationData = D::MakePlayer(in);
-  gc->attackLevel = 5;    // 10 + 4 x 1
-  gc->lifeLevel = 3;      // 100 + 2 x 10
+  gc->attackLevel = 5;     // 10 + 4 x 1
+  gc->lifeLevel = 3;       // 100 + 2 x 10
   gc->dashTimeLevel = 26;  // 0 + 25 x 0.01
   gc->SetPowerBaseLevel();
   EXPECT_EQ(gc->currentLv, 5 + 3 + 1 + 1 + 26 + 1 + 1);
@@ -142,8 +147,8 @@ TEST_F(CharacterStats, AnEquipmentItemOfTheWrongTypeStopsTheStatsThere) {
   data[D::EquipSpeed] = rt::Value(int32_t{2});  // must be a float
   gc->instantiationData = data;
   EXPECT_THROW(gc->SetPowerBaseLevel(), rt::TypeError);
-  EXPECT_EQ(gc->currentDamagePower, 10);   // before the item: kept
-  EXPECT_FLOAT_EQ(gc->dashTime, 3.5f);     // after it: not reached
+  EXPECT_EQ(gc->currentDamagePower, 10);  // before the item: kept
+  EXPECT_FLOAT_EQ(gc->dashTime, 3.5f);    // after it: not reached
 }
 
 TEST_F(CharacterStats, TeamBattleSizeIsClampedAndSetsTheOwnCamera) {
@@ -152,11 +157,11 @@ TEST_F(CharacterStats, TeamBattleSizeIsClampedAndSetsTheOwnCamera) {
     float measure, maxSize, size;
   };
   const Case cases[] = {
-      {7, 20, 0.5f, 2.0f, 1.175f},    // 7 / 20 x 0.5 + 1
-      {200, 20, 0.5f, 2.0f, 2.0f},    // capped at MaxSize
-      {7, 0, 0.5f, 2.0f, 2.0f},       // a count of 0: infinite, capped
-      {7, 20, 0.5f, 0.5f, 1.0f},      // never below 1
-      {0, 0, 0.5f, 2.0f, 1.0f},       // 0 / 0: size 1
+      {7, 20, 0.5f, 2.0f, 1.175f},  // 7 / 20 x 0.5 + 1
+      {200, 20, 0.5f, 2.0f, 2.0f},  // capped at MaxSize
+      {7, 0, 0.5f, 2.0f, 2.0f},     // a count of 0: infinite, capped
+      {7, 20, 0.5f, 0.5f, 1.0f},    // never below 1
+      {0, 0, 0.5f, 2.0f, 1.0f},     // 0 / 0: size 1
   };
   for (const Case& c : cases) {
     ctx.balance->CharacterSize = {c.lvCount, c.measure, c.maxSize};

@@ -158,7 +158,9 @@ TEST_P(RoomCharacters, CopiesMirrorTheOwnerAndALateJoinerGetsTheResendInOrder) {
   mine->SetEnergy(37);
   mine->SetCurrentStarPoint(3);
   if (team) mine->SetTeamStarPoint(2);
-  ASSERT_TRUE(pump([&] { return copy->currentEnergy == 37 && copy->currentStarPoint == 3 && copy->teamStarPoint == (team ? 2 : 0); }));
+  ASSERT_TRUE(pump([&] {
+    return copy->currentEnergy == 37 && copy->currentStarPoint == 3 && copy->teamStarPoint == (team ? 2 : 0);
+  }));
   EXPECT_EQ(copy->StatusInfo->StarCount->text(), team ? "2" : "3");
   copy->SetLevel(9);
   copy->SetEnergy(1);
@@ -169,8 +171,8 @@ TEST_P(RoomCharacters, CopiesMirrorTheOwnerAndALateJoinerGetsTheResendInOrder) {
   ASSERT_TRUE(b.session.rpc(view, GameCharacter::kSetEnergy, rt::RpcTarget::Others, {rt::Value(int32_t{5})}));
   ASSERT_TRUE(pump([&] { return a.net.RefusedCalls() == 1; }));
   EXPECT_EQ(mine->currentEnergy, 37);
-  EXPECT_TRUE(a.ctx.warned("refused the call PunRPC_SetEnergy for view " + std::to_string(view) + " from actor " +
-                           std::to_string(b.session.localActor())));
+  EXPECT_TRUE(a.ctx.warned("refused the call PunRPC_SetEnergy for view " + std::to_string(view) +
+                           " from actor " + std::to_string(b.session.localActor())));
   EXPECT_EQ(b.net.RefusedCalls(), 0u);
 
   // C joins late and receives A's values from A, in the fixed order.
@@ -179,8 +181,9 @@ TEST_P(RoomCharacters, CopiesMirrorTheOwnerAndALateJoinerGetsTheResendInOrder) {
   const size_t want = team ? 7 : 5;
   ASSERT_TRUE(pump([&] { return c.callsFor(view).size() >= want; }));
   settle();
-  std::vector<std::string> order = {"PunRPC_SetNickName(Ann)", "PunRPC_SetClanName(Owls)", "PunRPC_SetEnergy(37)",
-                                    "PunRPC_SetLevel(4)", "PunRPC_SetCurrentStarPoint(3)"};
+  std::vector<std::string> order = {"PunRPC_SetNickName(Ann)", "PunRPC_SetClanName(Owls)",
+                                    "PunRPC_SetEnergy(37)", "PunRPC_SetLevel(4)",
+                                    "PunRPC_SetCurrentStarPoint(3)"};
   if (team) {
     order.push_back("PunRPC_SetTeam(0)");
     order.push_back("PunRPC_SetTeamStarPoint(2)");
@@ -209,8 +212,9 @@ TEST_P(RoomCharacters, TheSignalMarkIsSentOnceWhileThePingStaysHigh) {
   enter(a, true);
   enter(b, false);
   ASSERT_TRUE(pump([&] { return a.session.players().size() == 2; }));
-  GameCharacter* mine = GetParam() == RoomTypes::RoomType::Team10v10 ? a.manager->MakeMyGameCharacter_Team10vs10()
-                                                                      : a.manager->MakeMyGameCharacter();
+  GameCharacter* mine = GetParam() == RoomTypes::RoomType::Team10v10
+                            ? a.manager->MakeMyGameCharacter_Team10vs10()
+                            : a.manager->MakeMyGameCharacter();
   ASSERT_NE(mine, nullptr);
   const int view = mine->ViewID();
   ASSERT_TRUE(pump([&] { return b.copyOf(view) != nullptr; }));
@@ -235,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(RoomTypes, RoomCharacters,
                          ::testing::Values(RoomTypes::RoomType::FFA, RoomTypes::RoomType::Team10v10),
                          [](const auto& p) {
                            return p.param == RoomTypes::RoomType::FFA ? std::string("FreeForAll")
-                                                                          : std::string("Team10vs10");
+                                                                      : std::string("Team10vs10");
                          });
 
 }  // namespace
