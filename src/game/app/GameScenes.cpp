@@ -192,10 +192,14 @@ void buildStartUp(eng::Scene&) {
   // The screen-wide overlays.
   GameObject* canvas = GameObject::Create("GameStart_Canvas", rootObj);
   root->txSceneManager = addManager<TXSceneManager>(rootObj, "TXSceneManager");
+  canvas->AddComponent<eng::Canvas>()->setSortingOrder(100);
   root->txSceneManager->LoadingView = inactive("LoadingView", canvas);
-  root->txSceneManager->LongLoadingText = inactive("LongLoadingText", canvas);
+  GameObject* longText = inactive("LongLoadingText", canvas);
+  longText->AddComponent<eng::Label>()->setText("Preparing the game data for the first start...");
+  root->txSceneManager->LongLoadingText = longText;
   GameObject* disk = inactive("CheckDiskSpace", canvas);
-  disk->AddComponent<Main_OutDiskSpace>();
+  auto* panel = disk->AddComponent<Main_OutDiskSpace>();
+  GameObject::Create("Text", disk)->AddComponent<eng::Label>()->setText(panel->Message);
   root->checkDiskSpace = disk;
 
   root->gameSettingManager =
