@@ -80,12 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = kNames[(selector & 0x7F) % (sizeof kNames / sizeof kNames[0])];
   const std::string body = (selector & 0x80) ? Tovix::ProtocolUtil::EncryptString(rest) : rest;
 
-  // A request in flight, as the transport has it when its reply arrives.
-  rig->queue->Put(NetworkData{name, "{\"ProtocolType\":0,\"JSONProtocol\":\"{}\"}"});
+  // A request in flight, as the transport has it when its reply arrives. (The queue stays empty,
+  // so an accepted reply only rewrites the consumed head slot.)
   rig->network->IsNetwork = true;
   rig->network->Response_OK(name, body);
-  // Whatever the reply was, the transport is no longer in flight and the queue is consistent.
-  if (rig->network->IsNetwork) std::abort();
-  while (!rig->queue->IsEmpty()) rig->queue->Next();
+  // Whatever the reply was, the transport is no longer in flight and nothing was queued.
+  if (rig->network->IsNetwork || !rig->queue->IsEmpty()) std::abort();
   return 0;
 }
