@@ -1,0 +1,59 @@
+#include "game/app/DebugConsoleOptions.h"
+
+#include <cstdio>
+
+#include "game/app/GameStart.h"
+#include "game/app/StaticSet.h"
+#include "platform/debug/DebugConsole.h"
+
+const std::vector<std::string>& DebugConsoleOptions::ProductIds() {
+  static const std::vector<std::string> ids = {"item_001", "item_002", "item_003", "item_004", "item_005", "item_006"};
+  return ids;
+}
+
+const std::vector<std::string>& DebugConsoleOptions::EntryNames() {
+  static const std::vector<std::string> names = {"Test_Inapp_001", "Test_Inapp_002", "Test_Inapp_003",
+                                                 "Test_Inapp_004", "Test_Inapp_005", "Test_Inapp_006",
+                                                 "ShowRewardVideo", "ShowInterstitial", "ShowchartBoost"};
+  return names;
+}
+
+DebugConsoleOptions::~DebugConsoleOptions() {
+  for (const auto& n : EntryNames()) console_.Remove(n);
+}
+
+bool DebugConsoleOptions::LogOn() const {
+  if (IsLog) return IsLog();
+  GameStart* root = GameStart::Instance();
+  return root && root->staticSet && root->staticSet->IsLog;
+}
+
+void DebugConsoleOptions::Awake() {
+  console_.SetSwitch([this] { return LogOn(); });
+  const auto& n = EntryNames();
+  console_.Add(n[0], [this] { Test_Inapp_001(); });
+  console_.Add(n[1], [this] { Test_Inapp_002(); });
+  console_.Add(n[2], [this] { Test_Inapp_003(); });
+  console_.Add(n[3], [this] { Test_Inapp_004(); });
+  console_.Add(n[4], [this] { Test_Inapp_005(); });
+  console_.Add(n[5], [this] { Test_Inapp_006(); });
+  console_.Add(n[6], [this] { ShowRewardVideo(); });
+  console_.Add(n[7], [this] { ShowInterstitial(); });
+  console_.Add(n[8], [this] { ShowchartBoost(); });
+}
+
+void DebugConsoleOptions::Buy(int index) {
+  const std::string& id = ProductIds()[static_cast<size_t>(index)];
+  if (buyProductID) buyProductID(id);
+  else std::printf("debug: BuyProductID %s (no store yet)\n", id.c_str());
+}
+
+void DebugConsoleOptions::ShowRewardVideo() {
+  if (showRewardBasedVideo) showRewardBasedVideo();
+  else std::printf("debug: ShowRewardBasedVideo (no ads yet)\n");
+}
+
+void DebugConsoleOptions::ShowInterstitial() {
+  if (showInterstitial) showInterstitial();
+  else std::printf("debug: ShowInterstitial (no ads yet)\n");
+}
