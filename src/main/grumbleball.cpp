@@ -1,6 +1,6 @@
 // The game binary: runs the start-up from the splash to the main menu and on.
 //
-//   grumbleball [--headless] [--frames N] [--trace] [--data DIR]
+//   grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]
 //
 // --headless steps frames of 1/60 s as fast as they run, without a window; otherwise frames are
 // paced on the wall clock. --frames stops after N frames. --trace prints each start-up step with
@@ -23,7 +23,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 
 void usage() {
-  std::fprintf(stderr, "usage: grumbleball [--headless] [--frames N] [--trace] [--data DIR]\n");
+  std::fprintf(stderr, "usage: grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]\n");
 }
 }  // namespace
 
@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   bool trace = false;
   long long frames = -1;
   std::string dataDir;
+  std::string pickerFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--headless") {
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--data" && i + 1 < argc) {
       dataDir = argv[++i];
+    } else if (a == "--picker-file" && i + 1 < argc) {
+      pickerFile = argv[++i];
     } else if (a == "--help" || a == "-h") {
       usage();
       return 0;
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
   try {
     eng::Settings& settings = eng::Settings::instance();
     if (!dataDir.empty()) settings.set("data.folder", dataDir);
+    if (!pickerFile.empty()) settings.set("picker.file", pickerFile);
     StartupTrace::SetEcho(trace);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -18,8 +18,13 @@ const std::vector<std::string>& DebugConsoleOptions::EntryNames() {
   return names;
 }
 
-DebugConsoleOptions::~DebugConsoleOptions() {
+DebugConsoleOptions::~DebugConsoleOptions() { OnDestroy(); }
+
+void DebugConsoleOptions::OnDestroy() {
+  if (!registered_) return;
+  registered_ = false;
   for (const auto& n : EntryNames()) console_.Remove(n);
+  console_.SetSwitch(nullptr);
 }
 
 bool DebugConsoleOptions::LogOn() const {
@@ -29,6 +34,7 @@ bool DebugConsoleOptions::LogOn() const {
 }
 
 void DebugConsoleOptions::Awake() {
+  registered_ = true;
   console_.SetSwitch([this] { return LogOn(); });
   const auto& n = EntryNames();
   console_.Add(n[0], [this] { Test_Inapp_001(); });

@@ -34,6 +34,8 @@ class DebugConsoleOptions : public eng::Component {
 
   // Puts the entries on the console, switched by the logging switch.
   void Awake() override;
+  // Takes the entries off the console.
+  void OnDestroy() override;
 
   void Test_Inapp_001() { Buy(0); }
   void Test_Inapp_002() { Buy(1); }
@@ -50,4 +52,5 @@ class DebugConsoleOptions : public eng::Component {
   bool LogOn() const;
 
   plat::DebugConsole& console_;
+  bool registered_ = false;
 };

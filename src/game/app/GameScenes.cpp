@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "game/app/AppPlatform.h"
 #include "game/app/AppSwitch.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/GameBalanceManager.h"
@@ -32,6 +33,7 @@
 #include "game/backend/ZarqErrorManager.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/menu/Main.h"
+#include "game/menu/MenuFrame.h"
 #include "engine/ui/Widgets.h"
 #include "game/menu/UIPopUpManager.h"
 #include "platform/device/DeviceFacts.h"
@@ -207,6 +209,7 @@ void buildStartUp(eng::Scene&) {
   root->gameSoundManager = addManager<GameSoundManager>(rootObj, "GameSoundManager");
   root->gameSoundManager->gameSettingManager = root->gameSettingManager;
   buildBackend(rootObj, root, storage);
+  AddPlatformWrappers(rootObj, root, canvas, eng::Settings::instance(), storage.dataFolder(), HttpService::Client());
 }
 
 void buildMain(eng::Scene&) {
@@ -234,6 +237,7 @@ void buildMain(eng::Scene&) {
   auto* popups = addManager<UIPopUpManager>(mainObj, "UIPopUpManager");
   popups->Main_UI_Canvas = canvas;
   main->uiPopUpManager = popups;
+  BuildMenuFrame(*main, canvas, Storage());
 
   // The battle runs inside this scene under its own root.
   BuildBattleRoot(GameObject::Create("GamePlay"));

@@ -38,8 +38,11 @@ void expect(const std::string& s, size_t& i, char c) {
 
 }  // namespace
 
-LocalNotificationManager::~LocalNotificationManager() {
+LocalNotificationManager::~LocalNotificationManager() { OnDestroy(); }
+
+void LocalNotificationManager::OnDestroy() {
   if (clickListener_) service_.NotificationClicked.RemoveListener(clickListener_);
+  clickListener_ = 0;
 }
 
 eng::Ticks LocalNotificationManager::ParseDateTime(const std::string& s) {

@@ -43,6 +43,8 @@ class LocalNotificationManager : public eng::Component {
 
   // Registers the tap handler with the service, then Initialize.
   void Start() override;
+  // Lets go of the service's tap event.
+  void OnDestroy() override;
   void Initialize();
   // The scheduling pass.
   void OnPause();

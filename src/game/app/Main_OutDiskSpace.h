@@ -11,4 +11,6 @@ class Main_OutDiskSpace : public eng::Component {
       "Not enough free storage. Grumbleball needs at least 50 MB free. Please free up space and "
       "start the game again.";
   void OnEnable() override;
+  // Its OK button: quits the application.
+  void ClickOK();
 };

@@ -2,8 +2,11 @@
 
 #include "engine/core/Time.h"
 
-ReachabilityManager::~ReachabilityManager() {
+ReachabilityManager::~ReachabilityManager() { OnDestroy(); }
+
+void ReachabilityManager::OnDestroy() {
   if (listener_) verifier_.StatusChanged.RemoveListener(listener_);
+  listener_ = 0;
 }
 
 void ReachabilityManager::Start() {

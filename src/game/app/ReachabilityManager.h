@@ -17,6 +17,7 @@ class ReachabilityManager : public eng::Component {
   void Start() override;
   // Polls the verifier with the unscaled time.
   void Update() override;
+  void OnDestroy() override;
 
   plat::ReachabilityVerifier& verifier() { return verifier_; }
 

@@ -1,0 +1,101 @@
+#include "game/menu/MenuFrame.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Widgets.h"
+#include "game/app/AppPlatform.h"
+#include "game/app/GameStart.h"
+#include "game/app/InstantDeviceID.h"
+#include "game/app/LocalStorage.h"
+#include "game/app/PicturePickerManager.h"
+#include "game/app/ShareScreens.h"
+#include "game/menu/BackButtonManager.h"
+#include "game/menu/Main.h"
+#include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/SystemPopups.h"
+
+namespace {
+
+using eng::GameObject;
+
+GameObject* inactive(const std::string& name, GameObject* parent) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->SetActive(false);
+  return g;
+}
+
+void label(GameObject* parent, const std::string& text) {
+  GameObject::Create("Text", parent)->AddComponent<eng::Label>()->setText(text);
+}
+
+template <class T>
+void registerPopUp(const char* name, const char* text) {
+  if (eng::Resources::Exists(name)) return;
+  eng::Resources::Register(name, [name, text](GameObject* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->SetActive(false);
+    g->AddComponent<eng::RectTransform>();
+    g->AddComponent<T>();
+    label(g, text);
+    return g;
+  });
+}
+
+MenuPage* page(const char* name, GameObject* parent) {
+  GameObject* g = inactive(name, parent);
+  g->AddComponent<eng::RectTransform>();
+  return g->AddComponent<MenuPage>();
+}
+
+}  // namespace
+
+void RegisterSystemPopupTemplates() {
+  registerPopUp<Main_ServerError_Kill>("Main_ServerError_Kill", "The connection to the match was lost.");
+  registerPopUp<Main_LoginError>("Main_LoginError", "Your login has expired. Please log in again.");
+  registerPopUp<Main_BanUser>("Main_BanUser", "This account has been suspended.");
+  registerPopUp<Main_InAppBuyError>("Main_InAppBuyError", "The purchase could not be completed.");
+  registerPopUp<Main_LogOut>("Main_LogOut", "Log out?");
+}
+
+void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
+  RegisterSystemPopupTemplates();
+
+  if (eng::Transform* t = canvas->transform().Find("Main_Panel")) main.Main_Panel = t->gameObject()->AddComponent<Main_Panel>();
+
+  GameObject* barObj = GameObject::Create("Main_Bottom_Panel", canvas);
+  barObj->AddComponent<eng::RectTransform>();
+  auto* bar = barObj->AddComponent<Main_Bottom_Panel>();
+  // The pages sit beside the bar on the canvas, so hiding the bar leaves them as they are.
+  bar->main_Shop_Panel = page("Main_Shop_Panel", canvas);
+  bar->main_UpGrade_Panel = page("Main_UpGrade_Panel", canvas);
+  bar->main_Settings_Out_Panel = page("Main_Settings_Out_Panel", canvas);
+  bar->main_Social = page("Main_Social", canvas);
+  main.main_Bottom_Panel = bar;
+
+  GameObject* help = inactive("Main_Help_Panel", canvas);
+  main.main_Help_Panel = help->AddComponent<Main_Help_Panel>();
+
+  GameObject* exitObj = inactive("Main_Exit_Panel", canvas);
+  auto* exitPanel = exitObj->AddComponent<Main_Exit_Panel>();
+  label(exitObj, "Quit the game?");
+  auto* backKey = GameObject::Create("BackButtonManager")->AddComponent<BackButtonManager>();
+  backKey->main_Exit_Panel = exitPanel;
+  backKey->main = main.Main_UI;
+
+  if (PlatformServices* services = PlatformServices::Current()) {
+    GameObject* shareObj = inactive("Share_PanelPopUp", canvas);
+    auto* share = shareObj->AddComponent<Share_PanelPopUp>(services->sharing);
+    share->image = GameObject::Create("Image", shareObj)->AddComponent<eng::Image>();
+    main.share_PanelPopUp = share;
+    main.screenShot = inactive("ScreenShot", canvas)->AddComponent<ScreenShot>(services->sharing);
+
+    GameStart* root = GameStart::Instance();
+    eng::Ref<GameStart> r(root);
+    std::filesystem::path dataFolder = storage.dataFolder();
+    auto uniqueId = [r] { return r && r->instantDeviceID ? r->instantDeviceID->GetUniqueID() : 0; };
+    main.picturePickerManager = GameObject::Create("PicturePickerManager", main.gameObject())
+                                    ->AddComponent<PicturePickerManager>(services->picker, storage.prefs(),
+                                                                         dataFolder, uniqueId);
+  }
+}
