@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -270,6 +272,62 @@ TEST_F(LinkTest, AClientKilledWithARequestInFlightSendsItAgainAfterARestart) {
   EXPECT_EQ(got[2].envelope, got[1].envelope);  // the very same request
   EXPECT_EQ(eng::json::parse(got[2].record)["Token"], "child-receipt");
   EXPECT_EQ(rig->jewels, 550);  // item_002 granted and stored without a shop callback
+}
+
+// The command-line server: it prints the port it bound, serves, stops cleanly on SIGTERM and keeps
+// its accounts in the database file.
+TEST(BackendToolTest, ServesOnTheChosenPortAndKeepsItsDatabase) {
+  backendtest::DataFolder data;
+  const std::string db = (data.path() / "tool.db").string();
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  char* argv[] = {const_cast<char*>(BACKEND_TOOL_PATH), const_cast<char*>("--port"), const_cast<char*>("0"),
+                  const_cast<char*>("--db"), const_cast<char*>(db.c_str()), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, BACKEND_TOOL_PATH, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+
+  std::string line;
+  pollfd pfd{out[0], POLLIN, 0};
+  while (line.find('\n') == std::string::npos && poll(&pfd, 1, 10000) > 0) {
+    char buf[256];
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    line.append(buf, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  const int port = std::atoi(line.c_str());
+  ASSERT_GT(port, 0) << line;
+
+  ResetProtocolCallbacks();
+  auto http = plat::makeCurlHttpClient();
+  {
+    backendtest::ClientRig rig(data.path() / "client", *http,
+                               "http://127.0.0.1:" + std::to_string(port) + "/Tovix_Protocol.aspx");
+    std::vector<RC> codes;
+    Tovix::Protocol_Create::Request([&](RC c, const std::string&) { codes.push_back(c); });
+    ASSERT_TRUE(rig.RunUntil([&] { return !codes.empty(); }));
+    EXPECT_EQ(codes, std::vector<RC>{RC::Success});
+  }
+  ResetProtocolCallbacks();
+  http.reset();  // closes the kept-alive connection, so the server need not wait it out
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  localbackend::LocalBackend reopened(localbackend::BackendConfig{db, "", {}});
+  Tovix::REQ_Login login;
+  login.DeviceID = "device-1";
+  Protocol_Request_Root root{P::Login_v4, eng::json::write(login, eng::json::EnumStyle::Number)};
+  auto answer = reopened.HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
+  auto reply = eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(answer.body));
+  EXPECT_EQ(reply.rCode, RC::Success);
 }
 
 }  // namespace
