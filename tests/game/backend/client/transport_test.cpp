@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "game/backend/ProtocolUtil.h"
 #include "platform/http/FakeHttpClient.h"
 #include "support/BackendRig.h"
@@ -58,6 +59,8 @@ TEST_F(TransportTest, RequestsOfOneFrameGoOutOneAfterTheOtherWithTheirHeaders) {
   ASSERT_EQ(req.headers.size(), 2u);
   EXPECT_EQ(req.headers[0], (std::pair<std::string, std::string>{"Content-Type", "application/json;charset=UTF-8"}));
   EXPECT_EQ(req.headers[1], (std::pair<std::string, std::string>{"Content-Length", std::to_string(req.body.size())}));
+  EXPECT_EQ(req.timeoutSeconds, 5);  // the rig's time-out setting; the game's default is 30 s
+  EXPECT_EQ(NetworkManager::OptionsFromSettings(eng::Settings()).timeoutSeconds, 30);
   EXPECT_EQ(Envelope(Call(0)).ProtocolType, DefineType::Protocol::FreeBox_v4);
   EXPECT_TRUE(rig->network->IsNetwork);
 
@@ -200,6 +203,17 @@ TEST_F(TransportTest, AnUnreadableHeadSlotIsReportedAndSteppedOver) {
   EXPECT_EQ(rig->network->CurrentRecord()->ProtocolName, "Protocol_Gift");
   ASSERT_EQ(rig->reports.size(), 1u);
   EXPECT_NE(rig->reports[0].message.find("queue slot 0 cannot be read"), std::string::npos);
+
+  // A consumed record left at the head (a crash between its two writes) does not hold the next.
+  http.respond(0, 200, Reply(RC::Success));
+  Frames();
+  rig->queue->Put(NetworkData{"Protocol_FreeBox", eng::json::write(Protocol_Request_Root{}, eng::json::EnumStyle::Number)});
+  rig->queue->Put(NetworkData{"Protocol_DailyReward", eng::json::write(Protocol_Request_Root{}, eng::json::EnumStyle::Number)});
+  const int head = rig->queue->GetLoadPoint();
+  rig->files.save(std::to_string(head), NetworkData{}, NetworkDataQueue::kSaveFile, backendtest::QueueFileSettings());
+  rig->network->Start_HTTPRequest();
+  ASSERT_EQ(Calls(), 2u);
+  EXPECT_EQ(rig->network->CurrentRecord()->ProtocolName, "Protocol_DailyReward");
 }
 
 TEST_F(TransportTest, ADanglingReplyForAnUnknownNameIsDroppedAfterTheQueueAdvanced) {
