@@ -1,9 +1,11 @@
 #pragma once
 // The character's part components that its creation prepares: movement, physics, orb combos,
-// breaking objects, lava, the golem transformation and, for bots, the bot controller. Each is reset
-// for its character by Init when the character's copy is created.
+// breaking objects, lava and the golem transformation; bots also carry their controller
+// (GameCharacter_AI). Each is reset for its character by Init when the character's copy is
+// created.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/battle/character/GameCharacterAI.h"  // the bot controller on the bot template
 
 class GameCharacter;
 
@@ -45,16 +47,4 @@ class GameCharacterTransformationController : public eng::Component {
   eng::Ref<GameCharacter> gameCharacter;
   int initCount = 0;
   void Init();
-};
-
-// The bot controller on the bot template.
-class GameCharacter_AI : public eng::Component {
- public:
-  eng::Ref<GameCharacter> gameCharacter;
-  bool running = false;
-  bool openingRun = false;
-  void Start_AI(GameCharacter* gc);
-  void Stop_AI();
-  // The opening run of a 10 vs 10 bot.
-  void StartMove_Team10vs10();
 };

@@ -143,7 +143,7 @@ TEST_F(OfflineCharacters, BotOfAFreeForAllRoom) {
   EXPECT_FALSE(bot->AuraParts);
   EXPECT_FLOAT_EQ(bot->StatusInfo->transform().localPosition().y, 12.0f);  // where the template puts it
   ASSERT_TRUE(bot->gameCharacter_AI);
-  EXPECT_TRUE(bot->gameCharacter_AI->running);
+  EXPECT_TRUE(bot->gameCharacter_AI->LoopTimer.Active());
   EXPECT_TRUE(ctx.friends.empty());  // bots are not recorded
 
   // A nameless bot is "NoName".
@@ -174,7 +174,7 @@ TEST_F(OfflineCharacters, TeamBattleCreationChoosesATeamAndASize) {
   GameCharacter* bot = makeBot(botData());
   ASSERT_NE(bot, nullptr);
   EXPECT_EQ(bot->transform().position(), eng::Vector3(1000, 0, 0));  // the start position is ignored
-  EXPECT_TRUE(bot->gameCharacter_AI->openingRun);
+  EXPECT_TRUE(bot->gameCharacter_AI->StartMove_Team10vs10Timer.Active());
   EXPECT_EQ(bot->CurrentTeam, Team::Blue);
   EXPECT_EQ(bot->PlayerNum, 3);
 }
