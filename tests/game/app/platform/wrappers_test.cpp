@@ -61,11 +61,11 @@ TEST(AppWrappers, AnalyticsLogsOnPhonesOnlyAndSurvivesAFailingService) {
 }
 
 TEST(AppWrappers, ReachabilityIsConnectedOnlyWhenVerified) {
-  eng::Engine engine;
   plat::FakeHttpClient http;
   plat::HostReachability::Options o;
   o.url = "http://127.0.0.1:1/";
   plat::HostReachability verifier(http, o);
+  eng::Engine engine;  // its objects go first
   eng::GameObject* obj = eng::GameObject::Create("ReachabilityManager");
   auto* manager = obj->AddComponent<ReachabilityManager>(verifier);
   engine.Step(1.0 / 60);
