@@ -1,0 +1,183 @@
+#include "game/battle/world/GroundItemNetwork.h"
+
+#include <any>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/resources/Resources.h"
+#include "game/battle/world/GroundItemContext.h"
+#include "game/battle/world/GroundItems.h"
+#include "game/battle/world/WorldPool.h"
+
+// ---- templates --------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kPickupRadius = 1.5f;
+constexpr const char* kChestPrefix = "ChestBox/";
+constexpr const char* kOrbPrefix = "ComboOrbs/";
+constexpr const char* kDestroyObjectPrefix = "DestroyObjects/";
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+void trigger(eng::GameObject& root, float radius) {
+  auto* c = root.AddComponent<eng::SphereCollider>(radius);
+  c->setIsTrigger(true);
+}
+
+void model(eng::GameObject& root, const std::string& name) { eng::GameObject::Create(name, &root); }
+
+void standIn(const std::string& name, Map_X::ItemType kind) {
+  if (WorldPool::HasTemplate(name)) return;
+  WorldPool::RegisterTemplate(name, [kind](eng::GameObject& root) {
+    root.AddComponent<PlacedGroundItem>()->kind = kind;
+    trigger(root, kPickupRadius);
+    model(root, "Model");
+  });
+}
+
+}  // namespace
+
+const std::vector<int>& ChestTemplateIds() {
+  static const std::vector<int> ids = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010,
+                                       1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108};
+  return ids;
+}
+
+void RegisterGroundItemTemplates() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  WorldPool::RegisterTemplate(HealKit::kTemplate, [](eng::GameObject& root) {
+    root.AddComponent<HealKit>();
+    trigger(root, kPickupRadius);
+    model(root, "Model");
+  });
+  for (int id : ChestTemplateIds()) {
+    WorldPool::RegisterTemplate(ChestBox::kTemplatePrefix + std::to_string(id), [id](eng::GameObject& root) {
+      root.AddComponent<ChestBox>()->ID = id;
+      auto* c = root.AddComponent<eng::BoxCollider>(eng::Vector3{2, 2, 2});
+      c->setIsTrigger(true);
+      model(root, "Model");
+    });
+  }
+  WorldPool::RegisterTemplate(StarPoint::kTemplate, [](eng::GameObject& root) {
+    root.AddComponent<StarPoint>();
+    trigger(root, 1.0f);
+    model(root, "Model");
+  });
+  for (int k = 0; k < GroundItemManager::kJewelKinds; ++k) {
+    WorldPool::RegisterTemplate(GroundItem_Jewel::kTemplatePrefix + std::to_string(k), [k](eng::GameObject& root) {
+      root.AddComponent<GroundItem_Jewel>()->index = k;
+      trigger(root, 1.0f);
+      model(root, "Model");
+    });
+  }
+  for (const char* colour : {"Orb_Red", "Orb_Blue", "Orb_Green"})
+    standIn(std::string(kOrbPrefix) + colour, Map_X::ItemType::Combo);
+  for (int i = 0; i < GroundItemManager::kDestroyObjectKinds; ++i)
+    standIn(std::string(kDestroyObjectPrefix) + "DestroyObjects_" +
+                std::to_string(GroundItemManager::kDestroyObjectFirstId + i),
+            Map_X::ItemType::DestroyObject);
+}
+
+// ---- the network ----------------------------------------------------------------------------------------------------
+
+namespace {
+NetGroundItem* itemOf(const rt::NetObject& o) {
+  if (const auto* ref = std::any_cast<eng::Ref<NetGroundItem>>(&o.userData)) return ref->get();
+  return nullptr;
+}
+}  // namespace
+
+bool GroundItemNetwork::IsGroundItemTemplate(const std::string& templateName) {
+  return templateName == HealKit::kTemplate || startsWith(templateName, kChestPrefix) ||
+         startsWith(templateName, kOrbPrefix) || startsWith(templateName, kDestroyObjectPrefix);
+}
+
+GroundItemNetwork::GroundItemNetwork(GroundItemContext& context, rt::ObjectHandler* next)
+    : context_(context), next_(next) {}
+
+GroundItemNetwork::~GroundItemNetwork() { Detach(); }
+
+void GroundItemNetwork::Attach() {
+  if (attachedTo_) return;
+  attachedTo_ = context_.Room();
+  if (attachedTo_) attachedTo_->setObjectHandler(this);
+}
+
+void GroundItemNetwork::Detach() {
+  if (!attachedTo_) return;
+  attachedTo_->setObjectHandler(next_);
+  attachedTo_ = nullptr;
+}
+
+void GroundItemNetwork::onNetInstantiate(rt::NetObject& object) {
+  if (!IsGroundItemTemplate(object.templateName())) {
+    if (next_) next_->onNetInstantiate(object);
+    return;
+  }
+  // Template names come from the room; only registered paths are built.
+  eng::GameObject* obj = eng::Resources::IsSafePath(object.templateName())
+                             ? eng::Resources::Instantiate(object.templateName())
+                             : nullptr;
+  if (!obj) {
+    context_.Warn("no template " + object.templateName() + " for the networked object " +
+                  std::to_string(object.viewId()));
+    return;
+  }
+  auto* item = obj->GetComponent<NetGroundItem>();
+  if (!item) {
+    context_.Warn("the template " + object.templateName() + " carries no ground item");
+    eng::GameObject::Destroy(obj);
+    return;
+  }
+  obj->transform().setPosition(object.position());
+  obj->transform().setRotation(object.rotation());
+  item->client = context_.Room();
+  item->viewId = object.viewId();
+  item->context = &context_;
+  item->instantiationData = object.instantiationData();
+  object.userData = eng::Ref<NetGroundItem>(item);
+  obj->SetActive(true);
+  item->OnNetInstantiate();
+}
+
+void GroundItemNetwork::onNetDestroy(rt::NetObject& object) {
+  if (!IsGroundItemTemplate(object.templateName())) {
+    if (next_) next_->onNetDestroy(object);
+    return;
+  }
+  NetGroundItem* item = itemOf(object);
+  object.userData.reset();
+  if (item) eng::GameObject::Destroy(item->gameObject());
+}
+
+void GroundItemNetwork::Refuse(const rt::RpcCall& call, const std::string& why) {
+  ++refused_;
+  context_.Warn("refused the call " + call.method + " for view " + std::to_string(call.viewId) + " from actor " +
+                std::to_string(call.sender) + ": " + why);
+}
+
+void GroundItemNetwork::onRpc(rt::NetObject* object, const rt::RpcCall& call) {
+  if (!object || !IsGroundItemTemplate(object->templateName())) {
+    if (next_) next_->onRpc(object, call);
+    return;
+  }
+  NetGroundItem* item = itemOf(*object);
+  if (!item) return Refuse(call, "no ground item with this view");
+  if (call.method == NetGroundItem::kDestroyItem) {
+    // Any player may ask; only the master client's copy acts on it.
+    if (!call.args.empty()) return Refuse(call, "the removal request takes no arguments");
+    item->PunRPC_DestroyItem();
+    return;
+  }
+  std::string why;
+  if (!item->ReceiveCall(call, &why)) Refuse(call, why);
+}
+
+NetGroundItem* GroundItemNetwork::Item(int viewId) const {
+  rt::RoomClient* room = context_.Room();
+  rt::NetObject* o = room ? room->object(viewId) : nullptr;
+  return o ? itemOf(*o) : nullptr;
+}
