@@ -45,6 +45,7 @@ struct BotMaker : rt::ObjectHandler {
     gc->photonView = view;
     gc->currentPlayerType = PT::AI;
     gc->currentEnergy = o.instantiationData().at(0).asInt();
+    gc->mSphereCollider = obj->AddComponent<eng::SphereCollider>(1.0f);
     o.userData = eng::Ref<eng::GameObject>(obj);
   }
   void onNetDestroy(rt::NetObject& o) override {
@@ -475,4 +476,70 @@ TEST_F(GroundItems, GolemTransformsOnceAndScalesTheDamageOnce) {
   ctx->TransformGolem(*gc);
   EXPECT_EQ(gc->currentDamagePower, 12);
   EXPECT_TRUE(gc->gameObject()->GetComponent<CharacterGroundState>()->golem.IsTransformation);
+}
+
+TEST_F(GroundItems, TeamBattleItemsTakeTheMatchStartsPositions) {
+  ctx->roomType = RoomType::Team10v10;
+  // Without the position source nothing is placed.
+  items->Make_HealKit();
+  items->Make_StarPoint();
+  EXPECT_TRUE(Objects(HealKit::kTemplate).empty());
+  EXPECT_EQ(GroundItemManager::ActiveChildren(items->StarPointPos), 0);
+
+  std::vector<GroundItemContext::GroundItemType> asked;
+  float x = 0;
+  ctx->getRandomPosition = [&](GroundItemContext::GroundItemType t) {
+    asked.push_back(t);
+    return eng::Vector3{x += 3, 1, -7};
+  };
+  items->Make_HealKit();
+  items->Make_StarPoint();
+  items->Make_ChestBox();
+  items->Make_Combo();  // free-for-all only
+  using T = GroundItemContext::GroundItemType;
+  EXPECT_EQ(asked, (std::vector<T>{T::HealKit, T::Star, T::None}));
+  auto kits = Objects(HealKit::kTemplate);
+  ASSERT_EQ(kits.size(), 1u);
+  EXPECT_EQ(dynamic_cast<HealKit*>(net->Item(kits[0]->viewId()))->HealPoint, 25);
+  auto chests = Objects("ChestBox/");
+  ASSERT_EQ(chests.size(), 1u);
+  EXPECT_EQ(chests[0]->templateName(), "ChestBox/ChestBox_1101");
+  EXPECT_TRUE(Objects("ComboOrbs/").empty());
+}
+
+TEST_F(GroundItems, ChestsAndHealsCountOnTheOwnPlayersOwningCopy) {
+  // An owned copy of the own player's character, and a character copy this client does not own.
+  rt::InstantiateOptions o;
+  o.data = {rt::Value(50)};
+  rt::NetObject* mine = session.instantiate("TestBot", o);
+  ASSERT_NE(mine, nullptr);
+  GameCharacter* own = nullptr;
+  for (const auto& c : root->AIPlayerPos->children()) own = c->GetComponent<GameCharacter>();
+  ASSERT_TRUE(own && own->IsMine());
+  own->currentPlayerType = PT::Player;
+  own->maxEnergy = 100;
+  GameCharacter* other = BareCharacter("Other", {0, 80, 0}, PT::OtherPlayer);
+
+  ctx->balance->Chest_Per = {{"1002", "1"}};
+  items->Make_ChestBox();
+  items->Make_ChestBox();
+  auto chests = Objects("ChestBox/");
+  ASSERT_EQ(chests.size(), 2u);
+  auto* first = dynamic_cast<ChestBox*>(net->Item(chests[0]->viewId()));
+  auto* second = dynamic_cast<ChestBox*>(net->Item(chests[1]->viewId()));
+  first->OnTriggerEnter(other->mSphereCollider.get());
+  first->OnTriggerEnter(own->mSphereCollider.get());  // already taken on this copy
+  second->OnTriggerEnter(own->mSphereCollider.get());
+  EXPECT_TRUE(first->isGet && second->isGet);
+  EXPECT_EQ(root->gameScoreManager->ChestBoxList, std::vector<int>{1002});
+  EXPECT_EQ(first->transform().position(), eng::Vector3(1000, 0, 0));
+  EXPECT_EQ(first->transform().parent(), &root->DestroyBufferPos->transform());
+  Seconds(0.1);
+  EXPECT_TRUE(Objects("ChestBox/").empty());
+
+  // The owning copy's heal goes through the energy setter.
+  ctx->AddEnergy(*own, 10);
+  EXPECT_EQ(own->currentEnergy, 60);
+  using S = GroundItemContext::Sound;
+  EXPECT_EQ(ctx->sounds, (std::vector<int>{static_cast<int>(S::ChestGet), static_cast<int>(S::Heal)}));
 }
