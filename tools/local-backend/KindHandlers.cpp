@@ -277,6 +277,42 @@ std::vector<Tovix::Data_PeriodInAppItem> RunningTickets(Db& db, int64_t uid, int
   return out;
 }
 
+// The server-wide gifts (server state "Gifts": [{"ID", "Message", "Coin", "Jewel"}]) that this
+// account has not received yet go into its mailbox, each once.
+void DeliverServerGifts(Db& db, int64_t uid, int64_t now) {
+  auto text = State(db, "Gifts");
+  if (!text) return;
+  Json gifts;
+  try {
+    gifts = eng::json::parse(*text);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!gifts.is_array()) return;
+  for (const auto& g : gifts) {
+    if (!g.is_object() || !g.contains("ID") || !g["ID"].is_number_integer()) continue;
+    const int64_t id = g["ID"].get<int64_t>();
+    auto& seen = db.prepare("SELECT 1 FROM gift_deliveries WHERE unique_id = ? AND gift_id = ?").bind(1, uid).bind(2, id);
+    bool delivered = seen.step();
+    seen.reset();
+    if (delivered) continue;
+    Tovix::GiftDataItem item;
+    try {
+      eng::json::fromJson(g, item);
+    } catch (const std::exception&) {
+      continue;
+    }
+    db.prepare("INSERT INTO gifts(unique_id, message, coin, jewel, date_ticks) VALUES(?, ?, ?, ?, ?)")
+        .bind(1, uid)
+        .bind(2, item.Message)
+        .bind(3, item.Coin)
+        .bind(4, item.Jewel)
+        .bind(5, now)
+        .run();
+    db.prepare("INSERT INTO gift_deliveries(unique_id, gift_id) VALUES(?, ?)").bind(1, uid).bind(2, id).run();
+  }
+}
+
 Tovix::GiftData OpenGifts(Db& db, int64_t uid) {
   Tovix::GiftData g;
   auto& st = db.prepare("SELECT message, coin, jewel, date_ticks FROM gifts WHERE unique_id = ? AND claimed = 0 ORDER BY id")
@@ -370,6 +406,7 @@ void CreateKindSchema(Db& db) {
       " PRIMARY KEY(from_id, to_id));"
       "CREATE TABLE IF NOT EXISTS gifts(id INTEGER PRIMARY KEY AUTOINCREMENT, unique_id INTEGER, message TEXT,"
       " coin REAL, jewel INTEGER, date_ticks INTEGER, claimed INTEGER NOT NULL DEFAULT 0);"
+      "CREATE TABLE IF NOT EXISTS gift_deliveries(unique_id INTEGER, gift_id INTEGER, PRIMARY KEY(unique_id, gift_id));"
       "CREATE TABLE IF NOT EXISTS counters(unique_id INTEGER, kind TEXT, ticks INTEGER, count INTEGER,"
       " extra INTEGER, day INTEGER, PRIMARY KEY(unique_id, kind));"
       "CREATE TABLE IF NOT EXISTS purchases(token TEXT PRIMARY KEY, unique_id INTEGER, product_id TEXT,"
@@ -458,6 +495,7 @@ KindReply Handle_Login(KindContext& ctx) {
       NewerSet(ctx.db, "CrosspromotionData", "CrossPromotionDataVersion", req.CrossPromotionDataVersion);
   res["RewardedCrosspromotionData"] = NewerSet(ctx.db, "RewardedCrosspromotionData",
                                                "RewardedCrosspromotionDataVersion", req.RewardedCrosspromotionDataVersion);
+  DeliverServerGifts(ctx.db, account->id, ctx.now);
   res["GiftData"] = eng::json::toJson(OpenGifts(ctx.db, account->id), kNum);
   res["UserDatasJSON"] = eng::json::toJson(Categories(ctx.db, account->id), kNum);
   res["PeriodInAppItemList"] = eng::json::toJson(RunningTickets(ctx.db, account->id, ctx.now), kNum);

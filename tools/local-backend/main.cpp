@@ -1,6 +1,12 @@
 // grumbleball-backend: the game's backend for local play and tests.
 //
 //   grumbleball-backend --port P --db FILE [--host 127.0.0.1] [--cert FILE --key FILE] [--path PREFIX]
+//                       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]
+//                       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...
+//
+// The balance and localisation sets served are the game's built-in ones unless a file with a
+// newer set is given; a login gets a set only when its own version is older. --gift (repeatable)
+// puts a gift into every account's mailbox once.
 //
 // The protocol key and the error-log password are the game's deployment settings ("protocol.key",
 // "save.password"), read from the settings file and the environment like the game reads them.
@@ -11,6 +17,7 @@
 #include <string>
 
 #include "BackendServer.h"
+#include "DataSets.h"
 #include "LocalBackend.h"
 #include "engine/core/Settings.h"
 #include "game/backend/ProtocolUtil.h"
@@ -19,6 +26,8 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: grumbleball-backend --port P --db FILE [--host HOST] [--cert FILE --key FILE] [--path PREFIX]\n"
+               "       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]\n"
+               "       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...\n"
                "  --port 0 picks a free port; the chosen port is printed on the first line.\n");
 }
 }  // namespace
@@ -26,6 +35,7 @@ void Usage() {
 int main(int argc, char** argv) {
   localbackend::ServerOptions options;
   localbackend::BackendConfig config;
+  localbackend::DataSetOptions sets;
   bool havePort = false, haveDb = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -55,6 +65,23 @@ int main(int argc, char** argv) {
       options.keyFile = value();
     } else if (a == "--path") {
       options.pathPrefix = value();
+    } else if (a == "--balance") {
+      sets.balanceFile = value();
+    } else if (a == "--localization") {
+      sets.localizationFile = value();
+    } else if (a == "--notice") {
+      sets.noticeFile = value();
+    } else if (a == "--crosspromotion") {
+      sets.crosspromotionFile = value();
+    } else if (a == "--latest-version" || a == "--minimum-version") {
+      try {
+        (a == "--latest-version" ? sets.latestVersion : sets.minimumVersion) = std::stoi(value());
+      } catch (...) {
+        Usage();
+        return 2;
+      }
+    } else if (a == "--gift") {
+      sets.gifts.push_back(value());
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -81,6 +108,7 @@ int main(int argc, char** argv) {
     Tovix::ProtocolUtil::Configure(settings);
     config.errorLogPassword = settings.get("save.password");
     localbackend::LocalBackend backend(config);
+    localbackend::InstallDataSets(backend, sets);
     localbackend::BackendServer server(backend, options);
     server.Start();
     std::printf("%d\n", server.port());

@@ -5,6 +5,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
+#include "game/backend/LoginManager.h"  // login step
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
@@ -81,7 +82,16 @@ void Main::FirstSetting() { notYet(kStart, 6, 11, "GameStartManager.FirstSetting
 void Main::ClaimOfflineGold() { notYet(kStart, 7, 11, "GameOutManager.GetGold"); }
 void Main::SetGameMode() { notYet(kStart, 9, 11, "GameModeUI.SetMode"); }
 void Main::SetMainMenuSlotItems() { notYet(kStart, 10, 11, "MainMenuSlotManager.SetMainMenuSlotItems"); }
-void Main::LoginFirstCheck() { notYet(kStart, 11, 11, "LoginManager.FirstCheck"); }
+// Login step: the account managers' LoginManager when the root holds it (AccountSetup::Install).
+void Main::LoginFirstCheck() {
+  GameStart* root = GameStart::Instance();
+  if (!root || !root->loginManager) {
+    notYet(kStart, 11, 11, "LoginManager.FirstCheck");
+    return;
+  }
+  step(kStart, 11, 11, "LoginManager.FirstCheck");
+  root->loginManager->FirstCheck();
+}
 
 // ---- refresh steps -------------------------------------------------------------------------------
 
