@@ -21,6 +21,8 @@
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/battle/world/GroundItemContext.h"
+#include "game/battle/world/GroundItemNetwork.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/Map_TeamBattle3vs3.h"
 #include "game/battle/world/TeamBattleClock.h"
@@ -92,6 +94,8 @@ class TeamBattleGame : public ::testing::Test {
   std::unique_ptr<TestContext> chars;
   std::unique_ptr<CharacterNetwork> charNet;
   std::unique_ptr<TestTeamContext> ctx;
+  GroundItemContext items;
+  std::unique_ptr<GroundItemNetwork> itemNet;
   std::unique_ptr<TeamBattleNetwork> net;
   Map_TeamBattle3vs3* map = nullptr;
   int gameOvers = 0;
@@ -112,7 +116,10 @@ class TeamBattleGame : public ::testing::Test {
     ctx = std::make_unique<TestTeamContext>(root->gameObject());
     ctx->room = &session;
     SetTeamValues(*ctx->balance);
-    net = std::make_unique<TeamBattleNetwork>(*ctx, charNet.get());
+    items.room = &session;
+    items.joinRoomType = [] { return RoomTypes::RoomType::Team3v3; };
+    itemNet = std::make_unique<GroundItemNetwork>(items, charNet.get());
+    net = std::make_unique<TeamBattleNetwork>(*ctx, itemNet.get());
     AddTeamBattle3vs3(*root, ctx.get());
     map = LoadTeamBattle3vs3Map(*root, ctx.get());
     manager = chars->root->AddComponent<GameCharacterManager>();
