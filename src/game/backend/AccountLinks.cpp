@@ -5,6 +5,7 @@
 #include "engine/core/Settings.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
+#include "game/app/ReachabilityManager.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 
@@ -64,6 +65,8 @@ void AccountLinks::RefreshSignInButton(const std::string& buttonObjectName) cons
 
 bool AccountLinks::IsConnected() const {
   if (isConnected) return isConnected();
+  GameStart* root = GameStart::Instance();
+  if (root && root->reachabilityManager) return root->reachabilityManager->IsConnected();
   return eng::Settings::instance().get("reachability.force") != "offline";
 }
 

@@ -31,7 +31,8 @@ struct AccountLinks {
   std::function<void()> showRankPanel;
   // Button_GoogleLogin.CheckButton / Button_GameCenter.CheckButton, by the button's object name.
   std::function<void(const std::string& buttonObjectName)> refreshSignInButton;
-  // ReachabilityManager.IsConnected. Unset: connected unless "reachability.force" is "offline".
+  // Unset: the root's ReachabilityManager.IsConnected; without one, connected unless
+  // "reachability.force" is "offline".
   std::function<bool()> isConnected;
   // The client error log; unset: ZarqErrorManager::Report.
   std::function<void(ZarqErrorManager::ErrorTitle, const std::string& message, const std::vector<std::string>& hints)>

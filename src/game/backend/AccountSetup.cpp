@@ -14,6 +14,7 @@
 #include "game/backend/GiftManager.h"
 #include "game/backend/LoginManager.h"
 #include "game/backend/NoticeManager.h"
+#include "game/backend/ProtocolRequests.h"
 #include "game/backend/RankingManager.h"
 #include "game/backend/SocialSignIn.h"
 #include "game/backend/UserDatasManager.h"
@@ -83,12 +84,30 @@ void RegisterPopupTemplates() {
   registerPopUp<Main_LogOut>("Main_LogOut");
 }
 
+// Replies to requests that were queued before a restart reach the managers that store what they
+// bring (an adopted account's data, the server's categories, a session refused).
+void InstallRestoredReplies() {
+  using RC = DefineType::ResponseCode;
+  Tovix::Protocol_Create::RestoredResponse = [](RC code, const std::string& text) {
+    if (GameStart* r = GameStart::Instance(); r && r->loginManager) r->loginManager->Protocol_Create_Complete(code, text);
+  };
+  Tovix::Protocol_Login::RestoredResponse = [](RC code, const std::string& text) {
+    if (GameStart* r = GameStart::Instance(); r && r->loginManager) r->loginManager->Protocol_Login_Complete(code, text);
+  };
+  Tovix::Protocol_SocialLogin::RestoredResponse = SocialLogin_Complete;
+  Protocol_UserDatas::RestoredResponse = [](RC code, const std::string& text) {
+    if (GameStart* r = GameStart::Instance(); r && r->userDatasManager)
+      r->userDatasManager->Protocol_UserDatas_Complete(code, text);
+  };
+}
+
 bool Installed(const GameStart& root) { return static_cast<bool>(root.loginManager); }
 
 void Install(GameStart& root) {
   GameObject* rootObj = root.gameObject();
   if (!rootObj || !root.localDataManager) return;
   RegisterPopupTemplates();
+  InstallRestoredReplies();
   LocalStorage& storage = root.localDataManager->storage();
   GameObject* canvas = child("Account_Canvas", rootObj);
 

@@ -4,7 +4,8 @@
 // the picture cache, the games-service and game-center sign-in and the iOS bridge. Each manager
 // gets an object of its own under the root object and a reference in its GameStart field.
 //
-// Also registers the popup templates the account flows open (the notice, and the login-error,
+// Replies to account requests queued before a restart (no callback set in this run) go to the
+// same managers. Also registers the popup templates the account flows open (the notice, and the login-error,
 // ban and log-out popups of the menu's system popups) unless templates of those names exist.
 class GameStart;
 

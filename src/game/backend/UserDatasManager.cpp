@@ -188,13 +188,13 @@ void UserDatasManager::SetUserDatas(const std::vector<UserDatas_JSON>* userDatas
         break;
       case Key::UserSelected: {
         local->SetUserDatas(name, p.text);
-        using Setter = void (LocalDataManager::*)(const LocalData_SelectdSpinner&);
-        static constexpr Setter setters[5] = {&LocalDataManager::SetSelectdSpinner,
-                                              &LocalDataManager::SetSelectdCharacter,
-                                              &LocalDataManager::SetSelectd_Parts_1,
-                                              &LocalDataManager::SetSelectd_Parts_2,
-                                              &LocalDataManager::SetSelectd_Parts_3};
-        for (size_t i = 0; i < p.selected.size(); ++i) (local->*setters[i])(p.selected[i]);
+        // Spinner, aura, part 1, part 2, part 3.
+        const auto& sel = p.selected;
+        if (sel.size() > 0) local->SetSelectdSpinner(sel[0]);
+        if (sel.size() > 1) local->SetSelectdCharacter(sel[1]);
+        if (sel.size() > 2) local->SetSelectd_Parts_1(sel[2]);
+        if (sel.size() > 3) local->SetSelectd_Parts_2(sel[3]);
+        if (sel.size() > 4) local->SetSelectd_Parts_3(sel[4]);
         break;
       }
       case Key::Character_A:

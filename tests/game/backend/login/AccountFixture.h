@@ -129,9 +129,11 @@ class AccountTest : public ::testing::Test {
     return false;
   }
 
-  // Starts the game on a device's data folder and runs it to the main menu.
+  // Starts the game on a device's data folder and runs it to the main menu, as a fresh process
+  // would: no request class holds a callback yet.
   void StartGame(const Folder& device) {
     StopGame();
+    ResetProtocolCallbacks();
     eng::Settings::instance().set("data.folder", device.path().string());
     storage = std::make_unique<LocalStorage>(device.path(), eng::Settings::instance());
     GameScenes::SetStorage(storage.get());

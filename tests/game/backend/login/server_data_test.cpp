@@ -225,7 +225,7 @@ TEST_F(AccountTest, CrossPromotionListIsKeptAndShownOncePerRun) {
   EXPECT_FALSE(m2.PopUp_CrossPromotion_Normal->gameObject()->activeSelf());
   // Offline, the popup is not shown at all.
   m2.onlyOne = false;
-  eng::Settings::instance().set("reachability.force", "offline");
+  AccountLinksNow().isConnected = [] { return false; };
   m2.Show();
   EXPECT_FALSE(m2.onlyOne);
 }

@@ -264,3 +264,34 @@ TEST_F(AccountTest, LogOutSendsWhatWaitsThenWipesEverything) {
   for (const char* file : {"LocalData_47.es", "SaveData_47.es", "GameSaveData_47.es", "x12iG.es"})
     EXPECT_FALSE(std::filesystem::exists(device.path() / file)) << file;
 }
+
+// The reply to a social login that was still waiting when the game stopped adopts the account in
+// the next run.
+TEST_F(AccountTest, SocialLoginRestoredAfterARestartStillAdoptsTheAccount) {
+  Folder first;
+  StartGame(first);
+  ASSERT_TRUE(LoggedIn());
+  Local().SetCoin(888);
+  Root()->userDatasManager->Update_FreeGold();
+  Root()->googleSignInManager->Service().Configure("player-2");
+  Root()->googleSignInManager->Login();
+  ASSERT_TRUE(Settle());
+  const int uid = Root()->instantDeviceID->GetUniqueID();
+
+  Folder second;
+  StartGame(second);
+  ASSERT_TRUE(LoggedIn());
+  ASSERT_TRUE(Settle());
+  backend->FailNext(1);
+  Root()->googleSignInManager->Service().Configure("player-2");
+  Root()->googleSignInManager->Login();
+  ASSERT_TRUE(RunUntil([this] { return Root()->networkManager->ContinueErrorCount() > 0; }));
+  backend->ClearReceived();
+  StartGame(second);
+  ASSERT_TRUE(LoggedIn(2));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Kinds(), (std::vector<std::string>{"SocialLogin_v4", "Login_v4", "VersionCheck_v1", "Login_v4",
+                                               "VersionCheck_v1"}));
+  EXPECT_EQ(Local().GetCoin(), 888);
+  EXPECT_EQ(Root()->instantDeviceID->GetUniqueID(), uid);
+}
