@@ -7,11 +7,13 @@
 
 GameLocalDataManager::GameLocalDataManager(LocalStorage& storage, LocalDataManager& local,
                                            std::function<std::string()> deviceId)
-    : storage_(storage), local_(local), deviceId_(std::move(deviceId)) {
+    : storage_(storage), localRef_(&local), local_(local), deviceId_(std::move(deviceId)) {
   local_.SetGameLocalDataManager(this);
 }
 
-GameLocalDataManager::~GameLocalDataManager() { local_.SetGameLocalDataManager(nullptr); }
+GameLocalDataManager::~GameLocalDataManager() {
+  if (LocalDataManager* local = localRef_.get()) local->SetGameLocalDataManager(nullptr);
+}
 
 std::string GameLocalDataManager::SaveFileName() const {
   return "GameSaveData_" + std::to_string(storage_.appId()) + ".es";

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Object.h"
 // The second local store: out-game upgrade levels under "OutGameUpgrade_<index>" and the state of
 // earlier game types, built like LocalDataManager under the prefix "GameSaveData_" (file
 // "GameSaveData_<AppID>.es"), with "NoData" for an absent value. It also caches the player level
@@ -63,6 +64,9 @@ class GameLocalDataManager : public eng::Component {
 
  private:
   LocalStorage& storage_;
+  // The progress store; read through a reference that turns null when that store is destroyed
+  // first, so tear-down order between the two does not matter.
+  eng::Ref<LocalDataManager> localRef_;
   LocalDataManager& local_;
   std::function<std::string()> deviceId_;
   std::map<std::string, std::string> bufferData;
