@@ -4,6 +4,5 @@
 
 void GameCharacterMovements::Init() { ++initCount; }
 void GameCharacterPhysics::Init() { ++initCount; }
-void GameCharacterComboController::Init() { ++initCount; }
 void GameCharacterLavaController::Init() { ++initCount; }
 void GameCharacterTransformationController::Init() { ++initCount; }

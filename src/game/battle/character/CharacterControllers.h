@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/battle/character/GameCharacterAI.h"  // the bot controller on the bot template
+#include "game/battle/character/GameCharacterCombo.h"  // the orb combo counter
 
 class GameCharacter;
 
@@ -17,13 +18,6 @@ class GameCharacterMovements : public eng::Component {
 };
 
 class GameCharacterPhysics : public eng::Component {
- public:
-  eng::Ref<GameCharacter> gameCharacter;
-  int initCount = 0;
-  void Init();
-};
-
-class GameCharacterComboController : public eng::Component {
  public:
   eng::Ref<GameCharacter> gameCharacter;
   int initCount = 0;

@@ -1,0 +1,172 @@
+#include "game/battle/world/BattleExtrasLinks.h"
+
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "game/app/GameBalanceManager.h"
+#include "game/app/GameLocalDataManager.h"
+#include "game/app/GameSoundManager.h"
+#include "game/app/GameStart.h"
+#include "game/app/LocalDataManager.h"
+#include "game/backend/ZarqErrorManager.h"
+#include "game/battle/character/GameCharacter.h"
+#include "game/battle/character/GameCharacterManager.h"
+#include "game/battle/world/BattleLinks.h"
+#include "game/battle/world/GamePlay.h"
+#include "game/battle/world/GamePlayRank.h"
+#include "game/battle/world/GameScoreManager.h"
+#include "game/menu/Main.h"
+#include "game/menu/SystemPopups.h"
+#include "game/menu/MenuLinks.h"
+
+namespace {
+GamePlay* battle() { return GamePlay::Instance(); }
+GameStart* app() { return GameStart::Instance(); }
+LocalDataManager* local() { return app() ? app()->localDataManager.get() : nullptr; }
+
+ExtrasLinks& storage() {
+  static ExtrasLinks links;
+  return links;
+}
+}  // namespace
+
+ExtrasLinks& ExtrasLinksNow() { return storage(); }
+void ResetExtrasLinks() { storage() = ExtrasLinks{}; }
+
+void ExtrasLinks::PlaySound(ExtrasSound s) const {
+  if (playSound) return playSound(s);
+  GameSoundManager* sound = app() ? app()->gameSoundManager.get() : nullptr;
+  if (!sound) return;
+  switch (s) {
+    case ExtrasSound::Click: sound->PlayClick(); break;
+    case ExtrasSound::Crash: sound->Play_Crash(); break;
+    case ExtrasSound::ScreamMan: sound->Play_FX_Scream_Man(); break;
+    case ExtrasSound::ScreamGoat: sound->Play_Fx_Scream_Animal_Goat(); break;
+    case ExtrasSound::ScreamHorse: sound->Play_Fx_Scream_Animal_Horse(); break;
+    case ExtrasSound::ScreamPig: sound->Play_Fx_Scream_Animal_Pig(); break;
+  }
+}
+
+GameCharacter* ExtrasLinks::OwnCharacter() const {
+  if (ownCharacter) return ownCharacter();
+  return battle() && battle()->gameCharacterManager ? battle()->gameCharacterManager->gameCharacter.get() : nullptr;
+}
+
+bool ExtrasLinks::OwnCharacterInBattle() const {
+  if (ownCharacterInBattle) return ownCharacterInBattle();
+  GameCharacter* gc = OwnCharacter();
+  return gc && gc->currentStateType == GameCharacter::StateType::Battle;
+}
+
+void ExtrasLinks::PlaySpark(GameCharacter& gc) const {
+  if (playSpark) return playSpark(gc);
+  BattleLog("Play_Spark / no spark for the characters yet");
+}
+
+void ExtrasLinks::CollisionOther(GameCharacter& gc, eng::Vector3 direction) const {
+  if (collisionOther) return collisionOther(gc, direction);
+  BattleLog("CollisionOther / no bounce for the characters yet");
+}
+
+void ExtrasLinks::Dead(GameCharacter& gc) const {
+  if (dead) return dead(gc);
+  BattleLog("Dead / no death for the characters yet");
+}
+
+void ExtrasLinks::SetMatchState(GameTimelineManager::State s) const {
+  if (setMatchState) return setMatchState(s);
+  if (battle() && battle()->gameTimelineManager) battle()->gameTimelineManager->SetState(s);
+}
+
+void ExtrasLinks::ResetGame() const {
+  if (resetGame) return resetGame();
+  BattleLog("ResetGame / no match start manager yet");
+}
+
+void ExtrasLinks::CallGameStart() const {
+  if (callGameStart) return callGameStart();
+  BattleLog("CallGameStart / no match start manager yet");
+}
+
+void ExtrasLinks::GameOverForce() const {
+  if (gameOverForce) return gameOverForce();
+  MenuLinksNow().ForceGameOver();
+}
+
+void ExtrasLinks::ResultClickMain() const {
+  if (resultClickMain) return resultClickMain();
+  BattleLog("Result_Panel.Click_Main / no result panel yet");
+}
+
+void ExtrasLinks::ShowInterstitialGuarded() const {
+  if (!showInterstitial) return;
+  try {
+    showInterstitial();
+  } catch (const std::exception& e) {
+    ZarqErrorManager::Report(ZarqErrorManager::ErrorTitle::AdNetworkManager, e.what());
+  } catch (...) {
+    ZarqErrorManager::Report(ZarqErrorManager::ErrorTitle::AdNetworkManager, "unknown failure");
+  }
+}
+
+eng::GameObject* ExtrasLinks::GamePlay2D() const {
+  if (gamePlay2D) return gamePlay2D();
+  return MenuLinksNow().GamePlay2D();
+}
+
+eng::GameObject* ExtrasLinks::MainUI() const {
+  if (mainUI) return mainUI();
+  Main* m = Main::Instance();
+  return m ? m->Main_UI.get() : nullptr;
+}
+
+eng::GameObject* ExtrasLinks::MainPanel() const {
+  if (mainPanel) return mainPanel();
+  Main* m = Main::Instance();
+  return m && m->Main_Panel ? m->Main_Panel->gameObject() : nullptr;
+}
+
+eng::GameObject* ExtrasLinks::Joystick() const {
+  if (joystick) return joystick();
+  return battle() ? battle()->Joystick.get() : nullptr;
+}
+
+void ExtrasLinks::SaveLocalData() const {
+  if (saveLocalData) return saveLocalData();
+  if (app() && app()->gameLocalDataManager) app()->gameLocalDataManager->SaveLocalData();
+}
+
+void ExtrasLinks::ResetGameDatas() const {
+  if (resetGameDatas) return resetGameDatas();
+  if (app() && app()->gameLocalDataManager) app()->gameLocalDataManager->ResetGameDatas();
+}
+
+void ExtrasLinks::AddMatchStarPoints(int count) const {
+  if (addMatchStarPoints) return addMatchStarPoints(count);
+  if (battle() && battle()->gameScoreManager) battle()->gameScoreManager->AddStarPoint(count);
+}
+
+int ExtrasLinks::TeamReward() const {
+  if (teamReward) return teamReward();
+  return app() && app()->gameBalanceManager ? app()->gameBalanceManager->Team_Reward : 0;
+}
+
+int ExtrasLinks::GetMVPCount() const {
+  if (getMVPCount) return getMVPCount();
+  return local() ? local()->GetMVPCount() : 0;
+}
+
+void ExtrasLinks::SetMVPCount(int count) const {
+  if (setMVPCount) return setMVPCount(count);
+  if (local()) local()->SetMVPCount(count);
+}
+
+int ExtrasLinks::MatchNumber() const {
+  if (matchNumber) return matchNumber();
+  return local() ? local()->GetPlayCount() : 0;
+}
+
+GamePlayRank* ExtrasLinks::Leaderboard() const {
+  if (leaderboard) return leaderboard();
+  return battle() ? battle()->gamePlayRank.get() : nullptr;
+}
