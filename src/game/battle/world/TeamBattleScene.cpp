@@ -6,6 +6,7 @@
 #include "game/battle/world/GamePlayScene.h"
 #include "game/battle/world/Map_TeamBattle3vs3.h"
 #include "game/battle/world/TeamBattleClock.h"
+#include "game/battle/world/TeamBattleContext.h"
 #include "game/battle/world/TeamBattleCrowns.h"
 #include "game/battle/world/WorldWidgets.h"
 #include "game/match/TeamBattleManager.h"
@@ -75,4 +76,24 @@ void UnloadTeamBattle3vs3Map(GamePlay& root) {
   if (!manager || !manager->map_TeamBattle3vs3) return;
   GameObject::Destroy(manager->map_TeamBattle3vs3->gameObject());
   manager->map_TeamBattle3vs3 = nullptr;
+}
+
+void TeamBattle3vs3AfterJoin(TeamBattleContext& context) {
+  TeamBattleManager* manager = context.Manager();
+  if (!manager) {
+    context.Warn("no team manager for the 3 vs 3 room");
+    return;
+  }
+  manager->ScanUsers();
+  manager->SetMyLevelProperty();
+}
+
+void TeamBattle3vs3Stop(TeamBattleContext& context) {
+  if (Map_TeamBattle3vs3* map = context.Map()) {
+    map->GameStop();
+    map->PoolingDelete();
+  }
+  if (TeamBattleManager* manager = context.Manager()) manager->Reset();
+  if (CrownUI* crowns = context.Crowns()) crowns->Reset();
+  if (Text_EndTime* clock = context.Clock()) clock->TimeStop();
 }

@@ -16,3 +16,10 @@ void AddTeamBattle3vs3(GamePlay& root, TeamBattleContext* context = nullptr);
 Map_TeamBattle3vs3* LoadTeamBattle3vs3Map(GamePlay& root, TeamBattleContext* context = nullptr);
 // Removes the 3 vs 3 map again.
 void UnloadTeamBattle3vs3Map(GamePlay& root);
+
+// The steps of the match flow that belong to the team battle (for the match start and return):
+// after joining a 3 vs 3 room, the scan and then the own strength; at the return to the menu, the
+// map's spawners stopped and its pooled leftovers cleared, the team manager, the crown display and
+// the clock back to idle.
+void TeamBattle3vs3AfterJoin(TeamBattleContext& context);
+void TeamBattle3vs3Stop(TeamBattleContext& context);

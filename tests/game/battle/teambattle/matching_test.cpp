@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/battle/character/CharacterDisplay.h"
 #include "game/battle/character/GameCharacterTeamBattle.h"
+#include "game/battle/world/TeamBattlePoints.h"
 
 using Team = RoomTypes::Team;
 
@@ -213,4 +214,33 @@ TEST_F(TeamBattleMatching, TooFewPlayersGiveUpThirtySecondsAfterTheLastCountChan
   EXPECT_FALSE(session.isConnected());
   seconds(5);
   EXPECT_EQ(resets, 1);
+}
+
+TEST_F(TeamBattleMatching, TheStartWaitsForTheSlotsAndTheReturnStopsEverything) {
+  makeOwnCharacter();
+  teams().TeamGameStart();
+  EXPECT_EQ(teams().CurrentState, TeamBattleManager::State::GameStart);
+  seconds(1);
+  EXPECT_FALSE(endTime().EndTimeTimer.Active());  // no "State" = "GameStart" yet
+  teams().SetRoomCustomProperties({{"State", "GameStart"}, {"Player_2", std::to_string(session.localActor())}});
+  seconds(0.2);
+  EXPECT_EQ(teams().CurrentTeam, RoomTypes::Team::Red);
+  EXPECT_TRUE(endTime().EndTimeTimer.Active());
+  EXPECT_TRUE(map->teamBattle_CrownPoint->SpawnTimer.Active());
+  seconds(12);  // the star points are filled
+  int stars = 0;
+  for (auto& p : map->teamBattle_StarPoints) stars += p->transform().childCount();
+  EXPECT_EQ(stars, 6);
+
+  TeamBattle3vs3Stop(*ctx);
+  EXPECT_EQ(teams().CurrentState, TeamBattleManager::State::None);
+  EXPECT_EQ(teams().PlayerNum, -1);
+  EXPECT_FALSE(endTime().EndTimeTimer.Active());
+  EXPECT_FALSE(map->teamBattle_CrownPoint->SpawnTimer.Active());
+  EXPECT_FALSE(map->teamBattle_JewelPoint->SpawnTimer.Active());
+  for (auto& p : map->teamBattle_StarPoints) {
+    EXPECT_FALSE(p->SpawnTimer.Active());
+    EXPECT_EQ(p->transform().childCount(), 0);
+  }
+  for (auto& p : map->teamBattle_HealPoints) EXPECT_FALSE(p->SpawnTimer.Active());
 }
