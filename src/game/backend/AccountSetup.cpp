@@ -109,7 +109,8 @@ void Install(GameStart& root) {
   RegisterPopupTemplates();
   InstallRestoredReplies();
   LocalStorage& storage = root.localDataManager->storage();
-  GameObject* canvas = child("Account_Canvas", rootObj);
+  GameObject* canvas = nullptr;
+  if (!root.crosspromotionManager || !root.gameVersionChecker) canvas = child("Account_Canvas", rootObj);
 
   auto add = [rootObj](auto& field, const char* name, auto make) {
     if (!field) field = make(GameObject::Create(name, rootObj));
