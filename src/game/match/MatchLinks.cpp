@@ -1,0 +1,135 @@
+#include "game/match/MatchLinks.h"
+
+#include <cstdio>
+
+#include "game/app/AnalyticsEventsManager.h"
+#include "game/app/GameStart.h"
+#include "game/app/ReachabilityManager.h"
+#include "game/app/StaticSet.h"
+#include "game/backend/ProtocolRequests.h"
+#include "game/backend/UserDatasManager.h"
+#include "game/menu/Main.h"
+#include "game/menu/UIPopUpManager.h"
+#include "platform/shell/Shell.h"
+
+namespace {
+MatchLinks& storage() {
+  static MatchLinks links;
+  return links;
+}
+GameStart* app() { return GameStart::Instance(); }
+
+template <class F, class... A>
+void call(const F& f, A&&... a) {
+  if (f) f(std::forward<A>(a)...);
+}
+}  // namespace
+
+MatchLinks& GetMatchLinks() { return storage(); }
+void ResetMatchLinks() { storage() = MatchLinks{}; }
+
+bool MatchLinks::InternetReachable() const {
+  if (isInternetReachable) return isInternetReachable();
+  GameStart* root = app();
+  return root && root->reachabilityManager && root->reachabilityManager->IsConnected();
+}
+
+void MatchLinks::LogEvent(const std::string& eventName) const {
+  if (logEvent) return logEvent(eventName);
+  if (GameStart* root = app(); root && root->analyticsEventsManager) root->analyticsEventsManager->LogEvent(eventName);
+}
+
+void MatchLinks::LogScreenEvent(const std::string& category, const std::string& name) const {
+  if (logScreenEvent) return logScreenEvent(category, name);
+  if (GameStart* root = app(); root && root->analyticsEventsManager)
+    root->analyticsEventsManager->LogEvent_UI(category, name);
+}
+
+void MatchLinks::Report(ZarqErrorManager::ErrorTitle title, const std::string& message,
+                        const std::vector<std::string>* hints) const {
+  if (report) return report(title, message, hints);
+  ZarqErrorManager::Report(title, message, hints);
+}
+
+void MatchLinks::OpenStorePage() const {
+  if (openStorePage) return openStorePage();
+  if (GameStart* root = app(); root && root->staticSet) plat::Shell::OpenURL(root->staticSet->OpenURLStore.value());
+}
+
+void MatchLinks::SaveIdleCoin() const { call(saveIdleCoin); }
+void MatchLinks::SetOfflineGoldPossible(bool possible) const { call(setOfflineGoldPossible, possible); }
+void MatchLinks::RefreshMenuSlots() const { call(refreshMenuSlots); }
+void MatchLinks::ClearSocialBuffers() const { call(clearSocialBuffers); }
+void MatchLinks::DeleteSharedScreenshot() const { call(deleteSharedScreenshot); }
+void MatchLinks::ShowRewardGold(int kind, double gold) const { call(showRewardGold, kind, gold); }
+void MatchLinks::ClaimFreeGold() const { call(claimFreeGold); }
+void MatchLinks::StartVideoGold() const { call(startVideoGold); }
+void MatchLinks::ResetFriendHistory() const { call(resetFriendHistory); }
+void MatchLinks::SaveFriendHistory() const { call(saveFriendHistory); }
+bool MatchLinks::ChatCanChat() const { return chatCanChat && chatCanChat(); }
+void MatchLinks::SendPrivateMessage(const std::string& nickName, int messageType, const std::string& message) const {
+  call(sendPrivateMessage, nickName, messageType, message);
+}
+void MatchLinks::ShowLastSurvivorPanel() const { call(showLastSurvivorPanel); }
+void MatchLinks::HideLastSurvivorPanel() const { call(hideLastSurvivorPanel); }
+void MatchLinks::ShowRatingPrompt() const { call(showRatingPrompt); }
+void MatchLinks::ShowNicknamePanel() const { call(showNicknamePanel); }
+bool MatchLinks::RewardedVideoAllowedAndLoaded() const {
+  return rewardedVideoAllowedAndLoaded && rewardedVideoAllowedAndLoaded();
+}
+bool MatchLinks::RewardedVideoLoaded() const { return rewardedVideoLoaded && rewardedVideoLoaded(); }
+void MatchLinks::HideBanner() const { call(hideBanner); }
+void MatchLinks::CountInterstitial() const { call(countInterstitial); }
+void MatchLinks::ShowRewardedVideo() const { call(showRewardedVideo); }
+
+void MatchLinks::ShowLoginError() const {
+  if (showLoginError) return showLoginError();
+  if (Main* menu = Main::Instance(); menu && menu->uiPopUpManager)
+    menu->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_LoginError);
+}
+
+namespace {
+void showPopup(const std::function<void()>& hook, UIPopUpManager::PopUpType type) {
+  if (hook) return hook();
+  if (Main* menu = Main::Instance(); menu && menu->uiPopUpManager) menu->uiPopUpManager->Show(type);
+}
+}  // namespace
+
+void MatchLinks::ShowServerError() const { showPopup(showServerError, UIPopUpManager::PopUpType::Main_ServerError_Kill); }
+void MatchLinks::ShowRoomLimits() const { showPopup(showRoomLimits, UIPopUpManager::PopUpType::Main_RoomLimits_Panel); }
+void MatchLinks::ShowFriendHistoryPopup() const {
+  showPopup(showFriendHistoryPopup, UIPopUpManager::PopUpType::Main_InGameFriendHistory);
+}
+void MatchLinks::ConnectChat() const { call(connectChat); }
+
+void MatchLinks::ShowChestResult() const {
+  if (showChestResult) return showChestResult();
+  if (Main* menu = Main::Instance(); menu && menu->uiPopUpManager)
+    menu->uiPopUpManager->Show(UIPopUpManager::PopUpType::Result_Chest);
+}
+
+void MatchLinks::RequestGhostPlay(Reply reply, int upScore, int downScore, int count) const {
+  if (requestGhostPlay) return requestGhostPlay(std::move(reply), upScore, downScore, count);
+  Protocol_GetGhostPlay::Request(std::move(reply), upScore, downScore, count);
+}
+
+void MatchLinks::SendRankUpdate(int score) const {
+  if (sendRankUpdate) return sendRankUpdate(score);
+  Tovix::Protocol_UpdateRank::Request(nullptr, score);
+}
+
+void MatchLinks::CommitResultCategories() {
+  if (commitResultCategories) return commitResultCategories();
+  ++pendingCommits_;
+  FlushPendingCommits();
+}
+
+bool MatchLinks::FlushPendingCommits() {
+  if (pendingCommits_ == 0) return false;
+  GameStart* root = app();
+  if (!root || !root->userDatasManager) return false;
+  // One commit sends every category that changed, however many matches waited for it.
+  pendingCommits_ = 0;
+  root->userDatasManager->Update_ResultPanel();
+  return true;
+}

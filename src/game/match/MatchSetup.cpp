@@ -1,0 +1,176 @@
+#include "game/match/MatchSetup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Widgets.h"
+#include "engine/view/View.h"
+#include "game/app/LocalizationItem.h"
+#include "game/battle/character/CharacterContext.h"
+#include "game/battle/character/GameCharacterManager.h"
+#include "game/battle/world/BattleLinks.h"
+#include "game/battle/world/GameClearManager.h"
+#include "game/battle/world/GamePlay.h"
+#include "game/battle/world/GamePlayScene.h"
+#include "game/battle/world/GroundItemContext.h"
+#include "game/battle/world/Result_Panel.h"
+#include "game/battle/world/WorldWidgets.h"
+#include "game/match/AIManager.h"
+#include "game/match/GameStartManager.h"
+#include "game/match/MasterClientManager.h"
+#include "game/match/MasterClientManager_FFAMode.h"
+#include "game/match/UIPlayers.h"
+#include "game/match/Zarq_NetworkManager.h"
+#include "game/menu/Main.h"
+#include "game/menu/SystemPopups.h"
+#include "realtime/RoomClient.h"
+
+namespace {
+using eng::GameObject;
+
+GameObject* child(GameObject* parent, const std::string& name, bool active = true) {
+  GameObject* g = GameObject::Create(name, parent);
+  if (!active) g->SetActive(false);
+  return g;
+}
+
+TextLabel* label(GameObject* parent, const std::string& name, const std::string& text = "") {
+  auto* l = child(parent, name)->AddComponent<TextLabel>();
+  l->setText(text);
+  return l;
+}
+
+GameObject* anchor(GameObject* parent, const std::string& name, eng::Vector3 at) {
+  GameObject* g = child(parent, name);
+  g->transform().setLocalPosition(at);
+  return g;
+}
+
+template <class T>
+T* component(GameObject* obj, eng::Ref<T>& slot) {
+  if (!slot) slot = obj->AddComponent<T>();
+  return slot.get();
+}
+}  // namespace
+
+Result_Panel* BuildResultPanel(GameObject* parent) {
+  GameObject* obj = child(parent, "Result_Panel", false);
+  auto* p = obj->AddComponent<Result_Panel>();
+  p->Pos_1_1 = anchor(obj, "Pos_1_1", {0, -120, 0});
+  p->Pos_2_1 = anchor(obj, "Pos_2_1", {0, -90, 0});
+  p->Pos_2_2 = anchor(obj, "Pos_2_2", {0, -160, 0});
+  p->Pos_3_1 = anchor(obj, "Pos_3_1", {0, -80, 0});
+  p->Pos_3_2 = anchor(obj, "Pos_3_2", {0, -120, 0});
+  p->Pos_3_3 = anchor(obj, "Pos_3_3", {0, -180, 0});
+  GameObject* honey = anchor(obj, "HoneyMenu", {0, -120, 0});
+  p->HoneyMenu = honey;
+  p->HoneyBoxProgressBar = child(honey, "HoneyBoxProgressBar")->AddComponent<eng::SpriteProgressBar>();
+  p->boxHoneyCount = label(honey, "boxHoneyCount", "0");
+  GameObject* jar = child(honey, "HoneyJar");
+  p->HoneyJarAnim = jar->AddComponent<eng::Animator>();
+  p->HoneyJarAnim->AddState("Play");
+  p->ButtonVideoGold = anchor(obj, "ButtonVideoGold", {-60, -90, 0});
+  p->ButtonFreeGold = anchor(obj, "ButtonFreeGold", {60, -90, 0});
+  p->HoneyIcon = child(obj, "HoneyIcon", false);
+  p->EffectPos = child(obj, "EffectPos");
+  p->HoneyStartPos = anchor(obj, "HoneyStartPos", {0, 60, 0});
+  p->HoneyEndPos = anchor(obj, "HoneyEndPos", {0, -120, 0});
+  p->text_Score = label(obj, "text_Score", "0");
+  TextLabel* best = label(obj, "text_Best", "0");
+  best->gameObject()->AddComponent<LocalizationItem>()->key = Result_Panel::kBestKey;
+  p->text_Best = best;
+  p->text_Honey = label(obj, "text_Honey", "0");
+  p->Button_Main_Center = child(obj, "Button_Main_Center", false);
+  p->OnNetwork_ForMulti = child(obj, "OnNetwork_ForMulti", false);
+  p->Text_Gold = label(obj, "Text_Gold", "0");
+  return p;
+}
+
+bool InstallMatch() {
+  GamePlay* root = GamePlay::Instance();
+  return root && InstallMatch(*root);
+}
+
+bool InstallMatch(GamePlay& root) {
+  GameObject* obj = root.gameObject();
+  eng::Ref<GamePlay> r(&root);
+
+  // The own-character manager, when the root was built without one.
+  if (!root.gameCharacterManager) {
+    auto* m = obj->AddComponent<GameCharacterManager>();
+    m->CharacterPos = root.CharacterPos;
+    root.gameCharacterManager = m;
+  }
+  if (!root.gameClearManager) root.gameClearManager = child(obj, "GameClearManager")->AddComponent<GameClearManager>();
+  if (!root.aiManager) root.aiManager = child(obj, "AIManager")->AddComponent<AIManager>();
+  if (!root.masterClientManager) {
+    GameObject* upkeep = child(obj, "MasterClientManager");
+    auto* m = upkeep->AddComponent<MasterClientManager>();
+    m->masterClientManager_FFAMode = child(upkeep, "MasterClientManager_FFAMode")->AddComponent<MasterClientManager_FFAMode>();
+    m->groundItemManager = root.groundItemManager;
+    root.masterClientManager = m;
+  }
+  if (!root.uiPlayers) {
+    GameObject* layer = FindGamePlay2D();
+    GameObject* players = child(layer ? layer : obj, "UIPlayers");
+    auto* ui = players->AddComponent<UIPlayers>();
+    ui->PlayerCount = label(players, "PlayerCount", "0");
+    root.uiPlayers = ui;
+  }
+  if (!root.gameStartManager) {
+    auto* start = child(obj, "GameStartManager")->AddComponent<GameStartManager>();
+    start->gamePlay_2D = FindGamePlay2D();
+    start->gamePlay_3D = root.Transform_3D;
+    start->MapPos = root.MapPos;
+    GameObject* parent = root.Transform_3D ? root.Transform_3D.get() : obj;
+    GameObject* cam = child(parent, "Camera_1", false);
+    cam->AddComponent<eng::Camera>();
+    start->Camera_1 = cam;
+    if (Main* menu = Main::Instance()) {
+      start->main_UI = menu->Main_UI;
+      if (menu->Main_Panel) start->main_Panel = menu->Main_Panel->gameObject();
+    }
+    root.gameStartManager = start;
+  }
+  if (!root.zarq_NetworkManager) root.zarq_NetworkManager = child(obj, "Zarq_NetworkManager")->AddComponent<Zarq_NetworkManager>();
+
+  // The result panel lives on the menu root.
+  Main* menu = Main::Instance();
+  if (menu && !menu->result_Panel) {
+    GameObject* parent = menu->Main_UI ? menu->Main_UI.get() : menu->gameObject();
+    if (eng::Transform* canvas = parent->transform().Find("Main_UI_Canvas")) parent = canvas->gameObject();
+    menu->result_Panel = BuildResultPanel(parent);
+  }
+  if (menu && !root.gameClearManager->result_Panel) root.gameClearManager->result_Panel = menu->result_Panel;
+
+  // ---- links ----
+  BattleLinks& links = Links();
+  links.joinRoomType = [r] {
+    return r && r->zarq_NetworkManager ? r->zarq_NetworkManager->JoinRoomType : RoomTypes::RoomType::FFA;
+  };
+  links.isConnected = [r] { return r && r->zarq_NetworkManager && r->zarq_NetworkManager->Room().isConnected(); };
+
+  CharacterContext& characters = DefaultCharacterContext();
+  characters.refreshPlayerCount = [r] {
+    if (r && r->uiPlayers) r->uiPlayers->SetPlayerCount();
+  };
+  characters.setBattleCameraSize = [r](float size) {
+    if (!r || !r->gameStartManager || !r->gameStartManager->Camera_1) return;
+    if (auto* cam = r->gameStartManager->Camera_1->GetComponent<eng::Camera>()) cam->setOrthographicSize(size);
+  };
+
+  GroundItemContext& items = DefaultGroundItemContext();
+  items.isOnlineStart = [r] {
+    return !(r && r->gameStartManager &&
+             r->gameStartManager->CurrentGameStartType == GameStartManager::GameStartType::Offline);
+  };
+  items.ffaState = [r] {
+    if (!r || !r->masterClientManager || !r->masterClientManager->masterClientManager_FFAMode)
+      return GroundItemContext::FFAState::None;
+    return static_cast<GroundItemContext::FFAState>(r->masterClientManager->masterClientManager_FFAMode->CurrentState);
+  };
+  items.roomAttackAverage = [r] { return r && r->masterClientManager ? r->masterClientManager->RoomAttackAverage : 0; };
+  items.getRandomPosition = [r](GroundItemManager::GroundItemType t) {
+    return r && r->gameStartManager ? r->gameStartManager->GetRandomPosition(t) : eng::Vector3{0, 0, 0};
+  };
+  return true;
+}

@@ -1,0 +1,225 @@
+#include "game/match/OfflineMatch.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "engine/core/Time.h"
+#include "engine/random/Random.h"
+#include "engine/text/Number.h"
+#include "game/app/GameStart.h"
+#include "game/app/LocalDataManager.h"
+#include "game/battle/character/GameCharacter.h"
+#include "game/battle/character/GameCharacterManager.h"
+#include "game/battle/world/GameClearManager.h"
+#include "game/battle/world/GamePlay.h"
+#include "game/battle/world/GameScoreManager.h"
+#include "game/battle/world/GameTimelineManager.h"
+#include "game/battle/world/MapLoadPosition.h"
+#include "game/battle/world/Result_Panel.h"
+#include "game/battle/world/WorldWidgets.h"
+#include "game/match/GameStartManager.h"
+#include "game/match/MasterClientManager.h"
+#include "game/match/MatchAutopilot.h"
+#include "game/match/MatchSetup.h"
+#include "game/match/UIPlayers.h"
+#include "game/match/Zarq_NetworkManager.h"
+#include "game/menu/Main.h"
+
+namespace {
+using State = GameTimelineManager::State;
+
+constexpr double kJoinSeconds = 10.0;
+constexpr double kEndingSeconds = 60.0;
+
+GamePlay* battle() { return GamePlay::Instance(); }
+
+GameCharacter* own() {
+  GamePlay* root = battle();
+  return root && root->gameCharacterManager ? root->gameCharacterManager->gameCharacter.get() : nullptr;
+}
+
+State timeline() {
+  GamePlay* root = battle();
+  return root && root->gameTimelineManager ? root->gameTimelineManager->CurrentState() : State::None;
+}
+
+Result_Panel* resultPanel() {
+  Main* menu = Main::Instance();
+  return menu ? menu->result_Panel.get() : nullptr;
+}
+
+std::string fixed(double v) { return eng::text::FormatFixed(v, 2, false); }
+}  // namespace
+
+OfflineMatch* OfflineMatch::Begin(OfflineMatchOptions options, std::function<void(const OfflineMatchResult&)> onDone) {
+  eng::GameObject* obj = eng::GameObject::Create("OfflineMatch");
+  // It waits through the start-up's scene loads.
+  eng::GameObject::DontDestroyOnLoad(obj);
+  auto* run = obj->AddComponent<OfflineMatch>();
+  run->options = std::move(options);
+  run->onDone = std::move(onDone);
+  return run;
+}
+
+void OfflineMatch::Print(const std::string& line) {
+  result.lines.push_back(line);
+  if (options.print) {
+    options.print(line);
+  } else {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
+}
+
+void OfflineMatch::Fail(const std::string& why) {
+  Print("offline match: " + why);
+  phase = Phase::Failed;
+  if (onDone) onDone(result);
+}
+
+void OfflineMatch::StartMatch() {
+  GamePlay* root = battle();
+  if (!root || !InstallMatch(*root)) return Fail("no battle root");
+  eng::Random::Seed(options.seed);
+  Zarq_NetworkManager& net = *root->zarq_NetworkManager;
+  net.JoinRoomType = RoomTypes::RoomType::FFA;
+  net.CurrentMapType = RoomTypes::MapType::FFAMap1;
+  root->gameStartManager->CurrentGameStartType = GameStartManager::GameStartType::Offline;
+  if (root->mapLoadPosition) root->mapLoadPosition->LoadNow(MapLoadPosition::MapType::FFA);
+  result.botsCreated = 0;
+  const int botsBefore = root->masterClientManager->botsMade;
+  root->masterClientManager->onBotMade = [this, botsBefore](GameCharacter&, const rt::ValueArray&) {
+    GamePlay* r = battle();
+    result.botsCreated = r ? r->masterClientManager->botsMade - botsBefore : result.botsCreated + 1;
+  };
+  Print("offline match: seed " + std::to_string(options.seed) + ", free-for-all, starting");
+  root->gameStartManager->CallGameStart();
+  joinDeadline_ = eng::Time::time() + kJoinSeconds;
+  phase = Phase::Joining;
+}
+
+void OfflineMatch::SecondLine() {
+  GamePlay* root = battle();
+  GameCharacter* gc = own();
+  const int alive = root && root->uiPlayers ? UIPlayers::CountActive(root->CharacterPos.get()) +
+                                                  UIPlayers::CountActive(root->OtherPlayerPos.get()) +
+                                                  UIPlayers::CountActive(root->AIPlayerPos.get())
+                                            : 0;
+  GameScoreManager* score = root ? root->gameScoreManager.get() : nullptr;
+  std::ostringstream line;
+  line << "t=" << nextSecond_ << "s alive " << alive << " energy ";
+  if (gc)
+    line << gc->currentEnergy << "/" << gc->maxEnergy << (gc->isDead ? " (down)" : "");
+  else
+    line << "-";
+  line << " kills " << (score ? score->currentKillCount.value() : 0) << " stars "
+       << (score ? score->currentStarPoint.value() : 0);
+  Print(line.str());
+}
+
+void OfflineMatch::ReadResult() {
+  GamePlay* root = battle();
+  Result_Panel* panel = resultPanel();
+  GameStart* app = GameStart::Instance();
+  LocalDataManager* store = app ? app->localDataManager.get() : nullptr;
+  GameScoreManager* score = root ? root->gameScoreManager.get() : nullptr;
+  if (panel) {
+    result.score = panel->text_Score ? eng::text::ParseInt32(panel->text_Score->text()).value_or(0) : 0;
+    result.boxes = panel->openItemCount;
+    result.boxGold = panel->lastBoxGold;
+  }
+  if (store) {
+    result.best = store->GetBestScore();
+    result.ladderScore = store->GetLadderScore();
+    result.killsStored = store->GetKillCount();
+    result.coinsStored = store->GetCoin();
+  }
+  result.matchKills = score ? score->currentKillCount.value() : 0;
+  Print("result: score " + std::to_string(result.score) + ", best " + std::to_string(result.best) + ", honey boxes " +
+        std::to_string(result.boxes) + " paying " + fixed(result.boxGold) + " gold");
+  Print("result stored: ladder score " + std::to_string(result.ladderScore) + ", kills " +
+        std::to_string(result.killsStored) + " (this match " + std::to_string(result.matchKills) + "), coins " +
+        fixed(result.coinsStored));
+}
+
+void OfflineMatch::Update() {
+  GamePlay* root = battle();
+  switch (phase) {
+    case Phase::WaitMenu: {
+      Main* menu = Main::Instance();
+      if (root && menu && menu->Started()) StartMatch();
+      break;
+    }
+    case Phase::Joining:
+      if (timeline() == State::GamePlay && own()) {
+        result.started = true;
+        startedAt_ = eng::Time::time();
+        nextSecond_ = 1;
+        if (options.autopilot && !root->gameObject()->GetComponent<MatchAutopilot>()) root->gameObject()->AddComponent<MatchAutopilot>();
+        if (auto* pilot = root->gameObject()->GetComponent<MatchAutopilot>()) pilot->setEnabled(options.autopilot);
+        Print("offline match: joined the offline room, own spinner placed");
+        phase = Phase::Playing;
+      } else if (eng::Time::time() > joinDeadline_) {
+        Fail("the offline room was not joined in time");
+      }
+      break;
+    case Phase::Playing: {
+      const double played = eng::Time::time() - startedAt_;
+      while (played >= static_cast<double>(nextSecond_)) {
+        SecondLine();
+        ++nextSecond_;
+      }
+      if (timeline() == State::GameClear_GameOver) {
+        result.playedSeconds = played;
+        Print("offline match: game over after " + fixed(played) + " s");
+        endingSince_ = eng::Time::time();
+        phase = Phase::Ending;
+      } else if (played >= options.playSeconds) {
+        result.leftByTime = true;
+        Print("offline match: leaving after " + fixed(played) + " s of play");
+        if (root && root->gameClearManager) root->gameClearManager->GameOver();
+      }
+      break;
+    }
+    case Phase::Ending: {
+      Result_Panel* panel = resultPanel();
+      if (panel && panel->gameObject()->activeSelf() && panel->CountingDone()) {
+        result.ended = true;
+        if (auto* pilot = root ? root->gameObject()->GetComponent<MatchAutopilot>() : nullptr) pilot->setEnabled(false);
+        ReadResult();
+        phase = Phase::Result;
+      } else if (eng::Time::time() - endingSince_ > kEndingSeconds) {
+        Fail("the result panel did not finish counting");
+      }
+      break;
+    }
+    case Phase::Result:
+      if (!options.returnToMenu) {
+        phase = Phase::Done;
+        if (onDone) onDone(result);
+        break;
+      }
+      if (Result_Panel* panel = resultPanel()) panel->Click_Main();
+      leaveFrames_ = 0;
+      phase = Phase::Leaving;
+      break;
+    case Phase::Leaving: {
+      Main* menu = Main::Instance();
+      Result_Panel* panel = resultPanel();
+      const bool menuShown = menu && menu->Main_UI && menu->Main_UI->activeSelf();
+      const bool panelHidden = !panel || !panel->gameObject()->activeSelf();
+      if (menuShown && panelHidden) {
+        result.backAtMenu = true;
+        Print("offline match: back at the menu");
+        phase = Phase::Done;
+        if (onDone) onDone(result);
+      } else if (++leaveFrames_ > 10) {
+        Fail("the menu did not come back");
+      }
+      break;
+    }
+    case Phase::Done:
+    case Phase::Failed:
+      break;
+  }
+}
