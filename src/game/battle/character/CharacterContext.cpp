@@ -1,22 +1,39 @@
 #include "game/battle/character/CharacterContext.h"
 
+#include <any>
 #include <cstdio>
 
+#include "engine/input/Joystick.h"
 #include "engine/json/Record.h"
+#include "engine/view/View.h"
 #include "engine/text/Number.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameLocalDataManager.h"
+#include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/backend/ProtocolRecords.h"
 #include "game/backend/ZarqErrorManager.h"
 #include "game/battle/world/BattleLinks.h"
+#include "game/battle/character/BattleControls.h"
+#include "game/battle/character/CharacterDisplay.h"
+#include "game/battle/character/GameCharacter.h"
+#include "game/battle/character/PositionRules.h"
 #include "game/battle/world/BattleMessages.h"
+#include "game/battle/world/GameController.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayManager.h"
 #include "game/battle/world/GamePlayRank.h"
 #include "game/battle/world/GameScoreManager.h"
+#include "game/battle/character/GameCharacterTeamBattle.h"
+#include "game/battle/world/CharacterPickups.h"
+#include "game/battle/world/DestroyObjects.h"
+#include "game/battle/world/GroundItemContext.h"
+#include "game/battle/world/GroundItemManager.h"
+#include "game/battle/world/GroundItems.h"
+#include "game/battle/world/TeamBattleClock.h"
+#include "game/match/GameStartManager.h"
 #include "game/battle/world/InGameUI.h"
 #include "realtime/RoomClient.h"
 
@@ -138,6 +155,197 @@ MyCharacterProfile CharacterContext::ReadMyProfile() {
   if (GameLocalDataManager* game = root->gameLocalDataManager.get())
     for (int i = 0; i < 10; ++i) p.upgradeLevels[i] = game->GetUpgradeLevel(i);
   return p;
+}
+
+// ---- the room ------------------------------------------------------------------------------------------
+
+bool CharacterContext::IsMasterClient() const { return room && room->inRoom() && room->isMasterClient(); }
+
+int CharacterContext::LocalActor() const { return room ? room->localActor() : 0; }
+
+std::optional<rt::Value> CharacterContext::RoomProperty(const std::string& key) const {
+  const rt::RoomState* state = room ? room->room() : nullptr;
+  if (!state) return std::nullopt;
+  auto it = state->properties.find(key);
+  if (it == state->properties.end() || it->second.isNull()) return std::nullopt;
+  return it->second;
+}
+
+GameCharacter* CharacterContext::FindCharacter(const std::string& objectName) {
+  if (!room || objectName.empty()) return nullptr;
+  for (rt::NetObject* o : room->objects()) {
+    const auto* ref = std::any_cast<eng::Ref<GameCharacter>>(&o->userData);
+    if (ref && *ref && (*ref)->gameObject()->name() == objectName) return ref->get();
+  }
+  return nullptr;
+}
+
+// ---- steering and the battle screen ---------------------------------------------------------------
+
+eng::StickState CharacterContext::ReadStick() {
+  if (readStick) return readStick();
+  if (battle() && battle()->gameController && battle()->gameController->touchStickControl) {
+    const eng::Joystick& stick = *battle()->gameController->touchStickControl;
+    return {stick.pressed(), stick.x(), stick.y()};
+  }
+  return eng::Input::stick();
+}
+
+Button_Action* CharacterContext::DashButton() {
+  if (dashButton) return dashButton();
+  return battle() && battle()->gameController ? battle()->gameController->button_Action.get() : nullptr;
+}
+
+CameraFollow* CharacterContext::CameraRig() {
+  if (cameraRig) return cameraRig();
+  return battle() ? battle()->cameraFollow.get() : nullptr;
+}
+
+eng::Camera* CharacterContext::BattleCamera() {
+  if (battleCamera) return battleCamera();
+  if (battle() && battle()->gameStartManager && battle()->gameStartManager->Camera_1)
+    if (auto* cam = battle()->gameStartManager->Camera_1->GetComponent<eng::Camera>()) return cam;
+  CameraFollow* rig = CameraRig();
+  return rig ? rig->gameObject()->GetComponentInChildren<eng::Camera>(true) : nullptr;
+}
+
+eng::Vector3 CharacterContext::CheckPositionArea(GameCharacter& gc, eng::Vector3 src, eng::Vector3 dir) {
+  if (checkPositionArea) return checkPositionArea(gc, src, dir);
+  return PositionRules::CheckPositionArea(src, dir, PositionRules::SkipMoverAndOtherGames(gc));
+}
+
+void CharacterContext::ShowFieldStatuses(bool shown) {
+  if (showFieldStatuses) {
+    showFieldStatuses(shown);
+    return;
+  }
+  if (shown) {
+    // Only what the slide hid comes back (a status hidden by a death meanwhile stays hidden).
+    for (const auto& obj : hiddenForSliding_)
+      if (obj) obj->SetActive(true);
+    hiddenForSliding_.clear();
+    return;
+  }
+  auto hide = [this](eng::GameObject* obj) {
+    if (!obj || !obj->activeSelf()) return;
+    obj->SetActive(false);
+    hiddenForSliding_.emplace_back(obj);
+  };
+  if (battle())
+    if (GroundItemManager* items = battle()->groundItemManager.get()) {
+      if (items->DestroyObjectPos)
+        for (const auto& obj : items->DestroyObjectPos->children())
+          if (auto* breakable = obj->GetComponent<DestroyObjects_X>(); breakable && breakable->StatusInfo)
+            hide(breakable->StatusInfo.get());
+      if (items->ChestBoxPos)
+        for (const auto& chest : items->ChestBoxPos->children()) hide(chest.get());
+    }
+  if (eng::GameObject* others = OtherPlayerPos())
+    for (const auto& obj : others->children())
+      if (auto* gc = obj->GetComponent<GameCharacter>(); gc && gc->StatusInfo) hide(gc->StatusInfo->gameObject());
+}
+
+void CharacterContext::SweepGroundItem(eng::GameObject& item) {
+  if (sweepGroundItem) {
+    sweepGroundItem(item);
+    return;
+  }
+  if (auto* star = item.GetComponent<StarPoint>())
+    star->DestroyObject();
+  else if (auto* jewel = item.GetComponent<GroundItem_Jewel>())
+    jewel->DestroyObject();
+  else if (auto* kit = item.GetComponent<HealKit>())
+    kit->DestroyObject();
+  else if (auto* chest = item.GetComponent<ChestBox>())
+    chest->DestroyObject();
+}
+
+void CharacterContext::RemoveSkyBox() { eng::RenderSettings::setSkybox(eng::Material{}); }
+
+// ---- sounds ------------------------------------------------------------------------------------------
+
+void CharacterContext::PlaySound(Sound sound) {
+  GameSoundManager* s = app() ? app()->gameSoundManager.get() : nullptr;
+  if (!s) return;
+  switch (sound) {
+    case Sound::Crash:
+      s->Play_Crash();
+      break;
+    case Sound::Wind:
+      s->Play_Wind();
+      break;
+    case Sound::ScreamMan:
+      s->Play_FX_Scream_Man();
+      break;
+    case Sound::Explosion:
+      s->Fx_Explosion_0();
+      break;
+  }
+}
+
+// ---- the match around a death ---------------------------------------------------------------------
+
+void CharacterContext::GameOver() {
+  if (gameOver) {
+    gameOver();
+    return;
+  }
+  Warn("game over was asked, but nothing ends the match yet");
+}
+
+void CharacterContext::DeleteRankText(const std::string& name) {
+  if (battle() && battle()->gamePlayRank) battle()->gamePlayRank->DeleteText(name);
+}
+
+void CharacterContext::AddKillCount() {
+  if (battle() && battle()->gameScoreManager) battle()->gameScoreManager->AddKillCount();
+}
+
+void CharacterContext::MakeStarPoint(eng::Vector3 pos) {
+  if (makeStarPoint) {
+    makeStarPoint(pos);
+    return;
+  }
+  if (battle() && battle()->groundItemManager) battle()->groundItemManager->Make_StarPoint(pos);
+}
+
+void CharacterContext::MakeJewel(int kind, eng::Vector3 pos) {
+  if (makeJewel) {
+    makeJewel(kind, pos);
+    return;
+  }
+  if (battle() && battle()->groundItemManager) battle()->groundItemManager->Make_Jewel(kind, pos);
+}
+
+void CharacterContext::TransformGolem(GameCharacter& gc) {
+  if (transformGolem) {
+    transformGolem(gc);
+    return;
+  }
+  CharacterPickups::Transform_Golem(gc, DefaultGroundItemContext());
+}
+
+bool CharacterContext::IsGolem(GameCharacter& gc) {
+  if (isGolem) return isGolem(gc);
+  auto* state = gc.gameObject()->GetComponent<CharacterGroundState>();
+  return state && state->golem.IsTransformation;
+}
+
+int CharacterContext::TeamBattleClockMode() {
+  if (teamBattleClockMode) return teamBattleClockMode();
+  return battle() && battle()->text_EndTime ? static_cast<int>(battle()->text_EndTime->CurrentMode) : 0;
+}
+
+void CharacterContext::TeamBattlePlayerDead(GameCharacter& gc) {
+  if (teamBattlePlayerDead) {
+    teamBattlePlayerDead(gc);
+    return;
+  }
+  TeamBattleCharacter::TeamBattle_PlayerDead(gc);
+}
+
+void CharacterContext::Log(const std::string& line) {
+  if (BattleLogOn()) BattleLog(line);
 }
 
 void CharacterContext::Report(const std::string& message) {

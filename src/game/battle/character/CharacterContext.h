@@ -7,18 +7,26 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/math/Vector.h"
 #include "game/app/GameBalanceData.h"
 #include "game/app/LocalDataManager.h"
 #include "game/match/RoomTypes.h"
 
 namespace eng {
+class Camera;
 class GameObject;
 class SphereCollider;
 }  // namespace eng
 namespace rt {
 class RoomClient;
+class Value;
 }
+class Button_Action;
+class CameraFollow;
 class GameBalanceManager;
 class GameCharacter;
 
@@ -95,11 +103,88 @@ class CharacterContext {
   virtual std::optional<std::string> Localize(const std::string& key);
   virtual MyCharacterProfile ReadMyProfile();
 
+  // ---- the room ----
+  bool IsMasterClient() const;
+  int LocalActor() const;
+  // A room property; nothing when the room does not have it.
+  std::optional<rt::Value> RoomProperty(const std::string& key) const;
+  // The character of this game whose object has the name (characters are named by their view).
+  virtual GameCharacter* FindCharacter(const std::string& objectName);
+
+  // ---- steering and the battle screen ----
+  // The on-screen stick (`GameController.touchStickControl`); the input layer's stick when the
+  // battle root has none.
+  std::function<eng::StickState()> readStick;
+  virtual eng::StickState ReadStick();
+  // The dash button (`GameController.button_Action`) and the camera rig (`GamePlay.cameraFollow`).
+  std::function<Button_Action*()> dashButton;
+  virtual Button_Action* DashButton();
+  std::function<CameraFollow*()> cameraRig;
+  virtual CameraFollow* CameraRig();
+  // The battle camera (`GameStartManager.Camera_1`; a camera under the rig when the battle root
+  // has no match start component).
+  std::function<eng::Camera*()> battleCamera;
+  virtual eng::Camera* BattleCamera();
+  // `GameStartManager.CheckPositionArea` for a character's step; unset: the movement limit of
+  // PositionRules.h, which does not see the moving character itself nor the characters of
+  // another game.
+  std::function<eng::Vector3(GameCharacter&, eng::Vector3 src, eng::Vector3 dir)> checkPositionArea;
+  virtual eng::Vector3 CheckPositionArea(GameCharacter& gc, eng::Vector3 src, eng::Vector3 dir);
+  // Hides (sliding in) or shows again (landed) the overhead statuses of the breakable objects and
+  // of the other players, and the chests on the ground.
+  std::function<void(bool shown)> showFieldStatuses;
+  virtual void ShowFieldStatuses(bool shown);
+  // Removes the scene's sky box.
+  virtual void RemoveSkyBox();
+
+  // The guard volumes of a map remove a ground item that comes into them: `DestroyObject` of the
+  // first of a star point, a jewel, a heal kit or a chest that the object carries.
+  std::function<void(eng::GameObject&)> sweepGroundItem;
+  virtual void SweepGroundItem(eng::GameObject& item);
+
+  // ---- sounds ----
+  enum class Sound { Crash, Wind, ScreamMan, Explosion };
+  virtual void PlaySound(Sound sound);
+
+  // ---- the match around a death ----
+  // `GameClearManager.GameOver`, asked for the own player. Only warned about while unset.
+  std::function<void()> gameOver;
+  virtual void GameOver();
+  // `GamePlayRank.DeleteText`.
+  virtual void DeleteRankText(const std::string& name);
+  // `GameScoreManager.AddKillCount`.
+  virtual void AddKillCount();
+  // `GroundItemManager.Make_StarPoint` and `GroundItemManager.Make_Jewel`, the drops of a death
+  // (the battle root's spawner while unset).
+  std::function<void(eng::Vector3)> makeStarPoint;
+  virtual void MakeStarPoint(eng::Vector3 pos);
+  std::function<void(int kind, eng::Vector3)> makeJewel;
+  virtual void MakeJewel(int kind, eng::Vector3 pos);
+  // The golem: the transformation when a character lands while the room has "GolemTime", and
+  // whether a character is transformed. Unset: the golem rules of CharacterPickups.h.
+  std::function<void(GameCharacter&)> transformGolem;
+  virtual void TransformGolem(GameCharacter& gc);
+  std::function<bool(GameCharacter&)> isGolem;
+  virtual bool IsGolem(GameCharacter& gc);
+  // The 3 vs 3 match clock's mode (`Text_EndTime.CurrentMode`: Normal 0, Boost 1, Overtime 2);
+  // the battle root's clock while unset.
+  std::function<int()> teamBattleClockMode;
+  virtual int TeamBattleClockMode();
+  // `GameCharacter.TeamBattle_PlayerDead`, the 3 vs 3 death of the own player (the team battle
+  // part of the character while unset).
+  std::function<void(GameCharacter&)> teamBattlePlayerDead;
+  virtual void TeamBattlePlayerDead(GameCharacter& gc);
+
   // ---- failures ----
+  // Console lines shown when logging is on (`StaticSet.IsLog`).
+  virtual void Log(const std::string& line);
   // A failure of character code, reported under the error title GameCharacter.
   virtual void Report(const std::string& message);
   // A warning that is always written (refused remote calls, refused character data).
   virtual void Warn(const std::string& line);
+
+ private:
+  std::vector<eng::Ref<eng::GameObject>> hiddenForSliding_;
 };
 
 // The context of the running game: the root objects, and the room client the match code sets.

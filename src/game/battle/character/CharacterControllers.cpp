@@ -2,7 +2,5 @@
 
 #include "game/battle/character/GameCharacter.h"
 
-void GameCharacterMovements::Init() { ++initCount; }
-void GameCharacterPhysics::Init() { ++initCount; }
 void GameCharacterLavaController::Init() { ++initCount; }
 void GameCharacterTransformationController::Init() { ++initCount; }

@@ -5,24 +5,11 @@
 // created.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/battle/character/GameCharacterMovements.h"
 #include "game/battle/character/GameCharacterAI.h"  // the bot controller on the bot template
 #include "game/battle/character/GameCharacterCombo.h"  // the orb combo counter
 
 class GameCharacter;
-
-class GameCharacterMovements : public eng::Component {
- public:
-  eng::Ref<GameCharacter> gameCharacter;
-  int initCount = 0;
-  void Init();
-};
-
-class GameCharacterPhysics : public eng::Component {
- public:
-  eng::Ref<GameCharacter> gameCharacter;
-  int initCount = 0;
-  void Init();
-};
 
 class GameCharacterDestroyObjectController : public eng::Component {
  public:

@@ -6,6 +6,7 @@
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/CharacterDisplay.h"
 #include "game/battle/character/CharacterTemplates.h"
+#include "game/battle/character/GameCharacterMovements.h"
 #include "game/battle/character/GameCharacter.h"
 
 // ---- the networked identity ---------------------------------------------------------------------------
@@ -89,6 +90,7 @@ void CharacterNetwork::onNetInstantiate(rt::NetObject& object) {
     eng::GameObject::Destroy(obj);
     return;
   }
+  if (auto* sync = obj->GetComponent<CharacterTransformSync>()) sync->Begin(object.position());
   gc->photonView = view;
   gc->context = &context_;
   gc->instantiationData = object.instantiationData();

@@ -98,6 +98,8 @@ GameObject* buildCharacter(GameObject* parent, bool bot) {
   gc->mSphereCollider = root->AddComponent<eng::SphereCollider>(kCharacterRadius);
   gc->gameCharacterMovements = part<GameCharacterMovements>(root, gc);
   gc->gameCharacterPhysics = part<GameCharacterPhysics>(root, gc);
+  gc->gameCharacterPhysics->ridgidbody = body;
+  part<CharacterTransformSync>(root, gc);
   gc->gameCharacterComboController = part<GameCharacterComboController>(root, gc);
   gc->gameCharacterDestroyObjectController = part<GameCharacterDestroyObjectController>(root, gc);
   gc->gameCharacterLavaController = part<GameCharacterLavaController>(root, gc);

@@ -29,6 +29,11 @@ CharacterContext& GameCharacter::Context() const { return context ? *context : D
 
 bool GameCharacter::IsMine() const { return photonView && photonView->IsMine(); }
 
+bool GameCharacter::FollowsStream() const {
+  rt::NetObject* o = photonView ? photonView->object() : nullptr;
+  return o && o->syncsTransform() && !o->isMine();
+}
+
 int GameCharacter::ViewID() const { return photonView ? photonView->viewId : 0; }
 
 bool GameCharacter::SendOthers(const char* method, rt::ValueArray args) {
@@ -278,6 +283,8 @@ void GameCharacter::CreationEpilogue() {
 // ---------------------------------------------------------------------------------------------
 
 void GameCharacter::OnDestroy() {
+  CollisionOtherTimer.Dispose();
+  RemoveTimer.Dispose();
   SparkTimer.Dispose();
   SparkTimer_DashDamage.Dispose();
   ShieldTimer.Dispose();
@@ -313,6 +320,16 @@ const std::string& GameCharacter::ArgString(const rt::ValueArray& args, size_t i
   return args[i].asString();
 }
 
+float GameCharacter::ArgFloat(const rt::ValueArray& args, size_t i) {
+  if (i >= args.size()) throw rt::TypeError("argument " + std::to_string(i) + " is missing");
+  return args[i].asFloat();
+}
+
+eng::Vector3 GameCharacter::ArgVector3(const rt::ValueArray& args, size_t i) {
+  if (i >= args.size()) throw rt::TypeError("argument " + std::to_string(i) + " is missing");
+  return args[i].asVector3();
+}
+
 std::map<std::string, GameCharacter::CallEntry>& GameCharacter::Calls() {
   static std::map<std::string, CallEntry> calls = [] {
     std::map<std::string, CallEntry> m;
@@ -332,13 +349,18 @@ std::map<std::string, GameCharacter::CallEntry>& GameCharacter::Calls() {
     owner(kSetCanDashAttack,
           [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetCanDashAttack(ArgBool(a, 0)); });
     owner(kSetNoWifi, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetNoWifi(ArgBool(a, 0)); });
+    AddCombatCalls(m);
     return m;
   }();
   return calls;
 }
 
 void GameCharacter::RegisterCall(const std::string& method, CallFrom from, CallHandler handler) {
-  Calls()[method] = {from, std::move(handler)};
+  Calls()[method] = {from, std::move(handler), nullptr};
+}
+
+void GameCharacter::RegisterCheckedCall(const std::string& method, CheckedCallHandler handler) {
+  Calls()[method] = {CallFrom::Anyone, nullptr, std::move(handler)};
 }
 
 bool GameCharacter::HasCall(const std::string& method) { return Calls().count(method) != 0; }
@@ -366,7 +388,12 @@ bool GameCharacter::ReceiveCall(const rt::RpcCall& call, std::string* why) {
                     " may send it");
   }
   try {
-    entry.handler(*this, call.args);
+    if (entry.checked) {
+      std::string reason;
+      if (!entry.checked(*this, call, &reason)) return refuse(reason);
+    } else {
+      entry.handler(*this, call.args);
+    }
   } catch (const rt::TypeError& e) {
     return refuse(std::string("bad arguments: ") + e.what());
   }

@@ -6,8 +6,10 @@
 // handler as the remote call, and sends the call to the other copies. Those copies accept a state
 // call only from the character's owner.
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +20,9 @@
 #include "realtime/Value.h"
 
 namespace eng {
+class Collider;
+struct Collision;
+class ParticleSystem;
 class Rigidbody;
 class SphereCollider;
 class Transform;
@@ -57,11 +62,36 @@ class GameCharacter : public eng::Component {
   static constexpr const char* kSetTeam = "PunRPC_SetTeam";
   static constexpr const char* kSetCanDashAttack = "PunRPC_SetCanDashAttack";
   static constexpr const char* kSetNoWifi = "PunRPC_SetNoWifi";
+  // Remote calls of contact, damage, death and movement.
+  static constexpr const char* kBeHit = "PunRPC_BeHit";
+  static constexpr const char* kPlaySparkDashDamage = "PunRPC_Play_Spark_DashDamage";
+  static constexpr const char* kDropStarPoint = "PunRPC_DropStarPoint";
+  static constexpr const char* kDropJewel = "PunRPC_DropJewel";
+  static constexpr const char* kSendLadderScore = "PunRPC_SendLadderScore";
+  static constexpr const char* kSendKillCount = "PunRPC_SendKillCount";
+  static constexpr const char* kAddDeadCount = "PunRPC_AddDeadCount";
+  static constexpr const char* kPlayWind = "PunRPC_Play_Wind";
+  // The room property counting the deaths of a free-for-all room.
+  static constexpr const char* kDeadCount = "DeadCount";
+  // The room property that turns every landing character into the golem.
+  static constexpr const char* kGolemTime = "GolemTime";
 
   static constexpr const char* kNoName = "NoName";
   static constexpr double kShieldSeconds = 7.0;
   static constexpr double kWifiCheckSeconds = 10.0;
   static constexpr float kRaisedStatusBarY = 16.2f;
+  // Below this height a character has fallen out of the arena.
+  static constexpr float kDeadZoneY = -300.0f;
+  static constexpr double kKnockBackSeconds = 0.1;
+  static constexpr double kSparkSeconds = 1.0;
+  static constexpr double kWindSeconds = 2.0;
+  static constexpr double kIdleRemovalSeconds = 60.0;
+  static constexpr double kBotRemovalSeconds = 2.0;
+  // At most this many carried star points are dropped at a death (the count is mirrored from the
+  // owner and is not trusted beyond it).
+  static constexpr int kMaxDroppedStars = 1000;
+  // At most this many jewels of one kind are dropped at a death.
+  static constexpr int kMaxDroppedJewels = 100;
 
   // ---- the record, in declaration order, with the values of a new component ----
   PlayerType currentPlayerType = PlayerType::None;
@@ -155,6 +185,10 @@ class GameCharacter : public eng::Component {
   CharacterContext& Context() const;
   // Whether this copy owns the character (its player's client; the master client for a bot).
   bool IsMine() const;
+  // Whether this copy is placed by the room's state stream (a streamed character that another
+  // client controls). Such a copy is a kinematic trigger whatever its arrival state: the stream
+  // moves it, the physics neither pushes it nor lets it push.
+  bool FollowsStream() const;
   int ViewID() const;
 
   // ---- creation and removal ----
@@ -213,10 +247,76 @@ class GameCharacter : public eng::Component {
   void Play_Shield();
   void SaveGameFriendData();
 
-  // ---- movement (driven by the movement code) ----
+  // ---- movement ----
+  // Subscribes the movement step to every frame unless it is subscribed already.
   void Move_Start();
   void Move_End();
+  void Spin_Start() {}
   void Spin_End();
+  // One movement step: the dead-zone check, then the move of this copy by its player type, its
+  // arrival state and the room type.
+  void MoveStep();
+  // Disables the sphere collider and stops the movement step.
+  void StopController();
+  // The dash pad boost of 10 vs 10 rooms.
+  void Map_SpeedUp();
+  void Play_Wind();
+  void PunRPC_Play_Wind();
+
+  // ---- contact and damage ----
+  // The contact handler (every physics step of an overlap or a touch, on every copy).
+  void OnTriggerStay(eng::Collider* other) override;
+  void OnCollisionStay(const eng::Collision& c) override;
+  void OnContact(eng::GameObject* other);
+  void BeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d);
+  void SendBeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d,
+                 GameCharacter& other);
+  void PunRPC_BeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d);
+  // The knock-back.
+  void CollisionOther(eng::Vector3 dir);
+  // Takes energy, by room type; at zero energy the kill report and the death follow. An empty
+  // enemyName names no attacker.
+  void AddDamage(const std::string& enemyName, int d, bool IgnoringDefense);
+  int CalcPlusDashDamage(int srcDamage);
+  void Play_Spark();
+  void Play_Spark_DashDamage();
+  void PunRPC_Play_Spark_DashDamage();
+
+  // ---- death, drops and ladder score ----
+  void Dead();
+  void Death() { currentStateType = StateType::Death; }
+  void CheckDeadZone();
+  void DropStarPoint();
+  void PunRPC_DropStarPoint();
+  void DropJewel();
+  void PunRPC_DropJewel();
+  void SendLadderScore(GameCharacter& killer, int myLadderScore);
+  void PunRPC_SendLadderScore(int enemyLadderScore);
+  void AddLadderScore_Win(int meLadderScore, int enemyLadderScore);
+  void AddLadderScore_Lose(int meLadderScore, int enemyLadderScore);
+  void PunRPC_SendKillCount();
+  void AddDeadCount();
+  void PunRPC_AddDeadCount();
+  // The idle check of a bot (master client).
+  void KillMe();
+
+  // The characters this copy's own character exchanged hits with (owning copies only): the
+  // victim's view and the actor that controlled it. A kill report (ladder score, kill count)
+  // from a player is taken only when it comes from the controller of such a victim, once per
+  // victim.
+  struct HitVictim {
+    int view = 0;
+    int controller = 0;
+    bool ladderTaken = false;
+    bool killTaken = false;
+  };
+  std::vector<HitVictim> hitVictims;
+  void NoteHit(const GameCharacter& victim);
+  // Marks the report of one victim controlled by `sender` as taken; false when there is none
+  // left to take.
+  bool TakeVictimReport(int sender, bool ladder);
+  // The pending network removal of a dead bot.
+  eng::Subscription RemoveTimer;
 
   // ---- received calls ----
   // Who may send a call: the character's owner (the master client for a bot), the master client,
@@ -225,6 +325,10 @@ class GameCharacter : public eng::Component {
   using CallHandler = std::function<void(GameCharacter&, const rt::ValueArray& args)>;
   // Adds a call that copies of a character accept (the state calls of this file are built in).
   static void RegisterCall(const std::string& method, CallFrom from, CallHandler handler);
+  // Adds a call whose handler decides itself, from the whole call with its sender, whether it is
+  // accepted: it returns false with the reason to refuse it.
+  using CheckedCallHandler = std::function<bool(GameCharacter&, const rt::RpcCall& call, std::string* why)>;
+  static void RegisterCheckedCall(const std::string& method, CheckedCallHandler handler);
   static bool HasCall(const std::string& method);
   // Applies a received call when the service-reported sender may send it and its arguments have
   // the expected types. False, with the reason, when it is refused; nothing changes then.
@@ -234,13 +338,18 @@ class GameCharacter : public eng::Component {
   static int ArgInt(const rt::ValueArray& args, size_t i);
   static bool ArgBool(const rt::ValueArray& args, size_t i);
   static const std::string& ArgString(const rt::ValueArray& args, size_t i);
+  static float ArgFloat(const rt::ValueArray& args, size_t i);
+  static eng::Vector3 ArgVector3(const rt::ValueArray& args, size_t i);
 
  private:
   struct CallEntry {
     CallFrom from;
     CallHandler handler;
+    CheckedCallHandler checked;
   };
   static std::map<std::string, CallEntry>& Calls();
+  // The calls of contact, death and movement, added to the table when it is built.
+  static void AddCombatCalls(std::map<std::string, CallEntry>& calls);
 
   void CreateFreeForAll();
   void CreateTeam10vs10();
@@ -259,4 +368,22 @@ class GameCharacter : public eng::Component {
   void ApplyTeamLook();
   void SetStarLabel(int count);
   void SetName(const std::string& nick);
+
+  // Movement of each player type.
+  void MoveOwnPlayer(float dt);
+  void MoveBot(float dt);
+  void MoveOtherPlayer();
+  // Passes a step through the movement limit and translates the root by the result.
+  eng::Vector3 ApplyStep(eng::Vector3 step);
+  // Turns the model toward a direction (a zero direction faces the default orientation).
+  void Face(eng::Vector3 dir, float dt);
+  // The kill report before the death (free-for-all and 10 vs 10 rooms).
+  void KillReport(const std::string& enemyName);
+  void DeadFreeForAll();
+  void DeadTeam10vs10();
+  void DeadTeam3vs3();
+  // Takes d from the energy (saturating) and mirrors it; then the Defencer bot turns on the attacker.
+  void TakeEnergy(const std::string& enemyName, int64_t d);
+  void ShowEffect(eng::ParticleSystem* fx, bool restart);
+  bool SendToController(const GameCharacter& target, const char* method, rt::ValueArray args);
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
 #include "game/app/GameBalanceManager.h"
+#include "game/battle/character/BattleControls.h"
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/CharacterData.h"
 #include "game/battle/character/CharacterNetwork.h"
@@ -12,6 +13,7 @@
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
+#include "game/battle/world/GroundItemContext.h"
 #include "realtime/RoomClient.h"
 
 CharacterContext& GameCharacterManager::Context() const {
@@ -20,7 +22,17 @@ CharacterContext& GameCharacterManager::Context() const {
 
 void GameCharacterManager::Awake() {
   RegisterCharacterTemplates();
-  if (!gameObject()->GetComponent<GamePlay>()) return;
+  GamePlay* root = gameObject()->GetComponent<GamePlay>();
+  if (!root) return;
+  SetUpBattleControls(*root);
+  // The ground items' calls into the character.
+  GroundItemContext& items = DefaultGroundItemContext();
+  if (!items.addDamage)
+    items.addDamage = [](GameCharacter& gc, const std::string& attacker, int damage, bool ignoringDefense) {
+      gc.AddDamage(attacker, damage, ignoringDefense);
+    };
+  if (!items.dead) items.dead = [](GameCharacter& gc) { gc.Dead(); };
+  if (!items.killMe) items.killMe = [](GameCharacter& gc) { gc.KillMe(); };
   eng::Ref<GameCharacterManager> self(this);
   BattleLinks& links = Links();
   links.hasOwnCharacter = [self] { return self && self->gameCharacter; };

@@ -8,6 +8,7 @@
 #include "game/app/BalanceValue.h"
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/CharacterData.h"
+#include "game/battle/character/CharacterControllers.h"
 #include "game/battle/character/CharacterDisplay.h"
 #include "game/battle/character/GameCharacter.h"
 #include "realtime/RoomClient.h"
@@ -163,6 +164,7 @@ void GameCharacter::OnPlayerEnteredRoom(const rt::Player& p) {
     SetTeam(p, PlayerNum);
     SetTeamStarPoint(p, teamStarPoint);
   }
+  if (gameCharacterMovements) gameCharacterMovements->OnPlayerEnteredRoom(p);
 }
 
 // ---- handlers --------------------------------------------------------------------------------------------
