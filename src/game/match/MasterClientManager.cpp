@@ -170,6 +170,7 @@ void MasterClientManager::CheckObjects_Start() {
   CheckObjects_Stop();
   GameBalanceManager* balance = DefaultCharacterContext().Balance();
   AICount = type == RoomType::FFA ? kFFABotCount : (balance ? balance->PlayerCount.AI : AICount);
+  if (aiCountOverride > 0) AICount = aiCountOverride;
   if (GroundItemManager* g = items()) {
     g->CheckTrashGO();
     g->Reset();

@@ -71,6 +71,9 @@ class MasterClientManager : public eng::Component {
   int aiIndex = 0;
   eng::Tweener mapScaleTweener;
 
+  // A head count that replaces the room type's at every arming (0: the room type's). For
+  // benchmarks and tests that want a fuller room.
+  int aiCountOverride = 0;
   // Bots this client has made, and a hook told of each one (with its creation data).
   int botsMade = 0;
   std::function<void(GameCharacter&, const rt::ValueArray& data)> onBotMade;

@@ -8,7 +8,10 @@
 #include "game/app/StaticSet.h"
 #include "game/backend/ProtocolRequests.h"
 #include "game/backend/UserDatasManager.h"
+#include "game/battle/world/GamePlay.h"
+#include "game/battle/world/TeamResults.h"
 #include "game/menu/Main.h"
+#include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
 #include "platform/shell/Shell.h"
 
@@ -70,10 +73,24 @@ bool MatchLinks::ChatCanChat() const { return chatCanChat && chatCanChat(); }
 void MatchLinks::SendPrivateMessage(const std::string& nickName, int messageType, const std::string& message) const {
   call(sendPrivateMessage, nickName, messageType, message);
 }
-void MatchLinks::ShowLastSurvivorPanel() const { call(showLastSurvivorPanel); }
-void MatchLinks::HideLastSurvivorPanel() const { call(hideLastSurvivorPanel); }
-void MatchLinks::ShowRatingPrompt() const { call(showRatingPrompt); }
-void MatchLinks::ShowNicknamePanel() const { call(showNicknamePanel); }
+void MatchLinks::ShowLastSurvivorPanel() const {
+  if (showLastSurvivorPanel) return showLastSurvivorPanel();
+  if (GamePlay* root = GamePlay::Instance(); root && root->result_TheLastSurvivor_Panel)
+    root->result_TheLastSurvivor_Panel->Show();
+}
+void MatchLinks::HideLastSurvivorPanel() const {
+  if (hideLastSurvivorPanel) return hideLastSurvivorPanel();
+  if (GamePlay* root = GamePlay::Instance(); root && root->result_TheLastSurvivor_Panel)
+    root->result_TheLastSurvivor_Panel->Hide();
+}
+void MatchLinks::ShowRatingPrompt() const {
+  if (showRatingPrompt) return showRatingPrompt();
+  if (Main* menu = Main::Instance(); menu && menu->result_Comment_1_Panel) menu->result_Comment_1_Panel->Show();
+}
+void MatchLinks::ShowNicknamePanel() const {
+  if (showNicknamePanel) return showNicknamePanel();
+  if (Main* menu = Main::Instance(); menu && menu->result_SetNickName_Panel) menu->result_SetNickName_Panel->Show();
+}
 bool MatchLinks::RewardedVideoAllowedAndLoaded() const {
   return rewardedVideoAllowedAndLoaded && rewardedVideoAllowedAndLoaded();
 }

@@ -61,10 +61,11 @@ struct MatchLinks {
   std::function<void()> connectChat;
 
   // ---- the other result panels ----
-  // `Result_TheLastSurvivor_Panel.Show` / `Hide`.
+  // `Result_TheLastSurvivor_Panel.Show` / `Hide` of the battle root.
   std::function<void()> showLastSurvivorPanel;
   std::function<void()> hideLastSurvivorPanel;
-  // `Result_Comment_1_Panel.Show` (the rating prompt) and `Result_SetNickName_Panel` shown.
+  // `Result_Comment_1_Panel.Show` (the rating prompt) and `Result_SetNickName_Panel` shown, of the
+  // menu root.
   std::function<void()> showRatingPrompt;
   std::function<void()> showNicknamePanel;
   // `UIPopUpManager.Show` of the chest result (type 12); the menu's popup manager when unset.

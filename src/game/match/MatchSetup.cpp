@@ -153,6 +153,9 @@ bool InstallMatch(GamePlay& root) {
   characters.refreshPlayerCount = [r] {
     if (r && r->uiPlayers) r->uiPlayers->SetPlayerCount();
   };
+  characters.gameOver = [r] {
+    if (r && r->gameClearManager) r->gameClearManager->GameOver();
+  };
   characters.setBattleCameraSize = [r](float size) {
     if (!r || !r->gameStartManager || !r->gameStartManager->Camera_1) return;
     if (auto* cam = r->gameStartManager->Camera_1->GetComponent<eng::Camera>()) cam->setOrthographicSize(size);

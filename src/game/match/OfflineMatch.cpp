@@ -87,10 +87,14 @@ void OfflineMatch::StartMatch() {
   root->gameStartManager->CurrentGameStartType = GameStartManager::GameStartType::Offline;
   if (root->mapLoadPosition) root->mapLoadPosition->LoadNow(MapLoadPosition::MapType::FFA);
   result.botsCreated = 0;
+  root->masterClientManager->aiCountOverride = options.headCount;
   const int botsBefore = root->masterClientManager->botsMade;
-  root->masterClientManager->onBotMade = [this, botsBefore](GameCharacter&, const rt::ValueArray&) {
+  root->masterClientManager->onBotMade = [this, botsBefore](GameCharacter& bot, const rt::ValueArray& data) {
     GamePlay* r = battle();
     result.botsCreated = r ? r->masterClientManager->botsMade - botsBefore : result.botsCreated + 1;
+    result.botTimes.push_back(eng::Time::time());
+    result.botDataSizes.push_back(data.size());
+    result.botNames.push_back(bot.NickName);
   };
   Print("offline match: seed " + std::to_string(options.seed) + ", free-for-all, starting");
   root->gameStartManager->CallGameStart();
@@ -165,6 +169,8 @@ void OfflineMatch::Update() {
       break;
     case Phase::Playing: {
       const double played = eng::Time::time() - startedAt_;
+      if (options.invulnerable)
+        if (GameCharacter* gc = own()) gc->isShield = true;
       while (played >= static_cast<double>(nextSecond_)) {
         SecondLine();
         ++nextSecond_;

@@ -21,6 +21,10 @@ struct OfflineMatchOptions {
   uint64_t seed = 1;
   double playSeconds = 180;
   bool autopilot = true;
+  // The room's head count, the own spinner included (0: the free-for-all count of 10).
+  int headCount = 0;
+  // Keeps the own spinner's shield up, so that it plays on for the whole run (benchmarks).
+  bool invulnerable = false;
   // Presses the result panel's menu button once the counting is over.
   bool returnToMenu = true;
   // Receives every line of the run; stdout when unset.
@@ -32,6 +36,10 @@ struct OfflineMatchResult {
   bool ended = false;
   bool backAtMenu = false;
   int botsCreated = 0;
+  // Game time and creation-data size of every bot made.
+  std::vector<double> botTimes;
+  std::vector<size_t> botDataSizes;
+  std::vector<std::string> botNames;
   double playedSeconds = 0;
   bool leftByTime = false;
   // What the result panel showed and stored.
