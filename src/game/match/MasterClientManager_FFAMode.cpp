@@ -284,7 +284,7 @@ void MasterClientManager_FFAMode::FloodArea(int idx, bool master) {
   eng::Transform& t = area->transform();
   eng::Vector3 p = t.localPosition();
   t.setLocalPosition({p.x, kLavaDepth, p.z});
-  eng::DOLocalMoveY(t, 0.0f, kLavaRiseSeconds);
+  eng::Tweens::DOLocalMoveY(t, 0.0f, kLavaRiseSeconds);
 
   const MapPointGroupData* points = nullptr;
   if (map->AreaMapPoints) {
