@@ -189,3 +189,34 @@ TEST_F(Movement, TheDashAddsItsPowerUntilItEndsAndTheButtonIsReadyAgainAfterItsD
   EXPECT_FALSE(button.isRun);
   EXPECT_FALSE(button.DashEndTimer.Active());
 }
+
+TEST_F(Movement, InTeamRoomsTheDashMultipliesTheSpeedAndTheDashPadWinsWithoutBeingExtended) {
+  ctx.roomType = RoomTypes::RoomType::Team10v10;
+  ctx.balance->vs10_DashSpeed = 3;
+  ctx.balance->vs10_DashTime = 2;
+  GameCharacter* gc = manager->MakeMyGameCharacter_Team10vs10();
+  ASSERT_NE(gc, nullptr);
+  Landed(*gc, {0, 0, -20});
+  eng::Input::Scripted().HoldStick(0, 1);  // no turn in team rooms: straight along +z
+  Frames(2);
+  auto speedOver = [&](int frames) {
+    const eng::Vector3 p = gc->transform().position();
+    Frames(frames);
+    const eng::Vector3 q = gc->transform().position();
+    EXPECT_NEAR(q.x, p.x, 1e-4);
+    return (q.z - p.z) / (frames * 0.02f);
+  };
+  const float base = gc->speedPower;
+  EXPECT_NEAR(speedOver(5), base, 1e-3);
+  ctx.button->Dash();
+  EXPECT_NEAR(speedOver(5), base * gc->dashPower, 1e-3);
+  gc->Map_SpeedUp();
+  EXPECT_NEAR(speedOver(5), base * 3, 1e-3);
+  // Touching the pad again during the boost does not restart it: it ends 2 s after the first touch.
+  gc->Map_SpeedUp();
+  Frames(88);
+  EXPECT_TRUE(gc->IsMapSpeedUp);
+  Frames(10);
+  EXPECT_FALSE(gc->IsMapSpeedUp);
+  EXPECT_NEAR(speedOver(5), base * gc->dashPower, 1e-3);  // the dash still runs
+}
