@@ -1,21 +1,31 @@
 // The game binary: runs the start-up from the splash to the main menu and on.
 //
 //   grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]
+//               [--offline-match [--fast] [--seed N] [--match-seconds S]]
 //
 // --headless steps frames of 1/60 s as fast as they run, without a window; otherwise frames are
 // paced on the wall clock. --frames stops after N frames. --trace prints each start-up step with
 // the frame it ran on. --data points the game at a data folder (player preferences, save files).
 // At the end it prints what the main menu shows.
+//
+// --offline-match plays a whole offline free-for-all match once the menu is up: the autopilot
+// steers the own spinner, a line per game second shows the spinners alive, the own energy, kills
+// and stars, then the result panel's values; the run returns to the menu and ends. Its frames are
+// paced on the wall clock (headless too) unless --fast is given. --seed fixes the match's random
+// draws (default 1); --match-seconds is how long the autopilot plays before it leaves the match
+// (default 180; the match ends earlier when the own spinner is defeated).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "game/app/GameScenes.h"
 #include "game/app/StartupTrace.h"
+#include "game/match/OfflineMatch.h"
 #include "game/menu/MenuDescription.h"
 
 namespace {
@@ -23,7 +33,9 @@ volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 
 void usage() {
-  std::fprintf(stderr, "usage: grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]\n");
+  std::fprintf(stderr,
+               "usage: grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]\n"
+               "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n");
 }
 }  // namespace
 
@@ -33,6 +45,16 @@ int main(int argc, char** argv) {
   long long frames = -1;
   std::string dataDir;
   std::string pickerFile;
+  bool offlineMatch = false;
+  bool fast = false;
+  OfflineMatchOptions match;
+  auto number = [&](int& i, auto& out) {
+    char* end = nullptr;
+    const double v = std::strtod(argv[++i], &end);
+    if (!end || *end || v < 0) return false;
+    out = static_cast<std::remove_reference_t<decltype(out)>>(v);
+    return true;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--headless") {
@@ -50,6 +72,20 @@ int main(int argc, char** argv) {
       dataDir = argv[++i];
     } else if (a == "--picker-file" && i + 1 < argc) {
       pickerFile = argv[++i];
+    } else if (a == "--offline-match") {
+      offlineMatch = true;
+    } else if (a == "--fast") {
+      fast = true;
+    } else if (a == "--seed" && i + 1 < argc) {
+      if (!number(i, match.seed)) {
+        usage();
+        return 2;
+      }
+    } else if (a == "--match-seconds" && i + 1 < argc) {
+      if (!number(i, match.playSeconds)) {
+        usage();
+        return 2;
+      }
     } else if (a == "--help" || a == "-h") {
       usage();
       return 0;
@@ -70,8 +106,16 @@ int main(int argc, char** argv) {
     eng::Engine engine;
     GameScenes::Boot(engine);
     long long ran = 0;
-    auto keepGoing = [&] { return !g_stop && (frames < 0 || ran < frames); };
-    if (headless) {
+    bool matchDone = false;
+    bool matchBack = true;
+    if (offlineMatch) {
+      OfflineMatch::Begin(match, [&](const OfflineMatchResult& r) {
+        matchDone = true;
+        matchBack = r.backAtMenu;
+      });
+    }
+    auto keepGoing = [&] { return !g_stop && !matchDone && (frames < 0 || ran < frames); };
+    if (headless && !(offlineMatch && !fast)) {
       while (keepGoing() && !engine.quitRequested()) {
         engine.Step(1.0 / 60.0);
         ++ran;
@@ -85,6 +129,10 @@ int main(int argc, char** argv) {
     }
     std::printf("grumbleball: ran %lld frames%s\n", ran, headless ? " headless" : "");
     std::fputs(DescribeMenu().c_str(), stdout);
+    if (offlineMatch && (!matchDone || !matchBack)) {
+      std::fprintf(stderr, "grumbleball: the offline match did not finish back at the menu\n");
+      return 1;
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "grumbleball: %s\n", e.what());
     return 1;

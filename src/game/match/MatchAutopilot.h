@@ -1,9 +1,10 @@
 #pragma once
 // A scripted pilot for the own spinner, for headless runs and tests: it steers through the input
-// layer the way a player's thumb would. Every frame it picks a target (the nearest other spinner
-// within reach, else the nearest star on the ground, else the arena's centre), turns the world
-// direction into stick coordinates (the free-for-all screen is turned by 225 degrees against the
-// arena) and holds the scripted stick there; near an enemy it presses the dash button.
+// layer the way a player's thumb would. Every frame it picks a target (the nearest star on the
+// ground, or the arena's centre when there is none; an enemy spinner that comes within reach
+// instead), turns the world direction into stick coordinates (the free-for-all screen is turned by
+// 225 degrees against the arena) and holds the scripted stick there; at a near enemy it presses
+// the dash button.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector.h"
@@ -12,8 +13,8 @@ class GameCharacter;
 
 class MatchAutopilot : public eng::Component {
  public:
-  // How near an enemy must be to be chased, and to be dashed at.
-  float chaseRange = 6.0f;
+  // How near an enemy must be to be chased and dashed at.
+  float chaseRange = 4.0f;
   float dashRange = 4.0f;
   // The screen's turn against the arena.
   static constexpr float kScreenTurnDegrees = 225.0f;

@@ -5,9 +5,11 @@
 #include "engine/ui/Widgets.h"
 #include "engine/view/View.h"
 #include "game/app/LocalizationItem.h"
+#include "game/battle/character/BattleControls.h"
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/world/BattleLinks.h"
+#include "game/battle/world/BattlePause.h"
 #include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
@@ -94,6 +96,8 @@ bool InstallMatch(GamePlay& root) {
   GameObject* obj = root.gameObject();
   eng::Ref<GamePlay> r(&root);
 
+  // The dash button's component and the camera rig.
+  SetUpBattleControls(root);
   // The own-character manager, when the root was built without one.
   if (!root.gameCharacterManager) {
     auto* m = obj->AddComponent<GameCharacterManager>();
@@ -121,10 +125,21 @@ bool InstallMatch(GamePlay& root) {
     start->gamePlay_2D = FindGamePlay2D();
     start->gamePlay_3D = root.Transform_3D;
     start->MapPos = root.MapPos;
-    GameObject* parent = root.Transform_3D ? root.Transform_3D.get() : obj;
+    // The battle camera hangs under the camera rig.
+    GameObject* parent = root.cameraFollow ? root.cameraFollow->gameObject()
+                                           : (root.Transform_3D ? root.Transform_3D.get() : obj);
     GameObject* cam = child(parent, "Camera_1", false);
     cam->AddComponent<eng::Camera>();
     start->Camera_1 = cam;
+    start->attachBattleCamera = [r](GameCharacter& own) {
+      if (r) AttachBattleCamera(*r, own);
+    };
+    start->resetCameraRig = [r] {
+      if (r && r->cameraFollow) r->cameraFollow->transform().setLocalPosition({0, 0, 0});
+    };
+    start->hidePauseUI = [r] {
+      if (r && r->gamePauseUI && r->gamePauseUI->IsOpen()) r->gamePauseUI->Hide();
+    };
     if (Main* menu = Main::Instance()) {
       start->main_UI = menu->Main_UI;
       if (menu->Main_Panel) start->main_Panel = menu->Main_Panel->gameObject();
@@ -155,6 +170,10 @@ bool InstallMatch(GamePlay& root) {
   };
   characters.gameOver = [r] {
     if (r && r->gameClearManager) r->gameClearManager->GameOver();
+  };
+  characters.battleCamera = [r]() -> eng::Camera* {
+    if (!r || !r->gameStartManager || !r->gameStartManager->Camera_1) return nullptr;
+    return r->gameStartManager->Camera_1->GetComponent<eng::Camera>();
   };
   characters.setBattleCameraSize = [r](float size) {
     if (!r || !r->gameStartManager || !r->gameStartManager->Camera_1) return;

@@ -10,12 +10,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/timing/Routine.h"
 #include "engine/timing/Timer.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/startup/StartupFixture.h"
+#include "game/battle/character/BattleControls.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GamePlay.h"
@@ -25,6 +27,7 @@
 #include "game/battle/world/WorldWidgets.h"
 #include "game/match/MasterClientManager.h"
 #include "game/match/MatchLinks.h"
+#include "game/match/GameStartManager.h"
 #include "game/match/MatchSetup.h"
 #include "game/match/OfflineMatch.h"
 #include "game/match/Zarq_NetworkManager.h"
@@ -46,6 +49,10 @@ class OfflineMatchTest : public ::testing::Test {
   eng::Engine engine;
   std::vector<Step> cleanUp;
   std::vector<std::string> said;
+  struct Counters {
+    double gold = 0;
+    int ladder = 0, kills = 0, stars = 0;
+  } atResult;
 
   void SetUp() override {
     ResetMatchLinks();
@@ -58,7 +65,14 @@ class OfflineMatchTest : public ::testing::Test {
     for (int i = 0; i < 60 && !(Main::Instance() && Main::Instance()->Started()); ++i) engine.Step(1.0 / 60);
     ASSERT_TRUE(Main::Instance() && Main::Instance()->Started()) << StartupTrace::Dump();
     ASSERT_TRUE(InstallMatch());
-    root()->gameClearManager->onStep = [this](const std::string& s) { cleanUp.push_back({eng::Time::time(), s}); };
+    root()->gameClearManager->onStep = [this](const std::string& s) {
+      cleanUp.push_back({eng::Time::time(), s});
+      // The counters as the result panel read them (it has just been shown).
+      if (s == "result panel") {
+        GameScoreManager& score = *root()->gameScoreManager;
+        atResult = {score.currentGold.value(), score.LadderScore, score.currentKillCount, score.currentStarPoint};
+      }
+    };
   }
   void TearDown() override { ResetMatchLinks(); }
 
@@ -129,9 +143,6 @@ TEST_F(OfflineMatchTest, AMatchRunsToItsEndReturnsToTheMenuAndTheNextOneStartsCl
 
   // A second request in the same match changes nothing.
   root()->gameClearManager->GameOver_Force();
-  const double coinsAtEnd = root()->gameScoreManager->currentGold.value();
-  const int ladderAtEnd = root()->gameScoreManager->LadderScore;
-  const int killsThisMatch = root()->gameScoreManager->currentKillCount;
   ASSERT_TRUE(until([&] { return run->Finished(); }, 60)) << run->result.lines.back();
   const OfflineMatchResult& res = run->result;
   ASSERT_TRUE(res.ended);
@@ -156,11 +167,11 @@ TEST_F(OfflineMatchTest, AMatchRunsToItsEndReturnsToTheMenuAndTheNextOneStartsCl
   // The result panel stored the match.
   EXPECT_TRUE(panel().gameObject()->activeSelf());
   EXPECT_TRUE(panel().CountingDone());
-  EXPECT_EQ(store().GetData("LadderScore"), std::to_string(ladderAtEnd));
+  EXPECT_EQ(store().GetData("LadderScore"), std::to_string(atResult.ladder));
   EXPECT_EQ(res.ladderScore, store().GetLadderScore());
-  EXPECT_EQ(store().GetKillCount(), killsBefore + killsThisMatch);
-  EXPECT_DOUBLE_EQ(store().GetCoin(), coinsBefore + (coinsAtEnd - coinsBefore) + panel().lastBoxGold);
-  EXPECT_EQ(res.score, root()->gameScoreManager->currentStarPoint.value());
+  EXPECT_EQ(store().GetKillCount(), killsBefore + atResult.kills);
+  EXPECT_DOUBLE_EQ(store().GetCoin(), coinsBefore + (atResult.gold - coinsBefore) + panel().lastBoxGold);
+  EXPECT_EQ(res.score, atResult.stars);
 
   // Back to the menu, refreshed, nothing left of the match.
   const int refreshed = refreshes();
@@ -180,8 +191,13 @@ TEST_F(OfflineMatchTest, AMatchRunsToItsEndReturnsToTheMenuAndTheNextOneStartsCl
   OfflineMatch* again = OfflineMatch::Begin(second);
   ASSERT_TRUE(until([&] { return again->result.botsCreated >= 9 || again->Finished(); }, 30));
   EXPECT_EQ(again->result.botNames.front(), "AI_" + std::to_string(res.botsCreated));
-  EXPECT_EQ(root()->CharacterPos->children().size(), 1u);
+  ASSERT_EQ(root()->CharacterPos->children().size(), 1u);
   EXPECT_EQ(stepCount("GameOver"), 0);
+  // The camera rig follows the new own spinner, with the battle camera under it.
+  ASSERT_TRUE(root()->cameraFollow);
+  EXPECT_EQ(root()->cameraFollow->target.get(), root()->CharacterPos->children().front().get());
+  EXPECT_EQ(root()->gameStartManager->Camera_1->transform().parent(), &root()->cameraFollow->transform());
+  EXPECT_TRUE(root()->gameStartManager->Camera_1->activeSelf());
   root()->gameClearManager->GameOver_Force();
   ASSERT_TRUE(until([&] { return again->Finished(); }, 30));
   EXPECT_TRUE(again->result.ended);
