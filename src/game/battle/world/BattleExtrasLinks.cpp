@@ -11,10 +11,15 @@
 #include "game/backend/ZarqErrorManager.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterManager.h"
+#include "game/battle/character/GameCharacterMovements.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayRank.h"
+#include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GameScoreManager.h"
+#include "game/battle/world/Result_Panel.h"
+#include "game/match/GameStartManager.h"
+#include "game/match/MatchLinks.h"
 #include "game/menu/Main.h"
 #include "game/menu/SystemPopups.h"
 #include "game/menu/MenuLinks.h"
@@ -23,6 +28,7 @@ namespace {
 GamePlay* battle() { return GamePlay::Instance(); }
 GameStart* app() { return GameStart::Instance(); }
 LocalDataManager* local() { return app() ? app()->localDataManager.get() : nullptr; }
+GameStartManager* starter() { return battle() ? battle()->gameStartManager.get() : nullptr; }
 
 ExtrasLinks& storage() {
   static ExtrasLinks links;
@@ -55,22 +61,23 @@ GameCharacter* ExtrasLinks::OwnCharacter() const {
 bool ExtrasLinks::OwnCharacterInBattle() const {
   if (ownCharacterInBattle) return ownCharacterInBattle();
   GameCharacter* gc = OwnCharacter();
-  return gc && gc->currentStateType == GameCharacter::StateType::Battle;
+  return gc && gc->gameCharacterMovements &&
+         gc->gameCharacterMovements->CurrentState == GameCharacterMovements::State::Battle;
 }
 
 void ExtrasLinks::PlaySpark(GameCharacter& gc) const {
   if (playSpark) return playSpark(gc);
-  BattleLog("Play_Spark / no spark for the characters yet");
+  gc.Play_Spark();
 }
 
 void ExtrasLinks::CollisionOther(GameCharacter& gc, eng::Vector3 direction) const {
   if (collisionOther) return collisionOther(gc, direction);
-  BattleLog("CollisionOther / no bounce for the characters yet");
+  gc.CollisionOther(direction);
 }
 
 void ExtrasLinks::Dead(GameCharacter& gc) const {
   if (dead) return dead(gc);
-  BattleLog("Dead / no death for the characters yet");
+  gc.Dead();
 }
 
 void ExtrasLinks::SetMatchState(GameTimelineManager::State s) const {
@@ -80,28 +87,34 @@ void ExtrasLinks::SetMatchState(GameTimelineManager::State s) const {
 
 void ExtrasLinks::ResetGame() const {
   if (resetGame) return resetGame();
-  BattleLog("ResetGame / no match start manager yet");
+  if (GameStartManager* s = starter()) return s->ResetGame();
+  BattleLog("ResetGame / no match start manager");
 }
 
 void ExtrasLinks::CallGameStart() const {
   if (callGameStart) return callGameStart();
-  BattleLog("CallGameStart / no match start manager yet");
+  if (GameStartManager* s = starter()) return s->CallGameStart();
+  BattleLog("CallGameStart / no match start manager");
 }
 
 void ExtrasLinks::GameOverForce() const {
   if (gameOverForce) return gameOverForce();
+  if (battle() && battle()->gameClearManager) return battle()->gameClearManager->GameOver_Force();
   MenuLinksNow().ForceGameOver();
 }
 
 void ExtrasLinks::ResultClickMain() const {
   if (resultClickMain) return resultClickMain();
-  BattleLog("Result_Panel.Click_Main / no result panel yet");
+  if (Main* m = Main::Instance(); m && m->result_Panel) return m->result_Panel->Click_Main();
+  BattleLog("Result_Panel.Click_Main / no result panel");
 }
 
 void ExtrasLinks::ShowInterstitialGuarded() const {
-  if (!showInterstitial) return;
   try {
-    showInterstitial();
+    if (showInterstitial)
+      showInterstitial();
+    else
+      GetMatchLinks().CountInterstitial();
   } catch (const std::exception& e) {
     ZarqErrorManager::Report(ZarqErrorManager::ErrorTitle::AdNetworkManager, e.what());
   } catch (...) {
@@ -111,17 +124,20 @@ void ExtrasLinks::ShowInterstitialGuarded() const {
 
 eng::GameObject* ExtrasLinks::GamePlay2D() const {
   if (gamePlay2D) return gamePlay2D();
+  if (GameStartManager* s = starter(); s && s->gamePlay_2D) return s->gamePlay_2D.get();
   return MenuLinksNow().GamePlay2D();
 }
 
 eng::GameObject* ExtrasLinks::MainUI() const {
   if (mainUI) return mainUI();
+  if (GameStartManager* s = starter(); s && s->main_UI) return s->main_UI.get();
   Main* m = Main::Instance();
   return m ? m->Main_UI.get() : nullptr;
 }
 
 eng::GameObject* ExtrasLinks::MainPanel() const {
   if (mainPanel) return mainPanel();
+  if (GameStartManager* s = starter(); s && s->main_Panel) return s->main_Panel.get();
   Main* m = Main::Instance();
   return m && m->Main_Panel ? m->Main_Panel->gameObject() : nullptr;
 }

@@ -28,12 +28,11 @@ struct ExtrasLinks {
   // `GamePlay.gameCharacterManager.gameCharacter`.
   std::function<GameCharacter*()> ownCharacter;
   // Whether the own character is in the Battle movement state (`GameCharacterMovements.CurrentState`).
-  // Unset: an own character whose state is Battle.
   std::function<bool()> ownCharacterInBattle;
 
   // ---- the character's contact and death code ----
   // `GameCharacter.Play_Spark`, `GameCharacter.CollisionOther` (a bounce along a normalised
-  // direction) and `GameCharacter.Dead`. Unset: nothing, with a console line.
+  // direction) and `GameCharacter.Dead`; the character's own when unset.
   std::function<void(GameCharacter&)> playSpark;
   std::function<void(GameCharacter&, eng::Vector3 direction)> collisionOther;
   std::function<void(GameCharacter&)> dead;
@@ -42,16 +41,16 @@ struct ExtrasLinks {
   // The match state; the battle root's timeline when unset.
   std::function<void(GameTimelineManager::State)> setMatchState;
   // `GameStartManager.ResetGame`, `GameStartManager.CallGameStart`, `GameClearManager.GameOver_Force`
-  // (the menu links' forced game over when unset), `Result_Panel.Click_Main`.
+  // and `Result_Panel.Click_Main`; the battle root's and the menu root's when unset.
   std::function<void()> resetGame;
   std::function<void()> callGameStart;
   std::function<void()> gameOverForce;
   std::function<void()> resultClickMain;
-  // `AdNetworkManager.ShowInterstitial`; nothing while unset. A failure is reported under the ad
-  // manager's title.
+  // `AdNetworkManager.ShowInterstitial`; the match links' interstitial count when unset. A failure
+  // is reported under the ad manager's title.
   std::function<void()> showInterstitial;
-  // `GameStartManager.gamePlay_2D`, `main_UI`, `main_Panel`: the battle's 2D layer (the menu links'
-  // when unset), the menu frame and the menu's main panel (the menu root's when unset).
+  // `GameStartManager.gamePlay_2D`, `main_UI`, `main_Panel`: the battle's 2D layer, the menu frame
+  // and the menu's main panel; the match start manager's, else the menu's, when unset.
   std::function<eng::GameObject*()> gamePlay2D;
   std::function<eng::GameObject*()> mainUI;
   std::function<eng::GameObject*()> mainPanel;

@@ -11,8 +11,13 @@
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/battle/world/Orb.h"
+#include "game/battle/world/TeamBattleCrowns.h"
 #include "game/battle/world/TeamResults.h"
 #include "game/battle/world/WorldWidgets.h"
+#include "game/match/MatchLinks.h"
+#include "game/match/Team10vs10Manager.h"
+#include "game/menu/Main.h"
+#include "game/menu/ResultPrompts.h"
 
 using eng::GameObject;
 
@@ -138,5 +143,30 @@ BattleExtras BuildBattleExtras(GamePlay& root) {
   auto* tutorial = rootObj->AddComponent<TutorialManager>();
   tutorial->Tutorial = child(layer, "Tutorial", false);
   root.tutorialManager = tutorial;
+  ConnectBattleExtras(root);
   return out;
+}
+
+void ConnectBattleExtras(GamePlay& root) {
+  MatchLinks& match = GetMatchLinks();
+  match.showLastSurvivorPanel = [] {
+    GamePlay* r = GamePlay::Instance();
+    if (r && r->result_TheLastSurvivor_Panel) r->result_TheLastSurvivor_Panel->Show();
+  };
+  match.hideLastSurvivorPanel = [] {
+    GamePlay* r = GamePlay::Instance();
+    if (r && r->result_TheLastSurvivor_Panel) r->result_TheLastSurvivor_Panel->Hide();
+  };
+  match.showRatingPrompt = [] {
+    Main* m = Main::Instance();
+    if (m && m->result_Comment_1_Panel) m->result_Comment_1_Panel->Show();
+  };
+  match.showNicknamePanel = [] {
+    Main* m = Main::Instance();
+    if (m && m->result_SetNickName_Panel) m->result_SetNickName_Panel->Show();
+  };
+
+  auto* victory = root.gameObject()->GetComponentInChildren<Result_TeamBattle_Panel>(true);
+  if (victory && root.team10vs10Manager) root.team10vs10Manager->result_TeamBattle_Panel = victory;
+  if (victory && root.crownUI) root.crownUI->result_TeamBattle_Panel = victory;
 }

@@ -34,6 +34,13 @@ struct BattleExtras {
 // The templates of the orbs, the breakables and the effects, once per process.
 void RegisterBattleExtrasTemplates();
 
-// Builds the pieces onto the root and sets the root's references (comboUI, gamePauseUI,
-// result_TheLastSurvivor_Panel, gameEffectManager, gameCameraEffectManager, tutorialManager).
+// Builds the pieces onto the root, sets the root's references (comboUI, gamePauseUI,
+// result_TheLastSurvivor_Panel, gameEffectManager, gameCameraEffectManager, tutorialManager) and
+// connects them (ConnectBattleExtras).
 BattleExtras BuildBattleExtras(GamePlay& root);
+
+// Points the match flow at the pieces: the match links' last-survivor panel, rating prompt and
+// nickname panel (the battle root's and the menu root's, looked up at each call), and the victory
+// panel of the 10 vs 10 manager and the crown display that the root holds now. Call again after
+// the match components are installed.
+void ConnectBattleExtras(GamePlay& root);

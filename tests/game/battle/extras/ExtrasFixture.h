@@ -27,6 +27,7 @@
 #include "game/battle/world/GamePlayScene.h"
 #include "game/battle/world/GroundItemContext.h"
 #include "game/battle/world/GroundItemNetwork.h"
+#include "game/match/MatchLinks.h"
 #include "game/menu/MenuLinks.h"
 #include "realtime/RoomSession.h"
 
@@ -112,6 +113,7 @@ class ExtrasTest : public ::testing::Test {
     ResetExtrasLinks();
     ResetComboLinks();
     ResetMenuLinks();
+    ResetMatchLinks();
     eng::Random::Seed(16);
     RegisterCharacterTemplates();
     RegisterGroundItemTemplates();
@@ -138,6 +140,7 @@ class ExtrasTest : public ::testing::Test {
     ResetExtrasLinks();
     ResetComboLinks();
     ResetMenuLinks();
+    ResetMatchLinks();
     ResetLinks();
   }
 

@@ -16,6 +16,7 @@
 #include "game/battle/world/WorldPool.h"
 #include "game/battle/world/WorldWidgets.h"
 #include "game/menu/BackButtonManager.h"
+#include "game/match/MatchLinks.h"
 #include "game/menu/Game_Pause.h"
 
 using State = GameTimelineManager::State;
@@ -171,6 +172,22 @@ TEST_F(PauseAndResults, TheMvpPanelAddsItsStarsOncePerMatch) {
   panel->Hide();
   panel->Show();
   EXPECT_EQ(mvp, 7);
+}
+
+TEST_F(PauseAndResults, TheMatchFlowOpensAndResetsTheMvpPanel) {
+  int playCount = 1;
+  ExtrasLinksNow().matchNumber = [&] { return playCount; };
+  ExtrasLinksNow().getMVPCount = [] { return 0; };
+  ExtrasLinksNow().setMVPCount = [](int) {};
+  Result_TheLastSurvivor_Panel* panel = extras.result_TheLastSurvivor_Panel;
+  GetMatchLinks().ShowLastSurvivorPanel();
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+  EXPECT_EQ(Score().currentStarPoint.value(), 50);
+  // The match reset hides it; a rematch that keeps the play count still pays.
+  GetMatchLinks().HideLastSurvivorPanel();
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
+  GetMatchLinks().ShowLastSurvivorPanel();
+  EXPECT_EQ(Score().currentStarPoint.value(), 100);
 }
 
 TEST_F(PauseAndResults, TheVictoryPanelPaysTheTeamRewardAndHandsOn) {
