@@ -11,8 +11,12 @@
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/world/BattleLinks.h"
+#include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GroundItems.h"
+#include "game/battle/world/TeamBattleCrowns.h"
+#include "game/battle/world/TeamResults.h"
+#include "game/match/GameStartManager.h"
 #include "game/match/TeamBattleManager.h"
 #include "game/menu/Main.h"
 #include "realtime/RoomClient.h"
@@ -161,38 +165,34 @@ Main_SearchingForPlayers_Not* TeamBattleContext::NoMatchPopup() {
 }
 
 void TeamBattleContext::StopController(GameCharacter& gc) {
-  if (stopController)
-    stopController(gc);
-  else
-    Log("TeamBattle / no controller stop for " + gc.NickName);
+  if (stopController) return stopController(gc);
+  gc.StopController();
 }
 
 void TeamBattleContext::GameOver() {
-  if (gameOver)
-    gameOver();
-  else
-    Log("TeamBattle / no game over");
+  if (gameOver) return gameOver();
+  GamePlay* root = battle();
+  if (root && root->gameClearManager) return root->gameClearManager->GameOver();
+  Log("TeamBattle / no game over");
 }
 
 void TeamBattleContext::ShowVictoryPanel() {
-  if (showVictoryPanel)
-    showVictoryPanel();
-  else
-    Log("TeamBattle / no victory panel");
+  if (showVictoryPanel) return showVictoryPanel();
+  CrownUI* crowns = Crowns();
+  if (crowns && crowns->result_TeamBattle_Panel) return crowns->result_TeamBattle_Panel->Show();
+  Log("TeamBattle / no victory panel");
 }
 
 void TeamBattleContext::MapSpeedUp(GameCharacter& gc) {
-  if (mapSpeedUp)
-    mapSpeedUp(gc);
-  else
-    Log("TeamBattle / no pad boost for " + gc.NickName);
+  if (mapSpeedUp) return mapSpeedUp(gc);
+  gc.Map_SpeedUp();
 }
 
 void TeamBattleContext::ResetGame() {
-  if (resetGame)
-    resetGame();
-  else
-    Log("TeamBattle / no match reset");
+  if (resetGame) return resetGame();
+  GamePlay* root = battle();
+  if (root && root->gameStartManager) return root->gameStartManager->ResetGame();
+  Log("TeamBattle / no match reset");
 }
 
 int TeamBattleContext::UpgradeLevel(int index) {

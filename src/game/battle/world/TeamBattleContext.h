@@ -5,10 +5,10 @@
 // calls (stopping the own character, game over, the victory panel, the match start and return).
 //
 // Every answer has a default through the root objects (GameStart::Instance(),
-// GamePlay::Instance(), Main::Instance()) and the character context's room client. Hooks that
-// belong to code outside the team battle (the controller stop, game over, the victory panel, the
-// pad boost, the match start and return) are skipped, with a console line, while unset. A test, or
-// a process running more than one game, gives each game a context of its own.
+// GamePlay::Instance(), Main::Instance()) and the character context's room client: game over
+// through the battle root's game-over manager, the victory panel through the crown display, the
+// match reset through the match start, the controller stop and the pad boost through the
+// character. A test, or a process running more than one game, gives each game a context of its own.
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,15 +92,15 @@ class TeamBattleContext {
   virtual std::vector<GameCharacter*> Characters();
 
   // ---- operations of other parts ----
-  // `GameCharacter.StopController`.
+  // `GameCharacter.StopController`; the character's when unset.
   std::function<void(GameCharacter&)> stopController;
-  // `GameClearManager.GameOver` (3 s).
+  // `GameClearManager.GameOver` (3 s); the battle root's when unset.
   std::function<void()> gameOver;
-  // `Result_TeamBattle_Panel.Show` (pays the victory reward).
+  // `Result_TeamBattle_Panel.Show` (pays the victory reward); the crown display's panel when unset.
   std::function<void()> showVictoryPanel;
-  // `GameCharacter.Map_SpeedUp`.
+  // `GameCharacter.Map_SpeedUp`; the character's when unset.
   std::function<void(GameCharacter&)> mapSpeedUp;
-  // `GameStartManager.ResetGame`.
+  // `GameStartManager.ResetGame`; the battle root's when unset.
   std::function<void()> resetGame;
   // `GameStartManager.GameStart_AfterMatchUsers_TeamBattle3vs3`; unset: this copy waits for the
   // room's "State" to read "GameStart" and starts the match (TeamBattleManager::StartMatch).

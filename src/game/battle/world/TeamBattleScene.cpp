@@ -8,6 +8,7 @@
 #include "game/battle/world/TeamBattleClock.h"
 #include "game/battle/world/TeamBattleContext.h"
 #include "game/battle/world/TeamBattleCrowns.h"
+#include "game/battle/world/TeamResults.h"
 #include "game/battle/world/WorldWidgets.h"
 #include "game/match/TeamBattleManager.h"
 
@@ -53,6 +54,9 @@ void AddTeamBattle3vs3(GamePlay& root, TeamBattleContext* context) {
     crowns->Progress_Bar_Blue->setValue(0);
     root.crownUI = crowns;
   }
+  // The victory panel of the battle display, when it has been built.
+  if (!root.crownUI->result_TeamBattle_Panel)
+    root.crownUI->result_TeamBattle_Panel = rootObj->GetComponentInChildren<Result_TeamBattle_Panel>(true);
   if (!root.text_EndTime) {
     GameObject* obj = child(overlay, "Text_EndTime");
     auto* clock = obj->AddComponent<Text_EndTime>();

@@ -8,7 +8,7 @@ class Map_TeamBattle3vs3;
 class TeamBattleContext;
 
 // Adds the parts to a built battle root once (again: nothing changes) and gives them `context`
-// (the default context when null).
+// (the default context when null). The crown display opens the victory panel found under the root.
 void AddTeamBattle3vs3(GamePlay& root, TeamBattleContext* context = nullptr);
 
 // Builds the 3 vs 3 map under the battle root's map position and hands it to the team manager;

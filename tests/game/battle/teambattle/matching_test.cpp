@@ -10,6 +10,7 @@
 #include "game/battle/character/CharacterDisplay.h"
 #include "game/battle/character/GameCharacterTeamBattle.h"
 #include "game/battle/world/TeamBattlePoints.h"
+#include "game/match/TeamBattle3vs3Links.h"
 
 using Team = RoomTypes::Team;
 
@@ -149,9 +150,9 @@ TEST_F(TeamBattleMatching, TheOwnPlayerDiesDropsItsCrownsAndRespawnsOnItsSlot) {
   TeamBattleCharacter::AddCrownPoint(*gc);
   gc->transform().setPosition({9, 1, 9});
   gc->SetEnergy(0);
-  gc->isDead = true;
-
-  TeamBattleCharacter::TeamBattle_PlayerDead(*gc);
+  LinkTeamBattle3vs3(*ctx, *chars);
+  gc->Dead();
+  EXPECT_TRUE(gc->isDead);
   EXPECT_FALSE(gc->Spinner_Root->activeSelf());
   EXPECT_FALSE(gc->AuraPartsRoot->activeSelf());
   EXPECT_FALSE(gc->StatusInfo->gameObject()->activeSelf());
@@ -177,7 +178,7 @@ TEST_F(TeamBattleMatching, TheOwnPlayerDiesDropsItsCrownsAndRespawnsOnItsSlot) {
   EXPECT_EQ(gc->moveDir, eng::Vector3(0, 0, 0));
 
   // A death without crowns drops none and leaves the count.
-  TeamBattleCharacter::TeamBattle_PlayerDead(*gc);
+  gc->Dead();
   EXPECT_EQ(roomCrowns().size(), 2u);
   EXPECT_EQ(crowns().RedCount, 1);
 }

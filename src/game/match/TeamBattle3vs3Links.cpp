@@ -1,0 +1,37 @@
+#include "game/match/TeamBattle3vs3Links.h"
+
+#include "engine/core/Object.h"
+#include "game/battle/character/CharacterContext.h"
+#include "game/battle/character/GameCharacterTeamBattle.h"
+#include "game/battle/world/TeamBattleClock.h"
+#include "game/battle/world/TeamBattleContext.h"
+#include "game/battle/world/TeamBattleScene.h"
+#include "game/match/GameStartManager.h"
+#include "game/match/TeamBattleManager.h"
+#include "game/match/TeamMatching3vs3.h"
+
+void LinkTeamBattle3vs3(TeamBattleContext& context, GameStartManager& start) {
+  TeamBattleContext* ctx = &context;
+  eng::Ref<GameStartManager> gsm(&start);
+  start.team3vs3AfterJoin = [ctx] { TeamBattle3vs3AfterJoin(*ctx); };
+  start.team3vs3Begin = [ctx] {
+    if (TeamBattleManager* m = ctx->Manager()) m->StartMatch();
+    if (Main_SearchingForPlayers* popup = ctx->SearchingPopup()) popup->Hide();
+  };
+  start.team3vs3Stop = [ctx] { TeamBattle3vs3Stop(*ctx); };
+  context.afterMatchUsers = [gsm] {
+    if (gsm) gsm->GameStart_AfterMatchUsers_TeamBattle3vs3();
+  };
+  context.resetGame = [gsm] {
+    if (gsm) gsm->ResetGame();
+  };
+}
+
+void LinkTeamBattle3vs3(TeamBattleContext& context, CharacterContext& characters) {
+  TeamBattleContext* ctx = &context;
+  characters.teamBattlePlayerDead = [](GameCharacter& gc) { TeamBattleCharacter::TeamBattle_PlayerDead(gc); };
+  characters.teamBattleClockMode = [ctx] {
+    Text_EndTime* clock = ctx->Clock();
+    return clock ? static_cast<int>(clock->CurrentMode) : static_cast<int>(Text_EndTime::Mode::Normal);
+  };
+}
