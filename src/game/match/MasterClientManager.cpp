@@ -244,7 +244,9 @@ void MasterClientManager::MakeAIs() { eng::StartRoutine(this, MakeAIs_Timer(), k
 eng::Routine MasterClientManager::MakeAIs_Timer() {
   rt::RoomClient* r = room();
   if (!r || !IsMasterClient() || !r->room() || !r->room()->open) co_return;
-  if (masterClientManager_FFAMode &&
+  // The last fight of a free-for-all match takes no newcomers. The phase is only reset when a
+  // free-for-all match starts, so other room types do not read it.
+  if (Links().JoinRoomType() == RoomType::FFA && masterClientManager_FFAMode &&
       masterClientManager_FFAMode->CurrentState == MasterClientManager_FFAMode::State::FightTime)
     co_return;
   GamePlay* root = battle();

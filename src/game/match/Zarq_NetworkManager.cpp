@@ -276,3 +276,8 @@ void Zarq_NetworkManager::onMasterClientSwitched(const rt::Player&) {
 void Zarq_NetworkManager::onOwnershipRequested(rt::NetObject& object, const rt::Player& requester) {
   if (TransferOwnershipOnRequest) Room().transferOwnership(object.viewId(), requester.actorNumber);
 }
+
+void Zarq_NetworkManager::onPlayerEntered(const rt::Player&) {
+  GamePlay* root = battle();
+  if (root && root->uiPlayers) root->uiPlayers->SetPlayerCount();
+}

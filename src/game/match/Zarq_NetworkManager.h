@@ -83,6 +83,8 @@ class Zarq_NetworkManager : public eng::Component, public rt::RoomListener {
   void onJoinRandomFailed(rt::ErrorCode code, const std::string& message) override;
   void onMasterClientSwitched(const rt::Player& newMaster) override;
   void onOwnershipRequested(rt::NetObject& object, const rt::Player& requester) override;
+  // Another player joined: the player-count display recounts.
+  void onPlayerEntered(const rt::Player& player) override;
 
  private:
   void Bind(rt::RoomClient& client);

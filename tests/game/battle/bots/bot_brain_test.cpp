@@ -10,8 +10,13 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
+#include "game/battle/character/CharacterData.h"
+#include "game/battle/character/CharacterNetwork.h"
+#include "game/battle/character/CharacterTemplates.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterAI.h"
+#include "game/battle/character/GameCharacterManager.h"
+#include "realtime/RoomSession.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/WorldPool.h"
 
@@ -189,6 +194,50 @@ TEST_F(BotBrain, DashRunsForTheDashTimeAndOnlyAfterTheCoolDown) {
   ai.isRun = false;
   ai.Dash();
   EXPECT_FALSE(ai.isRun);
+}
+
+// The same answer through the damage of a real hit, with the characters of an offline room.
+TEST(BotInARoom, ADefencerHitByAPlayerTakesItAsItsEnemy) {
+  eng::Engine engine;
+  eng::Random::Seed(77);
+  RegisterCharacterTemplates();
+  rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  TestContext ctx{"Game"};
+  ctx.room = &session;
+  ctx.profile = AnnProfile();
+  CharacterNetwork net{ctx};
+  net.Attach();
+  ASSERT_TRUE(session.setOfflineMode(true));
+  session.service();
+  ASSERT_TRUE(session.joinRandomRoom());
+  session.service();
+  auto* manager = ctx.root->AddComponent<GameCharacterManager>();
+  manager->context = &ctx;
+  GameCharacter* player = manager->MakeMyGameCharacter();
+  ASSERT_NE(player, nullptr);
+
+  CharacterData::BotInput b;
+  b.position = {0, 0, 0};
+  b.nickName = "AI_0";
+  rt::InstantiateOptions o;
+  o.position = {1000, 0, 0};
+  o.roomObject = true;
+  o.data = CharacterData::MakeBot(b);
+  rt::NetObject* obj = session.instantiate(CharacterNetwork::kBotTemplate, o);
+  ASSERT_NE(obj, nullptr);
+  GameCharacter* bot = net.Character(obj->viewId());
+  ASSERT_TRUE(bot && bot->gameCharacter_AI);
+  AI& ai = *bot->gameCharacter_AI;
+  ai.aiType = AI::AIType::Defencer;
+  ai.Loop_Defence();
+  bot->isShield = false;
+  player->isShield = false;
+
+  const int before = bot->currentEnergy;
+  bot->AddDamage(player->gameObject()->name(), 5, false);
+  EXPECT_LT(bot->currentEnergy, before);
+  EXPECT_EQ(ai.state, AI::State::Combat);
+  EXPECT_EQ(ai.Enemy.get(), player->gameObject());
 }
 
 TEST(BotHeading, IsNormalisedBeforeItsHeightIsDropped) {
