@@ -7,8 +7,13 @@
 #include "game/battle/world/TeamBattleContext.h"
 #include "game/battle/world/TeamBattleScene.h"
 #include "game/match/GameStartManager.h"
+#include "game/match/MatchNetwork.h"
 #include "game/match/TeamBattleManager.h"
 #include "game/match/TeamMatching3vs3.h"
+
+static_assert(TeamBattleViews::kTeamBattleManager == MatchNetwork::kTeamBattleView,
+              "the team manager answers on the match network's team battle view");
+static_assert(TeamBattleViews::kCrownUI > MatchNetwork::kTeamBattleView, "the crown display has a view of its own");
 
 void LinkTeamBattle3vs3(TeamBattleContext& context, GameStartManager& start) {
   TeamBattleContext* ctx = &context;

@@ -130,8 +130,9 @@ class TeamBattleContext {
 TeamBattleContext& DefaultTeamBattleContext();
 
 // The scene views of the team battle: networked components that are part of the scene on every
-// copy, reached by remote calls under these fixed view ids.
+// copy, reached by remote calls under these fixed view ids (the team manager's is the match
+// network's team battle view; the crown display's follows it).
 namespace TeamBattleViews {
-inline constexpr int kTeamBattleManager = 301;
-inline constexpr int kCrownUI = 302;
+inline constexpr int kTeamBattleManager = 4;
+inline constexpr int kCrownUI = 5;
 }  // namespace TeamBattleViews

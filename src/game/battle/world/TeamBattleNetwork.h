@@ -5,7 +5,8 @@
 // copy created through it gets its team battle part with this game's context. Objects of every
 // other template, and their calls, go on to the next handler.
 //
-// A 3 vs 3 game chains it in front of the ground items' and the characters' handlers.
+// A 3 vs 3 game chains it in front of the match network (ground items, characters, the other scene
+// views), which then sees everything that is not the team battle's.
 #include <cstdint>
 #include <string>
 
