@@ -6,7 +6,6 @@
 
 #include "engine/core/Transform.h"
 #include "engine/json/Record.h"
-#include "engine/physics/Physics.h"
 #include "engine/pool/Pool.h"
 #include "engine/random/Random.h"
 #include "engine/timing/Timer.h"
@@ -18,6 +17,7 @@
 #include "game/app/TXSceneManager.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterManager.h"
+#include "game/battle/character/PositionRules.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/BattleMessages.h"
 #include "game/battle/world/GameClearManager.h"
@@ -93,6 +93,8 @@ void GameStartManager::Show(const eng::Ref<eng::GameObject>& obj, bool on) {
 void GameStartManager::CallGameStart() {
   for (const std::string& key : PreloadedTexts()) (void)Links().Localize(key);
   MatchLinks& links = GetMatchLinks();
+  // A result commit that waited for the user-data synchroniser goes now.
+  links.FlushPendingCommits();
   links.SaveIdleCoin();
 
   std::vector<std::string> hints{"1"};
@@ -395,22 +397,7 @@ void GameStartManager::ResetGame() {
 // ---- positions --------------------------------------------------------------------------------------------
 
 eng::Vector3 GameStartManager::CheckPositionArea(eng::Vector3 src, eng::Vector3 dir) {
-  static const char* const kBlocking[] = {"Wall", "OtherPlayer", "Mob"};
-  auto blocks = [](const eng::RaycastHit& h) {
-    for (const char* tag : kBlocking)
-      if (h.tag() == tag) return true;
-    return false;
-  };
-  constexpr float kLength = 0.8f;
-  for (const eng::RaycastHit& hit : eng::Physics::RaycastAll(src, dir, kLength)) {
-    if (!blocks(hit)) continue;
-    const eng::Vector3 n = hit.normal;
-    const eng::Vector3 slid = dir - n * eng::Vector3::Dot(dir, n);
-    for (const eng::RaycastHit& again : eng::Physics::RaycastAll(src, slid, kLength))
-      if (blocks(again)) return {0, 0, 0};
-    return slid;
-  }
-  return dir;
+  return PositionRules::CheckPositionArea(src, dir);
 }
 
 eng::Vector3 GameStartManager::GetRandomPosition(GroundItemManager::GroundItemType itemType) {

@@ -88,7 +88,7 @@ int Result_Panel::CountedUpgradeLevels() {
 int Result_Panel::HoneyPerBox() const {
   const int n = boxEntry(0, 0);
   if (n <= 0)
-    GetMatchLinks().Report(Title::GameCharacter, "Result_Panel / ResultCoinBox[0] is not a positive box size");
+    GetMatchLinks().Report(Title::GameStartManager, "Result_Panel / ResultCoinBox[0] is not a positive box size");
   return n;
 }
 
