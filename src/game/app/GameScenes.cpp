@@ -27,13 +27,17 @@
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 #include "game/app/TXSceneManager.h"
+#include "game/backend/AccountSetup.h"
+#include "game/backend/CrossPromotion.h"
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolContext.h"
 #include "game/backend/ZarqErrorManager.h"
+#include "game/battle/world/BattleExtrasScene.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
+#include "game/menu/ResultPrompts.h"
 #include "engine/ui/Widgets.h"
 #include "game/menu/UIPopUpManager.h"
 #include "platform/device/DeviceFacts.h"
@@ -210,6 +214,10 @@ void buildStartUp(eng::Scene&) {
   root->gameSoundManager->gameSettingManager = root->gameSettingManager;
   buildBackend(rootObj, root, storage);
   AddPlatformWrappers(rootObj, root, canvas, eng::Settings::instance(), storage.dataFolder(), HttpService::Client());
+  // The account managers; the menu's system popups are registered first so that the account
+  // flows open the same (labelled) popups as the menu.
+  RegisterSystemPopupTemplates();
+  AccountSetup::Install(*root);
 }
 
 void buildMain(eng::Scene&) {
@@ -232,15 +240,33 @@ void buildMain(eng::Scene&) {
   main->Text_Stage = label("Text_Stage", mainPanel);
   main->Text_Version = label("Text_Version", mainPanel);
   main->Button_Mail = GameObject::Create("Button_Mail", mainPanel);
+  // The small promotion button: transparent until a promoted game's picture has loaded.
+  auto widget = [](const char* name, GameObject* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<eng::RectTransform>();
+    return g;
+  };
+  GameObject* promo = widget("Button_CrossPromotion", mainPanel);
+  promo->SetActive(false);
+  auto* promoButton = promo->AddComponent<Button_CrossPromotion>();
+  promoButton->Button_CrossPromotion_Root = promo->AddComponent<eng::Image>();
+  GameObject* mask = widget("Button_CrossPromotion_Mask", promo);
+  promoButton->Button_CrossPromotion_Mask = mask->AddComponent<eng::Image>();
+  promoButton->crossPromotionImage = widget("CrossPromotionImage", mask)->AddComponent<eng::Image>();
+  promoButton->CrossText = widget("CrossText", promo);
+  promoButton->CrossText->AddComponent<eng::Label>()->setText("More games");
+  promo->SetActive(true);
   main->Main_Tutorial_Panel = inactive("Main_Tutorial_Panel", canvas);
 
   auto* popups = addManager<UIPopUpManager>(mainObj, "UIPopUpManager");
   popups->Main_UI_Canvas = canvas;
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
+  BuildResultPrompts(*main, canvas);
 
   // The battle runs inside this scene under its own root.
-  BuildBattleRoot(GameObject::Create("GamePlay"));
+  GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));
+  BuildBattleExtras(*battle);
 }
 
 }  // namespace

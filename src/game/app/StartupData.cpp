@@ -14,6 +14,7 @@
 #include "game/app/LocalizationDataManager.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
+#include "game/backend/NoticeManager.h"
 #include "game/backend/ProtocolRecords.h"
 
 namespace {
@@ -64,12 +65,12 @@ void StartupData::CopyStoredVersions() {
   if (!root) return;
   if (root->balanceDataManager) root->balanceDataManager->VersionCheck();
   if (root->localizationDataManager) root->localizationDataManager->VersionCheck();
-  // The notice version comes with the notice manager (NoticeManager.VersionCheck).
+  if (root->noticeManager) root->noticeManager->VersionCheck();
   StartupTrace::Step("data-set versions copied: balance " +
                      std::to_string(root->staticSet ? root->staticSet->BalanceDataVersion.value() : 0) +
                      ", localisation " +
                      std::to_string(root->staticSet ? root->staticSet->LocalizationDataVersion.value() : 0) +
-                     "; notice version (not built yet)");
+                     ", notice " + std::to_string(root->staticSet ? root->staticSet->NoticeDataVersion.value() : 0));
 }
 
 bool StartupData::WillInstallBuiltInData() {

@@ -5,7 +5,8 @@
 #include "game/app/GameStart.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
-#include "game/backend/LoginManager.h"  // login step
+#include "game/backend/CrossPromotion.h"
+#include "game/backend/LoginManager.h"
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
@@ -66,7 +67,12 @@ void Main::ResetScore() {
   step(kStart, 1, 11, "GameScoreManager.ResetScore");
   battle->gameScoreManager->ResetScore();
 }
-void Main::ShowCrossPromotion() { notYet(kStart, 2, 11, "CrosspromotionManager.Show"); }
+void Main::ShowCrossPromotion() {
+  GameStart* root = GameStart::Instance();
+  if (!root || !root->crosspromotionManager) return notYet(kStart, 2, 11, "CrosspromotionManager.Show");
+  step(kStart, 2, 11, "CrosspromotionManager.Show");
+  root->crosspromotionManager->Show();
+}
 void Main::SetAdsTickData() { notYet(kStart, 3, 11, "AdsTickManager.SetData"); }
 void Main::LoadBalanceCache() {
   step(kStart, 4, 11, "GameBalanceManager.LoadData");

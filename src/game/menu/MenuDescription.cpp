@@ -7,7 +7,12 @@
 #include "game/app/Main_OutDiskSpace.h"
 #include "game/app/StaticSet.h"
 #include "game/app/TXSceneManager.h"
+#include "game/app/InstantDeviceID.h"
+#include "game/backend/LoginManager.h"
+#include "game/backend/NetworkManager.h"
 #include "game/menu/Main.h"
+#include "game/menu/UIPopUp.h"
+#include "game/menu/UIPopUpManager.h"
 
 std::string DescribeMenu() {
   std::string out;
@@ -34,5 +39,24 @@ std::string DescribeMenu() {
   }
   if (root && root->txSceneManager)
     out += std::string("  busy overlay: ") + (root->txSceneManager->LoadingViewShown() ? "shown" : "hidden") + "\n";
+  if (root && root->txSceneManager && root->txSceneManager->LongLoadingTextShown()) out += "  long-loading text: shown\n";
+  if (root && root->loginManager) {
+    if (root->loginManager->LoginCount() > 0 && root->instantDeviceID)
+      out += "  account: logged in, user " + std::to_string(root->instantDeviceID->GetUniqueID()) + "\n";
+    else
+      out += "  account: not logged in\n";
+  }
+  if (root && root->networkManager && root->networkManager->NetworkLost && root->networkManager->NetworkLost->activeSelf())
+    out += "  network-error panel: shown\n";
+  if (main->uiPopUpManager) {
+    const UIPopUp* last = nullptr;  // types that share one object name it once
+    for (int t = 0; t < UIPopUpManager::kTypeCount; ++t) {
+      const UIPopUpManager::TypeInfo* info = UIPopUpManager::Info(t);
+      UIPopUp* p = info ? main->uiPopUpManager->Cached(info->type) : nullptr;
+      if (!p || p == last || !p->IsOpen()) continue;
+      last = p;
+      out += std::string("  popup open: ") + info->name + "\n";
+    }
+  }
   return out;
 }

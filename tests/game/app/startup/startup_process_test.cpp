@@ -1,5 +1,10 @@
 // Runs the game binary as the player would and reads what it prints.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -27,6 +32,59 @@ struct TempFolder {
   }
   std::string path;
 };
+
+// The local backend as its own process on a free loopback port, stopped with the object.
+class BackendProcess {
+ public:
+  explicit BackendProcess(const std::string& db) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      const std::string exe = std::string(GRUMBLE_BINARY_DIR) + "/tools/local-backend/grumbleball-backend";
+      execl(exe.c_str(), exe.c_str(), "--port", "0", "--db", db.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    // The first line is the chosen port.
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    port_ = std::atoi(line.c_str());
+  }
+  ~BackendProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  BackendProcess(const BackendProcess&) = delete;
+  BackendProcess& operator=(const BackendProcess&) = delete;
+  int port() const { return port_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+// A loopback port that nothing listens on: connections to it are refused at once.
+int ClosedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  if (fd >= 0) close(fd);
+  return port;
+}
 
 struct GameRun {
   int status = -1;
@@ -59,41 +117,72 @@ bool Has(const std::string& out, const std::string& what) { return out.find(what
 
 }  // namespace
 
+// Against the local backend; the frames are paced on the wall clock (60 a second) so that the
+// login replies arrive within the run.
 TEST(GameBinary, TracesTheStartUpAndShowsTheMenu) {
   TempFolder tmp;
   const std::string& dir = tmp.path;
   ASSERT_FALSE(dir.empty());
-  GameRun r = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB=", "--headless --frames 10 --trace --data '" + dir + "'");
+  BackendProcess backend(dir + "/backend.db");
+  ASSERT_GT(backend.port(), 0);
+  const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                          std::to_string(backend.port());
+  const std::string args = "--frames 120 --trace --data '" + dir + "/game'";
+  GameRun r = RunGame(env, args);
   SCOPED_TRACE(r.out);
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(Has(r.out, "[frame 1] splash scene loaded"));
   EXPECT_TRUE(Has(r.out, "[frame 3] GameStart.ManagedStart"));
   EXPECT_TRUE(Has(r.out, "[frame 4] LocalDataManager.ReadyGameStart"));
   EXPECT_TRUE(Has(r.out, "[frame 6] Main.ManagedStart"));
+  EXPECT_TRUE(Has(r.out, "[frame 6] LoginManager.FirstCheck: first run, create then login"));
   EXPECT_TRUE(Has(r.out, "[frame 6] main menu up"));
-  EXPECT_TRUE(Has(r.out, "ran 10 frames headless"));
+  EXPECT_TRUE(Has(r.out, "LoginManager: login applied, user 1"));
+  EXPECT_TRUE(Has(r.out, "ran 120 frames"));
   EXPECT_TRUE(Has(r.out, "Text_Version: 1.1.0"));
   EXPECT_TRUE(Has(r.out, "busy overlay: hidden"));
+  EXPECT_TRUE(Has(r.out, "account: logged in, user 1"));
+  EXPECT_FALSE(Has(r.out, "long-loading text: shown"));
+  EXPECT_FALSE(Has(r.out, "popup open:"));
   EXPECT_TRUE(Has(r.out, "[frame 4] built-in balance set: installed (fast path)"));
   const std::string gold = DefaultGold();
   EXPECT_TRUE(Has(r.out, "[frame 4] first coins: " + gold + " granted"));
   EXPECT_TRUE(Has(r.out, "equipped spinner: Spinner_80000 (grade 0)"));
 
-  // A second process on the same folder finds everything in place.
-  GameRun again = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB=", "--headless --frames 10 --trace --data '" + dir + "'");
+  // A second process on the same folder finds everything in place and logs in to the same account.
+  GameRun again = RunGame(env, args);
   SCOPED_TRACE(again.out);
   ASSERT_EQ(again.status, 0);
   EXPECT_TRUE(Has(again.out, "built-in balance set: already installed"));
   EXPECT_TRUE(Has(again.out, "first coins: none granted"));
   EXPECT_TRUE(Has(again.out, "default spinner: spinners already stored"));
   EXPECT_FALSE(Has(again.out, "long-loading text shown"));
-  EXPECT_TRUE(Has(again.out, "first coins: none granted"));
+  EXPECT_TRUE(Has(again.out, "LoginManager.FirstCheck: login then version check"));
+  EXPECT_TRUE(Has(again.out, "account: logged in, user 1"));
+  EXPECT_TRUE(Has(again.out, "busy overlay: hidden"));
+}
+
+// No backend on the port: the run ends with the menu up, the network-error panel offering the
+// retry and no long-loading text.
+TEST(GameBinary, FirstRunWithoutBackendShowsTheMenuAndTheNetworkError) {
+  TempFolder tmp;
+  GameRun r = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                          std::to_string(ClosedPort()),
+                      "--frames 30 --data '" + tmp.path + "'");
+  SCOPED_TRACE(r.out);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(Has(r.out, "main menu:\n"));
+  EXPECT_TRUE(Has(r.out, "account: not logged in"));
+  EXPECT_TRUE(Has(r.out, "network-error panel: shown"));
+  EXPECT_FALSE(Has(r.out, "long-loading text: shown"));
+  EXPECT_TRUE(Has(r.out, "busy overlay: hidden"));
 }
 
 TEST(GameBinary, LowStorageShowsOnlyThePanel) {
   TempFolder tmp;
   const std::string& dir = tmp.path;
-  GameRun r = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB=49", "--headless --frames 10 --trace --data '" + dir + "'");
+  GameRun r = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB=49 GRUMBLE_BACKEND_PORT=" + std::to_string(ClosedPort()),
+                      "--headless --frames 10 --trace --data '" + dir + "'");
   SCOPED_TRACE(r.out);
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(Has(r.out, "disk gate: 49 MB free, fail"));

@@ -1,19 +1,92 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "BackendServer.h"
+#include "LocalBackend.h"
 #include "StartupFixture.h"
 #include "engine/audio/AudioCues.h"
 #include "engine/core/Settings.h"
 #include "game/app/AppSwitch.h"
 #include "game/app/GameStart.h"
+#include "game/app/InstantDeviceID.h"
 #include "game/app/StaticSet.h"
 #include "game/app/TXSceneManager.h"
+#include "game/backend/CrossPromotion.h"
+#include "game/backend/LoginManager.h"
+#include "game/backend/NetworkDataQueue.h"
+#include "game/backend/NetworkManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/menu/Main.h"
 #include "platform/device/DeviceFacts.h"
 
 using startup_test::StartupRun;
 
+namespace {
+
+// The local backend in this process on a free loopback port, with a store of its own.
+class Backend {
+ public:
+  Backend() {
+    localbackend::BackendConfig config;
+    config.dbPath = ":memory:";
+    config.errorLogPassword = eng::Settings::instance().get("save.password");
+    backend_ = std::make_shared<localbackend::LocalBackend>(config);
+    server_ = std::make_shared<localbackend::BackendServer>(*backend_, localbackend::ServerOptions{});
+    server_->Start();
+  }
+  // The server stops on a thread of its own: stopping waits out the keep-alive time of the
+  // connection that the game's process-wide HTTP client keeps open, which no test waits for.
+  // Both are kept to the end of the process.
+  ~Backend() {
+    static auto* kept = new std::vector<std::shared_ptr<void>>();
+    kept->push_back(backend_);
+    kept->push_back(server_);
+    std::thread([s = server_] { s->Stop(); }).detach();
+  }
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
+
+  int port() const { return server_->port(); }
+  localbackend::LocalBackend& operator*() { return *backend_; }
+  localbackend::LocalBackend* operator->() { return backend_.get(); }
+  std::vector<std::string> Kinds() const {
+    std::vector<std::string> out;
+    for (const auto& r : backend_->Received()) out.push_back(r.kindName);
+    return out;
+  }
+
+ private:
+  std::shared_ptr<localbackend::LocalBackend> backend_;
+  std::shared_ptr<localbackend::BackendServer> server_;
+};
+
+using Names = std::vector<std::string>;
+
+// Frames (with a short real pause each) until pred() holds; false after 10 s of wall clock.
+bool RunUntil(eng::Engine& engine, const std::function<bool()>& pred) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    engine.RunFrames(1, 1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+bool Settled() {
+  NetworkManager* n = GameStart::Instance() ? GameStart::Instance()->networkManager.get() : nullptr;
+  return n && !n->IsNetwork && !n->CurrentRecord() && n->Queue().IsEmpty();
+}
+
+}  // namespace
+
 TEST_F(StartupRun, FreshStartFrameByFrame) {
+  Backend backend;
+  temp.PointBackendAt(backend.port());
   Boot();
   Frames(8);
   SCOPED_TRACE(StartupTrace::Dump());
@@ -59,12 +132,21 @@ TEST_F(StartupRun, FreshStartFrameByFrame) {
     }
   }
   EXPECT_EQ(FrameOf("main menu up"), 6);
+  // The last step logs in: on the first run the account is created first; the long-loading text
+  // and the busy overlay stay up until the login reply is applied.
+  EXPECT_EQ(FrameOf("LoginManager.FirstCheck: first run, create then login"), 6);
+  EXPECT_LT(IndexOf("LoginManager.FirstCheck"), IndexOf("main menu up"));
 
   GameStart* gs = GameStart::Instance();
   ASSERT_NE(gs, nullptr);
+  ASSERT_TRUE(gs->loginManager);
+  ASSERT_TRUE(RunUntil(engine, [gs] { return gs->loginManager->LoginCount() == 1 && Settled(); }));
+  EXPECT_EQ(backend.Kinds(), (Names{"Create_v1", "Login_v4"}));
+  EXPECT_GT(gs->instantDeviceID->GetUniqueID(), 0);
   EXPECT_TRUE(gs->gameObject()->keptAcrossLoads());
   EXPECT_FALSE(gs->txSceneManager->LoadingViewShown());
   EXPECT_FALSE(gs->txSceneManager->LongLoadingTextShown());
+  EXPECT_FALSE(gs->networkManager->NetworkLost->activeSelf());
   EXPECT_FALSE(gs->checkDiskSpace->activeSelf());
   EXPECT_EQ(plat::DeviceFacts::SleepTimeout(), plat::DeviceFacts::kNeverSleep);
   ASSERT_NE(Main::Instance(), nullptr);
@@ -81,6 +163,80 @@ TEST_F(StartupRun, FreshStartFrameByFrame) {
   EXPECT_EQ(GameStart::Instance(), gs);
   EXPECT_EQ(Main::Instance()->gameObject()->scene()->name(), "Main_TX417");
   EXPECT_TRUE(Main::Instance()->Started());
+}
+
+// Nothing listens on the backend's port: the first send fails at once. The player is left with
+// the menu, the network-error panel offering the retry and no long-loading text.
+TEST_F(StartupRun, FirstRunWithoutBackendTakesTheLoadingTextDown) {
+  startup_test::LoopbackPort closed(false);
+  temp.PointBackendAt(closed.port());
+  Boot();
+  GameStart* gs = nullptr;
+  ASSERT_TRUE(RunUntil(engine, [&gs] {
+    gs = GameStart::Instance();
+    return gs && gs->networkManager && gs->networkManager->ContinueErrorCount() > 0;
+  })) << StartupTrace::Dump();
+  Frames(2);
+  SCOPED_TRACE(StartupTrace::Dump());
+  ASSERT_TRUE(Main::Instance() && Main::Instance()->Started());
+  EXPECT_TRUE(StartupTrace::Has("LoginManager.FirstCheck: first run, create then login"));
+  EXPECT_TRUE(StartupTrace::Has("network lost: "));
+  EXPECT_FALSE(gs->txSceneManager->LongLoadingTextShown());
+  EXPECT_FALSE(gs->txSceneManager->LoadingViewShown());
+  EXPECT_TRUE(gs->networkManager->NetworkLost->activeSelf());
+  EXPECT_EQ(gs->loginManager->LoginCount(), 0);
+  // The account creation waits at the head of the queue for the retry.
+  ASSERT_TRUE(gs->networkManager->CurrentRecord().has_value());
+  EXPECT_EQ(gs->networkManager->CurrentRecord()->ProtocolName, "Protocol_Create");
+}
+
+// The menu's second step shows the cross-promotion popup of the list that an earlier login
+// brought, once per run; the promotion button of the menu picks its entry too.
+TEST(StartupCrossPromotion, ListOfAnEarlierLoginShowsAtTheMenuStart) {
+  startup_test::TempStorage temp;
+  Backend backend;
+  temp.PointBackendAt(backend.port());
+  eng::Settings::instance().set("device.free_disk_mb", "");
+  eng::Settings::instance().set("reachability.force", "online");
+  backend->SetServerState("CrosspromotionData",
+                          R"({"CrossPromotionDataVersion":3,"CrosspromotionDataList":[{"CrossPromotion_AppID":9,)"
+                          R"("CrossPromotion_Title":"Other Game","CrossPromotion_Detail":"Try it",)"
+                          R"("CrossPromotion_StoreURL":"https://store.example/other","CrossPromotion_ImageURL_L":"",)"
+                          R"("CrossPromotion_ImageURL_S":"","CrossPromotion_VideoURL":""}]})");
+  auto popup = [] {
+    GameStart* gs = GameStart::Instance();
+    return gs && gs->crosspromotionManager ? gs->crosspromotionManager->PopUp_CrossPromotion_Normal.get() : nullptr;
+  };
+  {
+    StartupTrace::Clear();
+    eng::Engine engine;
+    GameScenes::Boot(engine);
+    ASSERT_TRUE(RunUntil(engine, [] {
+      return GameStart::Instance() && GameStart::Instance()->loginManager->LoginCount() == 1 && Settled();
+    })) << StartupTrace::Dump();
+    // The list came with the login, after the menu's start: nothing shown in this run.
+    EXPECT_TRUE(StartupTrace::Has("Main.ManagedStart 2/11 CrosspromotionManager.Show"));
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_FALSE(popup()->gameObject()->activeSelf());
+  }
+  // The next start shows it from the stored list.
+  StartupTrace::Clear();
+  eng::Engine engine;
+  GameScenes::Boot(engine);
+  engine.RunFrames(8, 1.0 / 60);
+  SCOPED_TRACE(StartupTrace::Dump());
+  ASSERT_TRUE(Main::Instance() && Main::Instance()->Started());
+  ASSERT_NE(popup(), nullptr);
+  EXPECT_TRUE(popup()->gameObject()->activeSelf());
+  EXPECT_EQ(popup()->textTitle->text(), "Other Game");
+  EXPECT_TRUE(GameStart::Instance()->crosspromotionManager->onlyOne);
+  eng::GameObject* buttonObj = eng::GameObject::Find("Button_CrossPromotion");
+  ASSERT_NE(buttonObj, nullptr);
+  EXPECT_EQ(buttonObj->scene()->name(), "Main_TX417");
+  auto* button = buttonObj->GetComponent<Button_CrossPromotion>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->storeURL, "https://store.example/other");
+  EXPECT_FALSE(button->isLoaded);  // no small picture in this entry
 }
 
 TEST(StartupDiskGate, ForcedFreeSpace) {
