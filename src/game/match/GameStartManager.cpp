@@ -15,6 +15,7 @@
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/TXSceneManager.h"
+#include "game/battle/character/BattleControls.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/character/PositionRules.h"
@@ -347,6 +348,9 @@ void GameStartManager::ResetGame() {
     showComponentObject(root->time_Team10vs10, false);
   }
   links.ClearSocialBuffers();
+  // No dash carries over into the menu or the next match.
+  if (root && root->Button_Action)
+    if (auto* dash = root->Button_Action->GetComponent<Button_Action>()) dash->ResetDash();
   if (GameSoundManager* s = sound()) {
     s->SoundStopAll();
     s->PlayBGM();

@@ -8,6 +8,7 @@
 #include "game/battle/character/BattleControls.h"
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/GameCharacterManager.h"
+#include "game/battle/world/BattleExtrasScene.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/BattlePause.h"
 #include "game/battle/world/GameClearManager.h"
@@ -194,5 +195,8 @@ bool InstallMatch(GamePlay& root) {
   items.getRandomPosition = [r](GroundItemManager::GroundItemType t) {
     return r && r->gameStartManager ? r->gameStartManager->GetRandomPosition(t) : eng::Vector3{0, 0, 0};
   };
+  // (The items' room client is set by the network manager when it binds its client.)
+  // The pause, result and victory pieces reach the match components installed above.
+  ConnectBattleExtras(root);
   return true;
 }

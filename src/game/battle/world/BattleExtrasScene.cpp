@@ -148,23 +148,29 @@ BattleExtras BuildBattleExtras(GamePlay& root) {
 }
 
 void ConnectBattleExtras(GamePlay& root) {
+  // Hooks someone has set already (a test, another front end) are kept, so connecting again at
+  // every match installation changes nothing.
   MatchLinks& match = GetMatchLinks();
-  match.showLastSurvivorPanel = [] {
-    GamePlay* r = GamePlay::Instance();
-    if (r && r->result_TheLastSurvivor_Panel) r->result_TheLastSurvivor_Panel->Show();
-  };
-  match.hideLastSurvivorPanel = [] {
-    GamePlay* r = GamePlay::Instance();
-    if (r && r->result_TheLastSurvivor_Panel) r->result_TheLastSurvivor_Panel->Hide();
-  };
-  match.showRatingPrompt = [] {
-    Main* m = Main::Instance();
-    if (m && m->result_Comment_1_Panel) m->result_Comment_1_Panel->Show();
-  };
-  match.showNicknamePanel = [] {
-    Main* m = Main::Instance();
-    if (m && m->result_SetNickName_Panel) m->result_SetNickName_Panel->Show();
-  };
+  if (!match.showLastSurvivorPanel)
+    match.showLastSurvivorPanel = [] {
+      GamePlay* r = GamePlay::Instance();
+      if (r && r->result_TheLastSurvivor_Panel) r->result_TheLastSurvivor_Panel->Show();
+    };
+  if (!match.hideLastSurvivorPanel)
+    match.hideLastSurvivorPanel = [] {
+      GamePlay* r = GamePlay::Instance();
+      if (r && r->result_TheLastSurvivor_Panel) r->result_TheLastSurvivor_Panel->Hide();
+    };
+  if (!match.showRatingPrompt)
+    match.showRatingPrompt = [] {
+      Main* m = Main::Instance();
+      if (m && m->result_Comment_1_Panel) m->result_Comment_1_Panel->Show();
+    };
+  if (!match.showNicknamePanel)
+    match.showNicknamePanel = [] {
+      Main* m = Main::Instance();
+      if (m && m->result_SetNickName_Panel) m->result_SetNickName_Panel->Show();
+    };
 
   auto* victory = root.gameObject()->GetComponentInChildren<Result_TeamBattle_Panel>(true);
   if (victory && root.team10vs10Manager) root.team10vs10Manager->result_TeamBattle_Panel = victory;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/battle/world/BattleAreas.h"
 #include "game/battle/world/Map_TeamBattle10vs10.h"
 #include "game/battle/world/Map_X.h"
 #include "game/battle/world/WorldPool.h"
@@ -150,6 +151,7 @@ void BuildMapA(GameObject& root) {
     const Rect& r = kFFAAreas[i];
     GameObject* area = box(*lava, "LavaArea_" + std::to_string(i), r.centre(), {r.x1 - r.x0, 8, r.z1 - r.z0}, true);
     area->GetComponent<eng::BoxCollider>()->setCenter({0, 2, 0});
+    area->AddComponent<LavaArea>();
     area->SetActive(false);
     map->LavaAreas.emplace_back(area);
     GameObject* danger = node(*dangers, "LavaAreaDanger_" + std::to_string(i), r.centre());

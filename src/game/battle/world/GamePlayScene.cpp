@@ -7,10 +7,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Joystick.h"
+#include "engine/physics/Collider.h"
 #include "engine/view/View.h"
 #include "engine/timing/Routine.h"
 #include "engine/timing/Timer.h"
 #include "game/app/StartupTrace.h"
+#include "game/battle/character/GameCharacter.h"
+#include "game/battle/world/BattleAreas.h"
 #include "game/battle/world/BattleMaps.h"
 #include "game/battle/world/BattleMessages.h"
 #include "game/battle/world/GameController.h"
@@ -188,6 +191,11 @@ GamePlay* BuildBattleRoot(GameObject* gamePlayObject) {
   root->OtherPlayerPos = child(world, "OtherPlayerPos");
   root->DestroyBufferPos = child(world, "DestroyBufferPos");
   root->HoneyPos = child(world, "HoneyPos");
+  // Whatever falls off the arena ends in the dead zone, a wide slab whose top is the fall limit.
+  GameObject* deadZone = child(world, "DeadZone");
+  deadZone->transform().setLocalPosition({0, GameCharacter::kDeadZoneY - 50, 0});
+  deadZone->AddComponent<eng::BoxCollider>(eng::Vector3{4000, 100, 4000})->setIsTrigger(true);
+  deadZone->AddComponent<DeadZone>();
   GameObject* itemsObj = child(world, "GroundItemManager");
   auto* items = itemsObj->AddComponent<GroundItemManager>();
   for (int i = 0; i < GroundItemManager::kJewelKinds; ++i)
