@@ -169,8 +169,12 @@ void OfflineMatch::Update() {
       break;
     case Phase::Playing: {
       const double played = eng::Time::time() - startedAt_;
-      if (options.invulnerable)
-        if (GameCharacter* gc = own()) gc->isShield = true;
+      if (options.invulnerable) {
+        if (GameCharacter* gc = own()) {
+          gc->isShield = true;
+          gc->currentEnergy = gc->maxEnergy;  // the lava is not stopped by the shield
+        }
+      }
       while (played >= static_cast<double>(nextSecond_)) {
         SecondLine();
         ++nextSecond_;

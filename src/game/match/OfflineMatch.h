@@ -23,7 +23,8 @@ struct OfflineMatchOptions {
   bool autopilot = true;
   // The room's head count, the own spinner included (0: the free-for-all count of 10).
   int headCount = 0;
-  // Keeps the own spinner's shield up, so that it plays on for the whole run (benchmarks).
+  // Keeps the own spinner's shield up and its energy full, so that it plays on for the whole run
+  // (benchmarks).
   bool invulnerable = false;
   // Presses the result panel's menu button once the counting is over.
   bool returnToMenu = true;

@@ -57,14 +57,15 @@ class OfflineMatchTest : public ::testing::Test {
   void SetUp() override {
     ResetMatchLinks();
     StartupTrace::Clear();
-    MatchLinks& links = GetMatchLinks();
-    links.isInternetReachable = [] { return false; };
-    links.showRatingPrompt = [this] { said.push_back("rating prompt"); };
-    links.commitResultCategories = [this] { said.push_back("commit Goods and UserExp"); };
     GameScenes::Boot(engine);
     for (int i = 0; i < 60 && !(Main::Instance() && Main::Instance()->Started()); ++i) engine.Step(1.0 / 60);
     ASSERT_TRUE(Main::Instance() && Main::Instance()->Started()) << StartupTrace::Dump();
     ASSERT_TRUE(InstallMatch());
+    // Set once the scenes are built (their builders set links of their own).
+    MatchLinks& links = GetMatchLinks();
+    links.isInternetReachable = [] { return false; };
+    links.showRatingPrompt = [this] { said.push_back("rating prompt"); };
+    links.commitResultCategories = [this] { said.push_back("commit Goods and UserExp"); };
     root()->gameClearManager->onStep = [this](const std::string& s) {
       cleanUp.push_back({eng::Time::time(), s});
       // The counters as the result panel read them (it has just been shown).
