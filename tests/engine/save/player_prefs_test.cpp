@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/PlayerPrefs.h"
 #include "engine/save/SaveError.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 

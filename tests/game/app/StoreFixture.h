@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/core/Settings.h"
 #include "game/app/GameLocalDataManager.h"
 #include "game/app/InstantDeviceID.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Settings.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/timing/Clock.h"
-#include "game/app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/EventLog.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/save/AtomicFile.h"
 #include "engine/timing/Clock.h"
-#include "game/app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/analytics/EventLog.h"
 #include "platform/notifications/LocalNotifications.h"
 

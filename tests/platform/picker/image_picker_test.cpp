@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Settings.h"
-#include "game/app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/picker/ImagePicker.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/save/AtomicFile.h"
-#include "game/app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/analytics/EventLog.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/sharing/Sharing.h"

@@ -16,7 +16,7 @@
 #include "game/app/ReachabilityManager.h"
 #include "game/app/ShareScreens.h"
 #include "game/app/StaticSet.h"
-#include "game/app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/picker/ImagePicker.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/save/PlayerPrefs.h"
-#include "engine/save/TempDir.h"
+#include "support/TempDir.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuLinks.h"
 #include "game/menu/ResultPrompts.h"
