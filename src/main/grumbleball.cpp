@@ -2,6 +2,8 @@
 //
 //   grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]
 //               [--offline-match [--fast] [--seed N] [--match-seconds S]]
+//               [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME] [--evade]
+//                [--control] [--fast] [--seed N] [--match-seconds S]]
 //
 // --headless steps frames of 1/60 s as fast as they run, without a window; otherwise frames are
 // paced on the wall clock. --frames stops after N frames. --trace prints each start-up step with
@@ -14,6 +16,15 @@
 // paced on the wall clock (headless too) unless --fast is given. --seed fixes the match's random
 // draws (default 1); --match-seconds is how long the autopilot plays before it leaves the match
 // (default 180; the match ends earlier when the own spinner is defeated).
+//
+// --online-match plays an online match on the room server of the settings (rooms.host,
+// rooms.port) once the menu is up and logged in: the mode is stored as the battle-mode popup
+// stores it and the start popup's quick join finds or creates the room; the autopilot steers and
+// one "online: ..." line per event is written (see game/match/OnlineMatch.h). Headless frames are
+// paced so that game time runs --speed times the wall clock (default 1; the match clocks follow
+// game time) unless --fast. --ladder sets the own ladder score first, --nickname the nickname,
+// --evade makes the spinner keep away from the others, --control reads the commands "start" and
+// "leave" from standard input. The exit code is 0 when the result panel was reached.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +37,7 @@
 #include "game/app/GameScenes.h"
 #include "game/app/StartupTrace.h"
 #include "game/match/OfflineMatch.h"
+#include "game/match/OnlineMatch.h"
 #include "game/menu/MenuDescription.h"
 
 namespace {
@@ -35,7 +47,9 @@ void onSignal(int) { g_stop = 1; }
 void usage() {
   std::fprintf(stderr,
                "usage: grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]\n"
-               "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n");
+               "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
+               "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
+               "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n");
 }
 }  // namespace
 
@@ -48,6 +62,8 @@ int main(int argc, char** argv) {
   bool offlineMatch = false;
   bool fast = false;
   OfflineMatchOptions match;
+  OnlineMatchArgs online;
+  bool seedGiven = false;
   auto number = [&](int& i, auto& out) {
     char* end = nullptr;
     const double v = std::strtod(argv[++i], &end);
@@ -77,12 +93,18 @@ int main(int argc, char** argv) {
     } else if (a == "--fast") {
       fast = true;
     } else if (a == "--seed" && i + 1 < argc) {
+      seedGiven = true;
       if (!number(i, match.seed)) {
         usage();
         return 2;
       }
     } else if (a == "--match-seconds" && i + 1 < argc) {
       if (!number(i, match.playSeconds)) {
+        usage();
+        return 2;
+      }
+    } else if (int used = ParseOnlineMatchArg(argc, argv, i, online); used != 0) {
+      if (used < 0) {
         usage();
         return 2;
       }
@@ -108,14 +130,24 @@ int main(int argc, char** argv) {
     long long ran = 0;
     bool matchDone = false;
     bool matchBack = true;
-    if (offlineMatch) {
+    if (online.on) {
+      online.options.playSeconds = match.playSeconds;
+      online.options.seed = seedGiven ? match.seed : 0;
+      InstallGameTimeClock();
+      OnlineMatch::Begin(online.options, [&](bool ok) {
+        matchDone = true;
+        matchBack = ok;
+      });
+    } else if (offlineMatch) {
       OfflineMatch::Begin(match, [&](const OfflineMatchResult& r) {
         matchDone = true;
         matchBack = r.backAtMenu;
       });
     }
     auto keepGoing = [&] { return !g_stop && !matchDone && (frames < 0 || ran < frames); };
-    if (headless && !(offlineMatch && !fast)) {
+    if (headless && online.on && !fast) {
+      RunPacedHeadless(engine, online.speed, keepGoing, ran);
+    } else if (headless && !(offlineMatch && !fast)) {
       while (keepGoing() && !engine.quitRequested()) {
         engine.Step(1.0 / 60.0);
         ++ran;
@@ -129,6 +161,10 @@ int main(int argc, char** argv) {
     }
     std::printf("grumbleball: ran %lld frames%s\n", ran, headless ? " headless" : "");
     std::fputs(DescribeMenu().c_str(), stdout);
+    if (online.on && (!matchDone || !matchBack)) {
+      std::fprintf(stderr, "grumbleball: the online match did not reach the result panel\n");
+      return 1;
+    }
     if (offlineMatch && (!matchDone || !matchBack)) {
       std::fprintf(stderr, "grumbleball: the offline match did not finish back at the menu\n");
       return 1;

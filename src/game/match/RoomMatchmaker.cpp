@@ -360,6 +360,11 @@ void RoomMatchmaker::OnRoomList(Zarq_NetworkManager& manager, const std::vector<
   in.ladderGroup = ladderGroup;
   in.joinRoomScore = d.BalanceText("JoinRoomScore");
   in.playedRoomList = manager.playedRoomList;
+  std::string seen;
+  for (const rt::RoomInfo& r : rooms)
+    seen += " " + r.name + "(" + std::to_string(r.playerCount) + "/" + std::to_string(r.maxPlayers) +
+            (r.open ? "" : ",closed") + ")";
+  d.Log("matchmaker / " + std::to_string(rooms.size()) + " rooms:" + seen);
   MatchDecision decision = ChooseRoom(rooms, in, [&d](int a, int b) { return d.Draw(a, b); });
   ++passes;
   Apply(manager, decision);

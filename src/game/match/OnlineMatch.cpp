@@ -1,0 +1,426 @@
+#include "game/match/OnlineMatch.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/random/Random.h"
+#include "engine/text/Number.h"
+#include "engine/timing/Clock.h"
+#include "game/app/GameStart.h"
+#include "game/app/InstantDeviceID.h"
+#include "game/app/LocalDataManager.h"
+#include "game/backend/LoginManager.h"
+#include "game/battle/character/GameCharacter.h"
+#include "game/battle/character/GameCharacterManager.h"
+#include "game/battle/world/GameClearManager.h"
+#include "game/battle/world/GamePlay.h"
+#include "game/battle/world/GameScoreManager.h"
+#include "game/battle/world/GameTimelineManager.h"
+#include "game/battle/world/Map_X.h"
+#include "game/battle/world/MapLoadPosition.h"
+#include "game/battle/world/Result_Panel.h"
+#include "game/battle/world/WorldWidgets.h"
+#include "game/match/GameStartManager.h"
+#include "game/match/MasterClientManager.h"
+#include "game/match/MasterClientManager_FFAMode.h"
+#include "game/match/MatchAutopilot.h"
+#include "game/match/OnlineMatchSetup.h"
+#include "game/match/Team10vs10Manager.h"
+#include "game/match/UIPlayers.h"
+#include "game/match/Zarq_NetworkManager.h"
+#include "game/menu/Main.h"
+#include "game/menu/StartControls.h"
+
+namespace {
+using State = GameTimelineManager::State;
+using LastGameMode = LocalDataManager::LastGameMode;
+
+constexpr double kLoginWaitSeconds = 20.0;
+constexpr double kJoinSeconds = 60.0;
+constexpr double kEndingSeconds = 60.0;
+constexpr double kChestScreenSeconds = 5.0;
+constexpr float kMoveSeen = 2.0f;
+
+GamePlay* battle() { return GamePlay::Instance(); }
+
+GameCharacter* own() {
+  GamePlay* root = battle();
+  return root && root->gameCharacterManager ? root->gameCharacterManager->gameCharacter.get() : nullptr;
+}
+
+State timeline() {
+  GamePlay* root = battle();
+  return root && root->gameTimelineManager ? root->gameTimelineManager->CurrentState() : State::None;
+}
+
+Result_Panel* resultPanel() {
+  Main* menu = Main::Instance();
+  return menu ? menu->result_Panel.get() : nullptr;
+}
+
+std::string fixed(double v) { return eng::text::FormatFixed(v, 1, false); }
+
+int countChildren(eng::GameObject* container) { return container ? UIPlayers::CountActive(container) : 0; }
+
+class GameTimeClock final : public eng::Clock {
+ public:
+  GameTimeClock() : base_(eng::SystemClock().UtcNow()), start_(eng::Time::unscaledTime()) {}
+  eng::Ticks UtcNow() const override {
+    return base_ + static_cast<eng::Ticks>((eng::Time::unscaledTime() - start_) * eng::ticks::kPerSecond);
+  }
+  eng::Ticks UtcOffsetAt(eng::Ticks utc) const override { return eng::SystemClock().UtcOffsetAt(utc); }
+
+ private:
+  eng::Ticks base_;
+  double start_;
+};
+}  // namespace
+
+void InstallGameTimeClock() { eng::SetClock(std::make_shared<GameTimeClock>()); }
+
+int ParseOnlineMatchArg(int argc, char** argv, int& i, OnlineMatchArgs& out) {
+  const std::string a = argv[i];
+  const bool hasValue = i + 1 < argc;
+  auto number = [&](double& v) {
+    char* end = nullptr;
+    v = std::strtod(argv[++i], &end);
+    return end && !*end;
+  };
+  if (a == "--online-match" && hasValue) {
+    const std::string mode = argv[++i];
+    out.on = true;
+    if (mode == "ffa") {
+      out.options.mode = RoomTypes::RoomType::FFA;
+      out.options.map = RoomTypes::MapType::FFAMap1;
+    } else if (mode == "10v10" || mode == "10v10-2") {
+      out.options.mode = RoomTypes::RoomType::Team10v10;
+      out.options.map = mode == "10v10" ? RoomTypes::MapType::Team10v10Map1 : RoomTypes::MapType::Team10v10Map2;
+    } else {
+      return -1;
+    }
+    return 1;
+  }
+  if (a == "--speed" && hasValue) {
+    double v = 0;
+    if (!number(v) || !(v > 0) || v > 100) return -1;
+    out.speed = v;
+    return 1;
+  }
+  if (a == "--ladder" && hasValue) {
+    double v = 0;
+    if (!number(v) || v < 0 || v > 1e9) return -1;
+    out.options.ladderScore = static_cast<int>(v);
+    return 1;
+  }
+  if (a == "--nickname" && hasValue) {
+    out.options.nickName = argv[++i];
+    return out.options.nickName.empty() ? -1 : 1;
+  }
+  if (a == "--evade") {
+    out.options.evade = true;
+    return 1;
+  }
+  if (a == "--control") {
+    out.options.controlFd = STDIN_FILENO;
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    return 1;
+  }
+  return 0;
+}
+
+void RunPacedHeadless(eng::Engine& engine, double speed, const std::function<bool()>& keepGoing, long long& ran) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const double frame = 1.0 / 60.0;
+  while (keepGoing() && !engine.quitRequested()) {
+    engine.Step(frame);
+    ++ran;
+    const auto due = start + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(static_cast<double>(ran) * frame / speed));
+    const auto now = Clock::now();
+    if (due > now) std::this_thread::sleep_until(due);
+  }
+}
+
+OnlineMatch* OnlineMatch::Begin(OnlineMatchOptions options, std::function<void(bool ok)> onDone) {
+  eng::GameObject* obj = eng::GameObject::Create("OnlineMatch");
+  eng::GameObject::DontDestroyOnLoad(obj);
+  auto* run = obj->AddComponent<OnlineMatch>();
+  run->options = std::move(options);
+  run->onDone = std::move(onDone);
+  return run;
+}
+
+double OnlineMatch::Now() const { return eng::Time::time() - startedAt_; }
+
+void OnlineMatch::Print(const std::string& line) {
+  lines.push_back(line);
+  if (options.print) {
+    options.print(line);
+  } else {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
+}
+
+void OnlineMatch::Fail(const std::string& why) {
+  Print("online: failed " + why);
+  phase = Phase::Failed;
+  if (onDone) onDone(false);
+}
+
+void OnlineMatch::StartMatch() {
+  GamePlay* root = battle();
+  Main* menu = Main::Instance();
+  GameStart* app = GameStart::Instance();
+  if (!root || !menu || !app || !InstallOnlineMatch(*root) || !InstallStartControls(*menu))
+    return Fail("the match could not be installed");
+  if (options.seed) eng::Random::Seed(options.seed);
+  if (app->localDataManager && options.ladderScore) app->localDataManager->SetLadderScore(*options.ladderScore);
+  if (app->instantDeviceID && !options.nickName.empty()) app->instantDeviceID->SetNickName(options.nickName);
+  root->gameStartManager->CurrentGameStartType = GameStartManager::GameStartType::Online;
+
+  // The mode as the battle-mode popup stores it, then the start popup's quick join.
+  const LastGameMode mode = options.mode == RoomTypes::RoomType::FFA ? LastGameMode::FFA_Type_1
+                            : options.map == RoomTypes::MapType::Team10v10Map2
+                                ? LastGameMode::TeamBattle10vs10_Type_2
+                                : LastGameMode::TeamBattle10vs10_Type_1;
+  if (app->localDataManager) app->localDataManager->SetLastPlayGameMode(mode);
+  if (menu->gameModeUI) menu->gameModeUI->SetMode();
+  auto* popup = menu->uiPopUpManager
+                    ? dynamic_cast<Main_GameStart*>(menu->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_GameStart))
+                    : nullptr;
+  if (!popup || !popup->buttonStart) return Fail("the start popup is not available");
+  Print(std::string("online: starting ") + Zarq_NetworkManager::RoomTypeName(options.mode) + " at ladder " +
+        std::to_string(app->localDataManager ? app->localDataManager->GetLadderScore() : 0));
+  popup->Click_Join();
+  waitSince_ = eng::Time::time();
+  phase = Phase::Joining;
+}
+
+void OnlineMatch::Evade() {
+  GamePlay* root = battle();
+  GameCharacter* me = own();
+  eng::ScriptedInput& input = eng::Input::Scripted();
+  if (!root || !me || me->isDead) return input.ReleaseStick();
+  const eng::Vector3 here = me->transform().position();
+  eng::Vector3 away{0, 0, 0};
+  for (eng::GameObject* container : {root->OtherPlayerPos.get(), root->AIPlayerPos.get()}) {
+    if (!container) continue;
+    for (const auto& child : container->children()) {
+      auto* gc = child ? child->GetComponent<GameCharacter>() : nullptr;
+      if (!gc || gc->isDead || !child->activeSelf()) continue;
+      eng::Vector3 d = here - gc->transform().position();
+      d.y = 0;
+      const float m = d.magnitude();
+      if (m > 0.01f && m < 12.0f) away = away + d * (1.0f / (m * m));
+    }
+  }
+  // Keep off the walls: a pull toward the centre grows with the distance from it.
+  eng::Vector3 centre{-here.x, 0, -here.z};
+  away = away + centre * 0.004f;
+  const eng::Vector2 stick = MatchAutopilot::StickFor(away);
+  if (stick.x == 0 && stick.y == 0)
+    input.ReleaseStick();
+  else
+    input.HoldStick(stick.x, stick.y);
+}
+
+void OnlineMatch::Watch() {
+  GamePlay* root = battle();
+  if (!root) return;
+  Zarq_NetworkManager* net = root->zarq_NetworkManager.get();
+  rt::RoomClient* room = net ? &net->Room() : nullptr;
+
+  const int players = countChildren(root->CharacterPos.get()) + countChildren(root->OtherPlayerPos.get());
+  const int bots = countChildren(root->AIPlayerPos.get());
+  if (players + bots != lastCharacters_) {
+    lastCharacters_ = players + bots;
+    Print("online: characters " + std::to_string(players + bots) + " (players " + std::to_string(players) +
+          ", bots " + std::to_string(bots) + ")");
+  }
+  if (root->OtherPlayerPos) {
+    for (const auto& child : root->OtherPlayerPos->children()) {
+      auto* gc = child ? child->GetComponent<GameCharacter>() : nullptr;
+      if (!gc || !child->activeSelf()) continue;
+      const std::string key = child->name();
+      const eng::Vector3 at = gc->transform().position();
+      auto it = firstSeen_.find(key);
+      if (it == firstSeen_.end()) {
+        firstSeen_[key] = at;
+      } else if (!sawMove_.count(key) && eng::Vector3::Distance(it->second, at) > kMoveSeen) {
+        sawMove_.insert(key);
+        Print("online: saw " + gc->NickName + " move");
+      }
+    }
+  }
+  if (root->masterClientManager && root->masterClientManager->masterClientManager_FFAMode &&
+      options.mode == RoomTypes::RoomType::FFA) {
+    MasterClientManager_FFAMode& ffa = *root->masterClientManager->masterClientManager_FFAMode;
+    const int p = static_cast<int>(ffa.CurrentState);
+    if (p != lastPhase_) {
+      lastPhase_ = p;
+      Print(std::string("online: phase ") + MasterClientManager_FFAMode::StateName(ffa.CurrentState) + " at " +
+            fixed(Now()));
+    }
+    int flooded = 0;
+    if (root->mapLoadPosition && root->mapLoadPosition->map_A)
+      for (const auto& a : root->mapLoadPosition->map_A->LavaAreas) flooded += a && a->activeSelf();
+    if (flooded != lastFlooded_) {
+      lastFlooded_ = flooded;
+      Print("online: flooded " + std::to_string(flooded) + " at " + fixed(Now()));
+    }
+  }
+  if (root->gameScoreManager) {
+    const int kills = root->gameScoreManager->currentKillCount.value();
+    if (kills != lastKills_) {
+      lastKills_ = kills;
+      Print("online: kills " + std::to_string(kills));
+    }
+  }
+  const bool master = room && room->inRoom() && room->isMasterClient();
+  if (master && !wasMaster_) Print("online: master now at " + fixed(Now()));
+  wasMaster_ = master;
+  if (options.mode == RoomTypes::RoomType::Team10v10 && root->team10vs10Manager) {
+    Team10vs10Manager& team = *root->team10vs10Manager;
+    const long long left = team.GetRemainTime();
+    if (left >= 0 && left / 10 != lastClockTen_) {
+      lastClockTen_ = left / 10;
+      Print("online: clock " + Team10vs10Manager::LongToStringTime(left));
+    }
+    if (team.matchEnds != lastMatchEnds_) {
+      lastMatchEnds_ = team.matchEnds;
+      Print("online: match end " + std::to_string(team.matchEnds));
+    }
+  }
+}
+
+std::vector<std::string> OnlineMatch::ReadCommands() {
+  std::vector<std::string> out;
+  if (options.controlFd < 0) return out;
+  char buf[256];
+  while (true) {
+    const ssize_t n = read(options.controlFd, buf, sizeof buf);
+    if (n <= 0) break;
+    controlBuffer_.append(buf, static_cast<size_t>(n));
+  }
+  size_t at;
+  while ((at = controlBuffer_.find('\n')) != std::string::npos) {
+    out.push_back(controlBuffer_.substr(0, at));
+    controlBuffer_.erase(0, at + 1);
+  }
+  return out;
+}
+
+bool OnlineMatch::ChestScreenAsked() const {
+  GamePlay* root = battle();
+  if (!root || !root->gameScoreManager || root->gameScoreManager->ChestBoxList.empty()) return false;
+  // Game over asks for the chest screen once its delay is over and the connection is closed.
+  return root->zarq_NetworkManager && !root->zarq_NetworkManager->Room().isConnected() &&
+         eng::Time::time() - endingSince_ > kChestScreenSeconds;
+}
+
+void OnlineMatch::Update() {
+  GamePlay* root = battle();
+  bool leave = false;
+  for (const std::string& command : ReadCommands()) {
+    if (command == "start") startAsked_ = true;
+    if (command == "leave") leave = true;
+  }
+  if (leave && phase == Phase::Playing) {
+    Print("online: leaving at " + fixed(Now()));
+    if (root && root->gameClearManager) root->gameClearManager->GameOver();
+  }
+  switch (phase) {
+    case Phase::WaitMenu: {
+      Main* menu = Main::Instance();
+      GameStart* app = GameStart::Instance();
+      if (!root || !menu || !menu->Started() || !app) break;
+      if (waitSince_ == 0) waitSince_ = eng::Time::time();
+      // The ghost names need the session of the login.
+      const bool loggedIn = !app->loginManager || app->loginManager->LoginCount() > 0;
+      if (!loggedIn && eng::Time::time() - waitSince_ <= kLoginWaitSeconds) break;
+      if (options.controlFd >= 0 && !startAsked_) {
+        if (!ready_) Print("online: ready");
+        ready_ = true;
+        break;
+      }
+      StartMatch();
+      break;
+    }
+    case Phase::Joining:
+      if (timeline() == State::GamePlay && own()) {
+        startedAt_ = eng::Time::time();
+        rt::RoomClient& room = root->zarq_NetworkManager->Room();
+        const rt::RoomState* r = room.room();
+        Print("online: joined " + (r ? r->name : std::string("?")) + " as " +
+              (room.isMasterClient() ? "master" : "guest") + " (players " +
+              std::to_string(room.players().size()) + ")");
+        wasMaster_ = room.isMasterClient();
+        if (options.mode == RoomTypes::RoomType::Team10v10) {
+          const RoomTypes::Team t = own()->CurrentTeam;
+          Print(std::string("online: team ") +
+                (t == RoomTypes::Team::Blue ? "Blue" : t == RoomTypes::Team::Red ? "Red" : "None"));
+        }
+        if (options.autopilot && !options.evade && !root->gameObject()->GetComponent<MatchAutopilot>())
+          root->gameObject()->AddComponent<MatchAutopilot>();
+        phase = Phase::Playing;
+      } else if (eng::Time::time() - waitSince_ > kJoinSeconds) {
+        Fail("the room was not joined in time");
+      }
+      break;
+    case Phase::Playing:
+      Watch();
+      if (options.autopilot && options.evade) Evade();
+      if (timeline() == State::GameClear_GameOver) {
+        Print("online: game over at " + fixed(Now()));
+        if (auto* pilot = root->gameObject()->GetComponent<MatchAutopilot>()) pilot->setEnabled(false);
+        eng::Input::Scripted().ReleaseStick();
+        endingSince_ = eng::Time::time();
+        phase = Phase::Ending;
+      } else if (Now() >= options.playSeconds) {
+        Print("online: leaving at " + fixed(Now()));
+        if (root->gameClearManager) root->gameClearManager->GameOver();
+      }
+      break;
+    case Phase::Ending: {
+      Watch();
+      Result_Panel* panel = resultPanel();
+      if (panel && panel->gameObject()->activeSelf() && panel->CountingDone()) {
+        GameStart* app = GameStart::Instance();
+        LocalDataManager* store = app ? app->localDataManager.get() : nullptr;
+        const std::string score = panel->text_Score ? panel->text_Score->text() : "?";
+        Print("online: result score " + score + " kills " +
+              std::to_string(root->gameScoreManager ? root->gameScoreManager->currentKillCount.value() : 0) +
+              " ladder " + std::to_string(store ? store->GetLadderScore() : 0));
+        phase = Phase::Result;
+      } else if (ChestScreenAsked()) {
+        // Collected chests are opened on the chest screen before the result panel.
+        Print("online: result chests " + std::to_string(root->gameScoreManager->ChestBoxList.size()));
+        phase = Phase::Result;
+      } else if (eng::Time::time() - endingSince_ > kEndingSeconds) {
+        Fail("the result panel did not come");
+      }
+      break;
+    }
+    case Phase::Result:
+      Print("online: done");
+      phase = Phase::Done;
+      if (onDone) onDone(true);
+      break;
+    case Phase::Done:
+    case Phase::Failed:
+      break;
+  }
+}

@@ -1,0 +1,119 @@
+#pragma once
+// A whole online match played by the autopilot, for the game binary's --online-match run and the
+// tests that start several game processes against one room server and one backend: once the menu
+// is up and the login is through, it installs the online side of the match, chooses the mode as
+// the battle-mode popup stores it, presses the start popup's quick-join button, lets the autopilot
+// steer the own spinner, and writes one line per event that the tests read:
+//
+//   online: ready                                    at the menu, waiting for "start" (--control)
+//   online: joined <room name> as master|guest (players P)
+//   online: team Blue|Red                            the own side in a 10 vs 10 match
+//   online: characters <n> (players P, bots B)      whenever the count changes
+//   online: saw <nickname> move                      another player's spinner moved
+//   online: phase <name> at <t>                      the free-for-all phase, on every copy
+//   online: flooded <k> at <t>                       lava areas flooded so far
+//   online: kills <n>                                the own kill count
+//   online: master now at <t>                        this client became the master client
+//   online: clock <m:ss>                             the 10 vs 10 clock, every 10 game seconds
+//   online: match end <n>                            the 10 vs 10 match end ran (n times so far)
+//   online: game over at <t>
+//   online: result score <s> kills <k> ladder <l>    the result panel, counted
+//   online: result chests <n>                        the chest screen comes first (chests collected)
+//   online: done | online: failed <why>
+//
+// Times are game seconds since the own spinner was placed. After `playSeconds` of play the run
+// leaves the match the way the exit button does.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector.h"
+#include "game/match/RoomTypes.h"
+
+namespace eng {
+class Engine;
+}
+
+struct OnlineMatchOptions {
+  RoomTypes::RoomType mode = RoomTypes::RoomType::FFA;
+  RoomTypes::MapType map = RoomTypes::MapType::FFAMap1;
+  double playSeconds = 120;
+  bool autopilot = true;
+  uint64_t seed = 0;  // 0: not seeded
+  std::optional<int> ladderScore;
+  std::string nickName;
+  // The own spinner keeps away from the others instead of hunting them.
+  bool evade = false;
+  // Commands read line by line from this descriptor (standard input with --control): "start"
+  // presses the quick join (the run waits for it at the menu and writes "online: ready"), "leave"
+  // leaves the match at once. -1: none, the run starts by itself.
+  int controlFd = -1;
+  std::function<void(const std::string&)> print;
+};
+
+class OnlineMatch : public eng::Component {
+ public:
+  enum class Phase { WaitMenu, Joining, Playing, Ending, Result, Done, Failed };
+
+  OnlineMatchOptions options;
+  Phase phase = Phase::WaitMenu;
+  std::vector<std::string> lines;
+  std::function<void(bool ok)> onDone;
+
+  static OnlineMatch* Begin(OnlineMatchOptions options, std::function<void(bool ok)> onDone = {});
+
+  void Update() override;
+  bool Finished() const { return phase == Phase::Done || phase == Phase::Failed; }
+
+ private:
+  void Print(const std::string& line);
+  void Fail(const std::string& why);
+  void StartMatch();
+  void Watch();
+  void Evade();
+  bool ChestScreenAsked() const;
+  // The commands that arrived since the last call.
+  std::vector<std::string> ReadCommands();
+  std::string controlBuffer_;
+  bool ready_ = false;
+  bool startAsked_ = false;
+  double Now() const;
+
+  double waitSince_ = 0;
+  double startedAt_ = 0;
+  double endingSince_ = 0;
+  int lastCharacters_ = -1;
+  int lastPhase_ = -1;
+  int lastFlooded_ = 0;
+  int lastKills_ = 0;
+  int lastMatchEnds_ = 0;
+  long long lastClockTen_ = -1;
+  bool wasMaster_ = false;
+  std::map<std::string, eng::Vector3> firstSeen_;
+  std::set<std::string> sawMove_;
+};
+
+// The command line of an online run: --online-match ffa|10v10|10v10-2, --speed K (game time runs
+// K times the wall clock), --ladder N (the own ladder score), --nickname NAME, --evade (the
+// spinner keeps away from the others), --control (commands on standard input).
+struct OnlineMatchArgs {
+  bool on = false;
+  double speed = 1.0;
+  OnlineMatchOptions options;
+};
+// Consumes the argument at i (and its value); 1 when it was one of these, 0 when not, -1 when its
+// value is wrong.
+int ParseOnlineMatchArg(int argc, char** argv, int& i, OnlineMatchArgs& out);
+// Steps frames of 1/60 s of game time, paced so that game time runs `speed` times the wall clock.
+void RunPacedHeadless(eng::Engine& engine, double speed, const std::function<bool()>& keepGoing, long long& ran);
+
+// The clock of an online run: UTC that moves with the engine's unscaled time from the moment it
+// is installed, so that a run paced faster than the wall clock keeps its match clocks in step
+// with its timers.
+void InstallGameTimeClock();

@@ -1,0 +1,274 @@
+// Whole online matches between game processes: the room server (in this process, on a free
+// loopback port), the local backend and several headless game binaries with the autopilot. Each
+// game writes "online: ..." lines (game/match/OnlineMatch.h) that are checked here.
+//
+// The games run paced at GRUMBLE_TEST_SPEED times the wall clock (default 4); the backend serves a
+// balance set whose 10 vs 10 match lasts 60 s instead of 300 s, so that a whole 10 vs 10 match
+// fits the test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "GameProcess.h"
+#include "engine/json/Record.h"
+#include "game/app/BalanceDataManager.h"
+#include "game/app/PData_Balance.h"
+#include "realtime/server/Server.h"
+
+using namespace online_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string speed() {
+  const char* s = std::getenv("GRUMBLE_TEST_SPEED");
+  return s && *s ? s : "4";
+}
+
+// The number after a prefix in a line ("online: flooded 1 at 30.0" -> "at " -> 30).
+double after(const std::string& line, const std::string& word) {
+  size_t at = line.find(word);
+  return at == std::string::npos ? -1 : std::atof(line.c_str() + at + word.size());
+}
+
+std::string roomOf(const std::string& joinedLine) {
+  std::smatch m;
+  static const std::regex re("online: joined (\\S+) as");
+  return std::regex_search(joinedLine, m, re) ? m[1].str() : "";
+}
+
+class OnlineProcesses : public ::testing::Test {
+ protected:
+  fs::path dir;
+  std::unique_ptr<rt::server::Server> rooms;
+  std::unique_ptr<ChildProcess> backend;
+  int backendPort = 0;
+  std::vector<std::unique_ptr<ChildProcess>> games;
+
+  void SetUp() override {
+    signal(SIGPIPE, SIG_IGN);
+    dir = fs::temp_directory_path() / ("grumble-online-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    // The built-in balance set, one version newer, with a short 10 vs 10 match.
+    PData_Balance set = BalanceDataManager::LoadBuiltInSet("QA46OqbmdA", "klyO538HMz");
+    set.BalanceDataVersion += 1;
+    for (auto& item : set.BalanceDataList)
+      if (item.KeyData == "vs10_Time") item.ValueData = "60";
+    std::ofstream(dir / "balance.json") << eng::json::write(set, eng::json::EnumStyle::Number);
+
+    rt::server::ServerConfig cfg;
+    cfg.port = 0;
+    cfg.core.roomListIntervalMs = 50;
+    rooms = std::make_unique<rt::server::Server>(cfg);
+    std::string err;
+    ASSERT_TRUE(rooms->startThread(&err)) << err;
+
+    backend = std::make_unique<ChildProcess>(
+        std::string(GRUMBLE_BINARY_DIR) + "/tools/local-backend/grumbleball-backend",
+        std::vector<std::string>{"--port", "0", "--db", (dir / "backend.sqlite").string(), "--balance",
+                                 (dir / "balance.json").string()},
+        env(), "backend");
+    ASSERT_TRUE(backend->started());
+    ASSERT_TRUE(waitFor({backend.get()}, [&] { return !backend->lines().empty(); }, 10000));
+    backendPort = std::atoi(backend->lines()[0].c_str());
+    ASSERT_GT(backendPort, 0) << backend->lines()[0];
+  }
+
+  void TearDown() override {
+    const bool show = std::getenv("GRUMBLE_TEST_SHOW") != nullptr;
+    if (HasFailure() || show)
+      for (auto& g : games) std::cerr << (g->exitCode() == 0 || show ? g->transcript() : g->tail(80));
+    games.clear();
+    backend.reset();
+    if (rooms) rooms->stopThread();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  std::vector<std::string> env() const {
+    return {"GRUMBLE_BACKEND_SCHEME=http",
+            "GRUMBLE_BACKEND_HOST=127.0.0.1",
+            "GRUMBLE_BACKEND_PORT=" + std::to_string(backendPort),
+            "GRUMBLE_ROOMS_HOST=127.0.0.1",
+            "GRUMBLE_ROOMS_PORT=" + std::to_string(rooms ? rooms->port() : 0),
+            "GRUMBLE_REACHABILITY_FORCE=online",
+            "GRUMBLE_LOG_ENABLED=false",
+            "XDG_CONFIG_HOME=" + dir.string(),
+            "XDG_DATA_HOME=" + dir.string()};
+  }
+
+  ChildProcess& game(const std::string& name, std::vector<std::string> args) {
+    std::vector<std::string> all = {"--headless", "--data", (dir / name).string(), "--speed", speed()};
+    all.insert(all.end(), args.begin(), args.end());
+    games.push_back(std::make_unique<ChildProcess>(std::string(GRUMBLE_BINARY_DIR) + "/src/grumbleball", all, env(), name));
+    EXPECT_TRUE(games.back()->started());
+    return *games.back();
+  }
+
+  std::vector<ChildProcess*> all() {
+    std::vector<ChildProcess*> v{backend.get()};
+    for (auto& g : games) v.push_back(g.get());
+    return v;
+  }
+  bool allDone(int ms) {
+    return waitFor(all(), [&] {
+      for (auto& g : games)
+        if (g->running()) return false;
+      return true;
+    }, ms);
+  }
+};
+
+}  // namespace
+
+TEST_F(OnlineProcesses, FreeForAllPlayersMeetByLadderLevelAndPlayTheMatchThroughTheMasterLeaving) {
+  // Ann opens the room; Ben and Cyd are in her ladder group and join it; Dot is far below and
+  // gets a room of her own. Ann leaves after the first flood: the room goes on under a new master.
+  ChildProcess& ann = game("ann", {"--online-match", "ffa", "--ladder", "1200", "--nickname", "Ann", "--evade",
+                                   "--control", "--match-seconds", "200", "--seed", "11"});
+  ChildProcess& ben = game("ben", {"--online-match", "ffa", "--ladder", "1300", "--nickname", "Ben", "--evade",
+                                   "--control", "--match-seconds", "200", "--seed", "12"});
+  ChildProcess& cyd = game("cyd", {"--online-match", "ffa", "--ladder", "1400", "--nickname", "Cyd", "--control",
+                                   "--match-seconds", "200", "--seed", "13"});
+  ChildProcess& dot = game("dot", {"--online-match", "ffa", "--ladder", "100", "--nickname", "Dot", "--control",
+                                   "--match-seconds", "3", "--seed", "14"});
+  const std::vector<ChildProcess*> players{&ann, &ben, &cyd, &dot};
+  ASSERT_TRUE(waitFor(all(), [&] {
+    for (ChildProcess* g : players)
+      if (!g->has("online: ready")) return false;
+    return true;
+  }, 40000));
+
+  auto startAndJoin = [&](std::vector<ChildProcess*> gs) {
+    for (ChildProcess* g : gs) g->send("start");
+    return waitFor(all(), [&] {
+      for (ChildProcess* g : gs)
+        if (!g->has("online: joined") && !g->has("online: failed")) return false;
+      return true;
+    }, 30000);
+  };
+  ASSERT_TRUE(startAndJoin({&ann}));
+  ASSERT_TRUE(ann.has("online: joined")) << ann.transcript();
+  const std::string room = roomOf(ann.line(ann.find("online: joined")));
+  EXPECT_NE(ann.line(ann.find("online: joined")).find("as master"), std::string::npos);
+  EXPECT_EQ(room.rfind("FFA_0_1200_", 0), 0u) << room;
+  ASSERT_TRUE(startAndJoin({&dot}));
+  ASSERT_TRUE(startAndJoin({&ben, &cyd}));
+
+  // The first flood on the master's clock, then Ann leaves.
+  ASSERT_TRUE(waitFor(all(), [&] { return ann.has("online: flooded 1") || !ann.running(); }, 30000));
+  ann.send("leave");
+  ASSERT_TRUE(waitFor(all(), [&] { return !ann.running(); }, 30000));
+  // The new master runs a whole cycle and floods the second area; then everyone leaves.
+  ASSERT_TRUE(waitFor(all(), [&] {
+    for (ChildProcess* g : {&ben, &cyd})
+      if (g->has("online: master now") && g->find("online: flooded 2", g->find("online: master now")) >= 0) return true;
+    return !ben.running() && !cyd.running();
+  }, 30000));
+  for (ChildProcess* g : {&ben, &cyd}) g->send("leave");
+  ASSERT_TRUE(allDone(30000));
+
+  for (ChildProcess* g : players) {
+    EXPECT_EQ(g->exitCode(), 0) << g->name();
+    // The result panel, or the chest screen that comes before it when chests were collected.
+    EXPECT_TRUE(g->has("online: result ")) << g->name();
+    EXPECT_TRUE(g->has("online: done")) << g->name();
+  }
+  // The room by ladder level.
+  for (ChildProcess* g : {&ben, &cyd}) {
+    const std::string joined = g->line(g->find("online: joined"));
+    EXPECT_EQ(roomOf(joined), room) << g->name();
+    EXPECT_NE(joined.find("as guest"), std::string::npos) << joined;
+  }
+  const std::string dotRoom = roomOf(dot.line(dot.find("online: joined")));
+  EXPECT_EQ(dotRoom.rfind("FFA_0_100_", 0), 0u) << dotRoom;
+  EXPECT_NE(dot.line(dot.find("online: joined")).find("as master"), std::string::npos);
+
+  // The master filled the room with bots (ten spinners with the own one).
+  int mostBots = 0;
+  for (int i = ann.find("online: characters"); i >= 0; i = ann.find("online: characters", i + 1))
+    mostBots = std::max(mostBots, static_cast<int>(after(ann.line(i), "bots ")));
+  EXPECT_GE(mostBots, 9);
+  // The players saw each other's spinners move.
+  EXPECT_TRUE(ann.has("online: saw Ben move") || ann.has("online: saw Cyd move"));
+  EXPECT_TRUE(ben.has("online: saw Ann move"));
+  EXPECT_TRUE(cyd.has("online: saw Ann move") || cyd.has("online: saw Ben move"));
+
+  // The lava cycle on the master's clock: Lock_1 at 10 s, the first flood and Lock_2 at 30 s; the
+  // guests, joining in the middle, follow the same phases and see the flood while they play (Ben
+  // keeps out of fights; Cyd hunts and may be down by then).
+  EXPECT_NEAR(after(ann.line(ann.find("online: phase Lock_1")), "at "), 10.0, 0.1);
+  EXPECT_NEAR(after(ann.line(ann.find("online: phase Lock_2")), "at "), 30.0, 0.1);
+  EXPECT_NEAR(after(ann.line(ann.find("online: flooded 1")), "at "), 30.0, 0.1);
+  for (ChildProcess* g : {&ben, &cyd}) {
+    EXPECT_TRUE(g->has("online: phase Lock_1")) << g->name();
+    if (g == &ben || g->has("online: phase Lock_2")) {
+      EXPECT_TRUE(g->has("online: flooded 1")) << g->name();
+    }
+  }
+
+  // Ann left: one of the others became the master and ran the interrupted cycle again in full.
+  // (The first to take over: the other may become master too when the new one leaves.)
+  ChildProcess* next = nullptr;
+  for (ChildProcess* g : {&ben, &cyd}) {
+    const int i = g->find("online: master now");
+    if (i >= 0 && (!next || g->timeOf(i) < next->timeOf(next->find("online: master now")))) next = g;
+  }
+  ASSERT_TRUE(next) << "nobody took over the room";
+  const int handedAt = next->find("online: master now");
+  const int flood2 = next->find("online: flooded 2", static_cast<size_t>(handedAt));
+  ASSERT_GE(flood2, 0) << next->transcript();
+  EXPECT_NEAR(after(next->line(flood2), "at ") - after(next->line(handedAt), "at "), 20.0, 0.5);
+
+  // A guest's kill is decided on the copy that owns the victim and counted on the guest's.
+  if (cyd.has("online: kills")) {
+    std::cout << "a guest's kill was counted: " << cyd.line(cyd.find("online: kills")) << "\n";
+  }
+}
+
+TEST_F(OnlineProcesses, TeamBattlePlayersTakeOppositeSidesAndTheClockEndsTheMatchOnceForBoth) {
+  ChildProcess& ann = game("ann", {"--online-match", "10v10", "--ladder", "1200", "--nickname", "Ann", "--evade",
+                                   "--control", "--match-seconds", "200", "--seed", "21"});
+  ChildProcess& ben = game("ben", {"--online-match", "10v10", "--ladder", "1250", "--nickname", "Ben", "--evade",
+                                   "--control", "--match-seconds", "200", "--seed", "22"});
+  ASSERT_TRUE(waitFor(all(), [&] { return ann.has("online: ready") && ben.has("online: ready"); }, 40000));
+  ann.send("start");
+  ASSERT_TRUE(waitFor(all(), [&] { return ann.has("online: joined") || ann.has("online: failed"); }, 30000));
+  ben.send("start");
+  ASSERT_TRUE(waitFor(all(), [&] { return ben.has("online: joined") || ben.has("online: failed"); }, 30000));
+  ASSERT_TRUE(allDone(60000));
+
+  for (ChildProcess* g : {&ann, &ben}) {
+    EXPECT_EQ(g->exitCode(), 0) << g->name();
+    EXPECT_TRUE(g->has("online: result ")) << g->name();
+  }
+  const std::string room = roomOf(ann.line(ann.find("online: joined")));
+  EXPECT_EQ(room.rfind("Team10v10_1_1200_", 0), 0u) << room;
+  EXPECT_EQ(roomOf(ben.line(ben.find("online: joined"))), room);
+  EXPECT_NE(ben.line(ben.find("online: joined")).find("as guest"), std::string::npos);
+  // Ann registered first; Ben's side had the lower sum and took the other one.
+  const std::string annTeam = ann.line(ann.find("online: team "));
+  const std::string benTeam = ben.line(ben.find("online: team "));
+  ASSERT_FALSE(annTeam.empty());
+  ASSERT_FALSE(benTeam.empty());
+  EXPECT_NE(annTeam, benTeam);
+  EXPECT_EQ(annTeam.find("None"), std::string::npos);
+  EXPECT_EQ(benTeam.find("None"), std::string::npos);
+  // The clock ended the match once on each copy, at the same moment (Ben's clock follows Ann's),
+  // and the match end led to the result.
+  EXPECT_EQ(ann.count("online: match end "), 1);
+  EXPECT_EQ(ben.count("online: match end "), 1);
+  const auto gap = ann.timeOf(ann.find("online: match end 1")) - ben.timeOf(ben.find("online: match end 1"));
+  EXPECT_LT(std::abs(std::chrono::duration<double>(gap).count()), 3.0);
+  EXPECT_LT(ann.find("online: match end 1"), ann.find("online: result "));
+  EXPECT_LT(ben.find("online: match end 1"), ben.find("online: result "));
+}
