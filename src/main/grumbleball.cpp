@@ -1,7 +1,7 @@
 // The game binary: runs the start-up from the splash to the main menu and on.
 //
 //   grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]
-//               [--offline-match [--fast] [--seed N] [--match-seconds S]]
+//               [--debug-battle] [--offline-match [--fast] [--seed N] [--match-seconds S]]
 //               [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME] [--evade]
 //                [--control] [--fast] [--seed N] [--match-seconds S]]
 //
@@ -9,6 +9,9 @@
 // paced on the wall clock. --frames stops after N frames. --trace prints each start-up step with
 // the frame it ran on. --data points the game at a data folder (player preferences, save files).
 // At the end it prints what the main menu shows.
+//
+// --debug-battle enters the battle display with each map once the menu is up, prints each map's
+// item point counts, leaves the display again and ends.
 //
 // --offline-match plays a whole offline free-for-all match once the menu is up: the autopilot
 // steers the own spinner, a line per game second shows the spinners alive, the own energy, kills
@@ -36,6 +39,7 @@
 #include "engine/core/Settings.h"
 #include "game/app/GameScenes.h"
 #include "game/app/StartupTrace.h"
+#include "game/battle/world/GamePlayScene.h"
 #include "game/match/OfflineMatch.h"
 #include "game/match/OnlineMatch.h"
 #include "game/menu/MenuDescription.h"
@@ -47,6 +51,7 @@ void onSignal(int) { g_stop = 1; }
 void usage() {
   std::fprintf(stderr,
                "usage: grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]\n"
+               "                   [--debug-battle]\n"
                "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
                "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
                "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n");
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
   std::string dataDir;
   std::string pickerFile;
   bool offlineMatch = false;
+  bool debugBattle = false;
   bool fast = false;
   OfflineMatchOptions match;
   OnlineMatchArgs online;
@@ -88,6 +94,8 @@ int main(int argc, char** argv) {
       dataDir = argv[++i];
     } else if (a == "--picker-file" && i + 1 < argc) {
       pickerFile = argv[++i];
+    } else if (a == "--debug-battle") {
+      debugBattle = true;
     } else if (a == "--offline-match") {
       offlineMatch = true;
     } else if (a == "--fast") {
@@ -137,6 +145,12 @@ int main(int argc, char** argv) {
       OnlineMatch::Begin(online.options, [&](bool ok) {
         matchDone = true;
         matchBack = ok;
+      });
+    } else if (debugBattle) {
+      // Enters the battle display with each map once the menu is up, then leaves and stops.
+      DebugEnterBattleDisplay(30, [&](const std::string& summary) {
+        std::fputs(summary.c_str(), stdout);
+        matchDone = true;
       });
     } else if (offlineMatch) {
       OfflineMatch::Begin(match, [&](const OfflineMatchResult& r) {
