@@ -10,6 +10,7 @@
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
+#include "game/menu/StartControls.h"
 
 namespace {
 void step(const char* phase, int n, int of, const std::string& what) {
@@ -86,7 +87,11 @@ void Main::LoadLocalDataCache() {
 }
 void Main::FirstSetting() { notYet(kStart, 6, 11, "GameStartManager.FirstSetting"); }
 void Main::ClaimOfflineGold() { notYet(kStart, 7, 11, "GameOutManager.GetGold"); }
-void Main::SetGameMode() { notYet(kStart, 9, 11, "GameModeUI.SetMode"); }
+void Main::SetGameMode() {
+  if (!gameModeUI) return notYet(kStart, 9, 11, "GameModeUI.SetMode");
+  step(kStart, 9, 11, "GameModeUI.SetMode");
+  gameModeUI->SetMode();
+}
 void Main::SetMainMenuSlotItems() { notYet(kStart, 10, 11, "MainMenuSlotManager.SetMainMenuSlotItems"); }
 // Login step: the account managers' LoginManager when the root holds it (AccountSetup::Install).
 void Main::LoginFirstCheck() {
@@ -109,7 +114,11 @@ void Main::ShowStage() {
   step(kRefresh, 1, 9, "Text_Stage \"" + text + "\"");
 }
 void Main::RefreshUpgradeStatus() { notYet(kRefresh, 2, 9, "Main_Upgrade_Status"); }
-void Main::SetOnOffLineButton() { notYet(kRefresh, 3, 9, "Button_OnOffLineMode.SetButton"); }
+void Main::SetOnOffLineButton() {
+  if (!button_OnOffLineMode) return notYet(kRefresh, 3, 9, "Button_OnOffLineMode.SetButton");
+  step(kRefresh, 3, 9, "Button_OnOffLineMode.SetButton");
+  button_OnOffLineMode->SetButton();
+}
 void Main::SetDummyCharacter() {
   GamePlay* battle = GamePlay::Instance();
   if (!battle || !battle->gameCharacterManager)
