@@ -42,27 +42,15 @@ void show(const eng::Ref<GameObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
 }
 
-// Waits for the map loader's routine of the kind (no wait without a loader).
-eng::RoutineHandle startMapLoad(MapLoadPosition::MapType kind) {
-  MapLoadPosition* loader = StartControls().MapLoader();
-  if (!loader) return {};
-  return eng::StartRoutine(loader, loader->MapLoad_Coroutine(kind), MapLoadPosition::kRoutineName);
-}
+eng::RoutineHandle startMapLoad(MapLoadPosition::MapType kind) { return StartControls().StartMapLoad(kind); }
 
 void setMapType10vs10() {
-  MapLoadPosition* loader = StartControls().MapLoader();
-  Zarq_NetworkManager* net = StartControls().Network();
-  if (loader && net) loader->SetMapType_Team10vs10(static_cast<int>(net->CurrentMapType));
+  if (Zarq_NetworkManager* net = StartControls().Network()) StartControls().SetMapType_Team10vs10(net->CurrentMapType);
 }
 
-void callGameStart() {
-  if (GameStartManager* s = StartControls().Starter()) s->CallGameStart();
-}
+void callGameStart() { StartControls().CallGameStart(); }
 
-void hidePopup(UIPopUpManager::PopUpType type) {
-  if (Main* m = Main::Instance(); m && m->uiPopUpManager)
-    if (UIPopUp* p = m->uiPopUpManager->Cached(type)) p->Hide();
-}
+void hidePopup(UIPopUpManager::PopUpType type) { StartControls().HidePopup(type); }
 
 std::string createRoomName() {
   Zarq_NetworkManager* net = StartControls().Network();
@@ -111,6 +99,36 @@ GameStartManager* StartControlContext::Starter() {
 MapLoadPosition* StartControlContext::MapLoader() {
   GamePlay* root = battle();
   return root ? root->mapLoadPosition.get() : nullptr;
+}
+void StartControlContext::CallGameStart() {
+  if (GameStartManager* s = Starter()) s->CallGameStart();
+}
+std::optional<bool> StartControlContext::StartOnline() {
+  GameStartManager* s = Starter();
+  if (!s) return std::nullopt;
+  using T = GameStartManager::GameStartType;
+  if (s->CurrentGameStartType == T::Online) return true;
+  if (s->CurrentGameStartType == T::Offline) return false;
+  return std::nullopt;
+}
+void StartControlContext::SetStartOnline(bool online) {
+  if (GameStartManager* s = Starter())
+    s->CurrentGameStartType = online ? GameStartManager::GameStartType::Online : GameStartManager::GameStartType::Offline;
+}
+void StartControlContext::MapLoad(MapLoadPosition::MapType kind) {
+  if (MapLoadPosition* loader = MapLoader()) loader->MapLoad(kind);
+}
+eng::RoutineHandle StartControlContext::StartMapLoad(MapLoadPosition::MapType kind) {
+  MapLoadPosition* loader = MapLoader();
+  if (!loader) return {};
+  return eng::StartRoutine(loader, loader->MapLoad_Coroutine(kind), MapLoadPosition::kRoutineName);
+}
+void StartControlContext::SetMapType_Team10vs10(RoomTypes::MapType map) {
+  if (MapLoadPosition* loader = MapLoader()) loader->SetMapType_Team10vs10(static_cast<int>(map));
+}
+void StartControlContext::HidePopup(UIPopUpManager::PopUpType type) {
+  if (Main* m = Main::Instance(); m && m->uiPopUpManager)
+    if (UIPopUp* p = m->uiPopUpManager->Cached(type)) p->Hide();
 }
 LastGameMode StartControlContext::LastMode() {
   GameStart* a = app();
@@ -230,12 +248,11 @@ void GameModeUI::SetMode() {
     net->JoinRoomType = RoomType::Team10v10;
   if (net->JoinRoomType == RoomType::FFA) net->CurrentMapType = MapType::FFAMap1;
   if (net->JoinRoomType == RoomType::Team10v10) net->CurrentMapType = MapType::Team10v10Map1;
-  MapLoadPosition* loader = StartControls().MapLoader();
   if (net->JoinRoomType == RoomType::FFA) {
-    if (loader) loader->MapLoad(MapLoadPosition::MapType::FFA);
+    StartControls().MapLoad(MapLoadPosition::MapType::FFA);
     show(FreeForAll, true);
   } else if (net->JoinRoomType == RoomType::Team10v10) {
-    if (loader) loader->MapLoad(MapLoadPosition::MapType::Team10vs10);
+    StartControls().MapLoad(MapLoadPosition::MapType::Team10vs10);
     show(TeamBattle, true);
   }
 }
@@ -263,11 +280,10 @@ void GameModeUI::Click_RightButton() {
 // ---- the switch -------------------------------------------------------------------------------------------
 
 void Button_OnOffLineMode::SetButton() {
-  GameStartManager* s = StartControls().Starter();
-  if (!s) return;
-  const bool online = s->CurrentGameStartType == GameStartManager::GameStartType::Online;
-  const bool offline = s->CurrentGameStartType == GameStartManager::GameStartType::Offline;
-  if (!online && !offline) return;
+  const std::optional<bool> type = StartControls().StartOnline();
+  if (!type) return;
+  const bool online = *type;
+  const bool offline = !*type;
   show(Online, online);
   show(MultplayerOn, online);
   show(Offline, offline);
@@ -275,10 +291,7 @@ void Button_OnOffLineMode::SetButton() {
 }
 
 void Button_OnOffLineMode::ClickButton() {
-  if (GameStartManager* s = StartControls().Starter()) {
-    using T = GameStartManager::GameStartType;
-    s->CurrentGameStartType = s->CurrentGameStartType == T::Online ? T::Offline : T::Online;
-  }
+  if (const std::optional<bool> type = StartControls().StartOnline()) StartControls().SetStartOnline(!*type);
   SetButton();
 }
 
@@ -436,10 +449,8 @@ void Button_Start_Online::Click_Button() {
   StartControls().PlayClick();
   StartControls().LogButton("GameStart_Online");
   StartControls().CopyPlayLevel();
-  if (GameStartManager* s = StartControls().Starter()) {
-    s->CurrentGameStartType = GameStartManager::GameStartType::Online;
-    s->CallGameStart();
-  }
+  StartControls().SetStartOnline(true);
+  StartControls().CallGameStart();
 }
 
 void Button_Start_Offline::Click_Button() {

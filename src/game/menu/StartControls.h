@@ -52,6 +52,17 @@ class StartControlContext {
   virtual Zarq_NetworkManager* Network();
   virtual GameStartManager* Starter();
   virtual MapLoadPosition* MapLoader();
+  // `GameStartManager.CallGameStart`.
+  virtual void CallGameStart();
+  // `GameStartManager.CurrentGameStartType` is Online (read and written).
+  virtual std::optional<bool> StartOnline();
+  virtual void SetStartOnline(bool online);
+  // `MapLoadPosition.MapLoad`, the map-load routine to wait for, `SetMapType_Team10vs10`.
+  virtual void MapLoad(MapLoadPosition::MapType kind);
+  virtual eng::RoutineHandle StartMapLoad(MapLoadPosition::MapType kind);
+  virtual void SetMapType_Team10vs10(RoomTypes::MapType map);
+  // `UIPopUpManager` hiding a popup of a type (the cached one).
+  virtual void HidePopup(UIPopUpManager::PopUpType type);
   virtual LocalDataManager::LastGameMode LastMode();
   virtual void SetLastMode(LocalDataManager::LastGameMode mode);
   // `GameLocalDataManager.CurrentLevel` copied into `GamePlayManager.PlayLevel`.

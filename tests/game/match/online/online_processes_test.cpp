@@ -216,17 +216,22 @@ TEST_F(OnlineProcesses, FreeForAllPlayersMeetByLadderLevelAndPlayTheMatchThrough
     }
   }
 
-  // Ann left: one of the others became the master and ran the interrupted cycle again in full.
-  // (The first to take over: the other may become master too when the new one leaves.)
+  // Ann left: the room went to another player (passing on again from any player who was leaving
+  // too) and the one that kept it ran the interrupted cycle again in full, then flooded the second
+  // area.
   ChildProcess* next = nullptr;
+  int handedAt = -1, flood2 = -1;
   for (ChildProcess* g : {&ben, &cyd}) {
-    const int i = g->find("online: master now");
-    if (i >= 0 && (!next || g->timeOf(i) < next->timeOf(next->find("online: master now")))) next = g;
+    for (int i = g->find("online: master now"); i >= 0; i = g->find("online: master now", i + 1)) {
+      const int f = g->find("online: flooded 2", static_cast<size_t>(i));
+      if (f >= 0) {
+        next = g;
+        handedAt = i;
+        flood2 = f;
+      }
+    }
   }
-  ASSERT_TRUE(next) << "nobody took over the room";
-  const int handedAt = next->find("online: master now");
-  const int flood2 = next->find("online: flooded 2", static_cast<size_t>(handedAt));
-  ASSERT_GE(flood2, 0) << next->transcript();
+  ASSERT_TRUE(next) << "nobody kept the room and flooded the second area";
   EXPECT_NEAR(after(next->line(flood2), "at ") - after(next->line(handedAt), "at "), 20.0, 0.5);
 
   // A guest's kill is decided on the copy that owns the victim and counted on the guest's.
