@@ -99,29 +99,40 @@ PData_Balance BalanceDataManager::LoadBuiltInSet(const std::string& resourceFold
   }
 }
 
-BuiltInInstall BalanceDataManager::InstallBuiltIn(const std::string& resourceFolderKey,
-                                                  const std::string& balanceTXTKey, const BuiltInMarker& marker) {
+BuiltInInstall InstallBuiltInSet(LocalStorage& storage, const char* initPref, const BuiltInMarker& marker,
+                                 const std::function<void()>& installFast, const std::function<void()>& installSlow,
+                                 const std::string& failurePrefix) {
   StaticSet* s = DataSetStore::Static();
   const int versionCode = s ? s->AppVersionCode.value() : 1;
-  eng::PlayerPrefs& prefs = storage().prefs();
+  eng::PlayerPrefs& prefs = storage.prefs();
   BuiltInInstall path = BuiltInInstall::None;
   try {
-    if (prefs.getInt(kInitPref, 0) < versionCode) {
-      prefs.setInt(kInitPref, versionCode);
+    if (prefs.getInt(initPref, 0) < versionCode) {
+      prefs.setInt(initPref, versionCode);
       path = BuiltInInstall::Fast;
-      SetDatas_Fast(LoadBuiltInSet(resourceFolderKey, balanceTXTKey));
+      installFast();
     } else if (marker.isLoaded && marker.isLoaded()) {
       return BuiltInInstall::None;
     } else {
       path = BuiltInInstall::Slow;
-      SetDatas_Low(LoadBuiltInSet(resourceFolderKey, balanceTXTKey));
+      installSlow();
     }
   } catch (const std::exception& e) {
-    storage().report(std::string("LocalDataManager.LoadDataBalance / the balance set was not installed: ") +
-                     e.what());
+    storage.report(failurePrefix + e.what());
     return BuiltInInstall::Failed;
   }
   if (marker.setLoaded) marker.setLoaded();
-  if (GameStart* root = GameStart::Instance(); root && root->gameBalanceManager) root->gameBalanceManager->Refresh();
+  return path;
+}
+
+BuiltInInstall BalanceDataManager::InstallBuiltIn(const std::string& resourceFolderKey,
+                                                  const std::string& balanceTXTKey, const BuiltInMarker& marker) {
+  BuiltInInstall path = InstallBuiltInSet(
+      storage(), kInitPref, marker, [&] { SetDatas_Fast(LoadBuiltInSet(resourceFolderKey, balanceTXTKey)); },
+      [&] { SetDatas_Low(LoadBuiltInSet(resourceFolderKey, balanceTXTKey)); },
+      "LocalDataManager.LoadDataBalance / the balance set was not installed: ");
+  if (path == BuiltInInstall::Fast || path == BuiltInInstall::Slow) {
+    if (GameStart* root = GameStart::Instance(); root && root->gameBalanceManager) root->gameBalanceManager->Refresh();
+  }
   return path;
 }

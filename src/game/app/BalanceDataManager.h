@@ -35,6 +35,13 @@ struct BuiltInMarker {
 
 class LocalStorage;
 
+// Installs a built-in set at start-up: the fast way once per app version (recorded under
+// `initPref`), the slow way when the marker says the set is missing. A failure is reported to the
+// storage as `failurePrefix` + the reason; on success the marker is set.
+BuiltInInstall InstallBuiltInSet(LocalStorage& storage, const char* initPref, const BuiltInMarker& marker,
+                                 const std::function<void()>& installFast, const std::function<void()>& installSlow,
+                                 const std::string& failurePrefix);
+
 class BalanceDataManager : public eng::Component {
  public:
   static constexpr const char* kVersionKey = "Balance_Version";

@@ -157,26 +157,8 @@ PData_Localization LocalizationDataManager::LoadBuiltInSet(const std::string& re
 BuiltInInstall LocalizationDataManager::InstallBuiltIn(const std::string& resourceFolderKey,
                                                        const std::string& localizationTXTKey,
                                                        const BuiltInMarker& marker) {
-  StaticSet* s = DataSetStore::Static();
-  const int versionCode = s ? s->AppVersionCode.value() : 1;
-  eng::PlayerPrefs& prefs = storage().prefs();
-  BuiltInInstall path = BuiltInInstall::None;
-  try {
-    if (prefs.getInt(kInitPref, 0) < versionCode) {
-      prefs.setInt(kInitPref, versionCode);
-      path = BuiltInInstall::Fast;
-      SetDatas_Fast(LoadBuiltInSet(resourceFolderKey, localizationTXTKey));
-    } else if (marker.isLoaded && marker.isLoaded()) {
-      return BuiltInInstall::None;
-    } else {
-      path = BuiltInInstall::Slow;
-      SetDatas_Low(LoadBuiltInSet(resourceFolderKey, localizationTXTKey));
-    }
-  } catch (const std::exception& e) {
-    storage().report(std::string("LocalDataManager.LoadDataLocalization / the localisation set was not installed: ") +
-                     e.what());
-    return BuiltInInstall::Failed;
-  }
-  if (marker.setLoaded) marker.setLoaded();
-  return path;
+  return InstallBuiltInSet(
+      storage(), kInitPref, marker, [&] { SetDatas_Fast(LoadBuiltInSet(resourceFolderKey, localizationTXTKey)); },
+      [&] { SetDatas_Low(LoadBuiltInSet(resourceFolderKey, localizationTXTKey)); },
+      "LocalDataManager.LoadDataLocalization / the localisation set was not installed: ");
 }
