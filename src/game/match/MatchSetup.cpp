@@ -16,6 +16,7 @@
 #include "game/battle/world/GamePlayScene.h"
 #include "game/battle/world/GroundItemContext.h"
 #include "game/battle/world/Result_Panel.h"
+#include "game/battle/world/SceneBuild.h"
 #include "game/battle/world/WorldWidgets.h"
 #include "game/match/AIManager.h"
 #include "game/match/GameStartManager.h"
@@ -30,17 +31,8 @@
 namespace {
 using eng::GameObject;
 
-GameObject* child(GameObject* parent, const std::string& name, bool active = true) {
-  GameObject* g = GameObject::Create(name, parent);
-  if (!active) g->SetActive(false);
-  return g;
-}
-
-TextLabel* label(GameObject* parent, const std::string& name, const std::string& text = "") {
-  auto* l = child(parent, name)->AddComponent<TextLabel>();
-  l->setText(text);
-  return l;
-}
+using scene_build::child;
+using scene_build::label;
 
 GameObject* anchor(GameObject* parent, const std::string& name, eng::Vector3 at) {
   GameObject* g = child(parent, name);

@@ -25,6 +25,7 @@
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/InGameUI.h"
 #include "game/battle/world/MapLoadPosition.h"
+#include "game/battle/world/SceneBuild.h"
 #include "game/battle/world/Map_TeamBattle10vs10.h"
 #include "game/battle/world/Map_X.h"
 #include "game/battle/world/WorldWidgets.h"
@@ -34,17 +35,8 @@ namespace {
 
 using eng::GameObject;
 
-GameObject* child(GameObject* parent, const std::string& name, bool active = true) {
-  GameObject* g = GameObject::Create(name, parent);
-  if (!active) g->SetActive(false);
-  return g;
-}
-
-TextLabel* label(GameObject* parent, const std::string& name, const std::string& text = "") {
-  auto* l = child(parent, name)->AddComponent<TextLabel>();
-  l->setText(text);
-  return l;
-}
+using scene_build::child;
+using scene_build::label;
 
 GamePlayRank* leaderboard(GameObject* display) {
   GameObject* obj = child(display, "GamePlayRank");
