@@ -20,6 +20,7 @@
 #include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
 #include "game/match/MatchAutopilot.h"
+#include "game/match/MatchLookups.h"
 #include "game/match/MatchSetup.h"
 #include "game/match/UIPlayers.h"
 #include "game/match/Zarq_NetworkManager.h"
@@ -31,22 +32,10 @@ using State = GameTimelineManager::State;
 constexpr double kJoinSeconds = 10.0;
 constexpr double kEndingSeconds = 60.0;
 
-GamePlay* battle() { return GamePlay::Instance(); }
-
-GameCharacter* own() {
-  GamePlay* root = battle();
-  return root && root->gameCharacterManager ? root->gameCharacterManager->gameCharacter.get() : nullptr;
-}
-
-State timeline() {
-  GamePlay* root = battle();
-  return root && root->gameTimelineManager ? root->gameTimelineManager->CurrentState() : State::None;
-}
-
-Result_Panel* resultPanel() {
-  Main* menu = Main::Instance();
-  return menu ? menu->result_Panel.get() : nullptr;
-}
+using match_lookup::battle;
+using match_lookup::own;
+using match_lookup::resultPanel;
+using match_lookup::timeline;
 
 std::string fixed(double v) { return eng::text::FormatFixed(v, 2, false); }
 }  // namespace

@@ -35,6 +35,7 @@
 #include "game/match/MasterClientManager.h"
 #include "game/match/MasterClientManager_FFAMode.h"
 #include "game/match/MatchAutopilot.h"
+#include "game/match/MatchLookups.h"
 #include "game/match/OnlineMatchSetup.h"
 #include "game/match/Team10vs10Manager.h"
 #include "game/match/UIPlayers.h"
@@ -52,22 +53,10 @@ constexpr double kEndingSeconds = 60.0;
 constexpr double kChestScreenSeconds = 5.0;
 constexpr float kMoveSeen = 2.0f;
 
-GamePlay* battle() { return GamePlay::Instance(); }
-
-GameCharacter* own() {
-  GamePlay* root = battle();
-  return root && root->gameCharacterManager ? root->gameCharacterManager->gameCharacter.get() : nullptr;
-}
-
-State timeline() {
-  GamePlay* root = battle();
-  return root && root->gameTimelineManager ? root->gameTimelineManager->CurrentState() : State::None;
-}
-
-Result_Panel* resultPanel() {
-  Main* menu = Main::Instance();
-  return menu ? menu->result_Panel.get() : nullptr;
-}
+using match_lookup::battle;
+using match_lookup::own;
+using match_lookup::resultPanel;
+using match_lookup::timeline;
 
 std::string fixed(double v) { return eng::text::FormatFixed(v, 1, false); }
 
