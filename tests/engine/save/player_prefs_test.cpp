@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/PlayerPrefs.h"

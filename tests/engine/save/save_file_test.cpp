@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "StoreFixture.h"
 #include "engine/save/AtomicFile.h"
 #include "game/app/NetworkDataSaveType.h"
