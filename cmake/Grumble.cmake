@@ -30,9 +30,10 @@ function(grumble_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# grumble_test(<name> LABEL unit|integration SOURCES ... DEPS ... [TIMEOUT s])
+# grumble_test(<name> LABEL unit|integration SOURCES ... DEPS ... [TIMEOUT s] [SERIAL])
+# SERIAL runs each of its tests alone (for tests that pace several processes on the wall clock).
 function(grumble_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -45,9 +46,13 @@ function(grumble_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     GRUMBLE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUMBLE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial}
                ENVIRONMENT "GRUMBLE_SOURCE_DIR=${CMAKE_SOURCE_DIR};GRUMBLE_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
