@@ -130,15 +130,25 @@ int ParseOnlineMatchArg(int argc, char** argv, int& i, OnlineMatchArgs& out) {
 
 void RunPacedHeadless(eng::Engine& engine, double speed, const std::function<bool()>& keepGoing, long long& ran) {
   using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
   const double frame = 1.0 / 60.0;
+  // Frames are due on a schedule from an anchor; a run that falls behind moves the anchor instead
+  // of catching up, so game time never runs faster than `speed` times the wall clock.
+  Clock::time_point anchor = Clock::now();
+  long long sinceAnchor = 0;
+  const auto slack = std::chrono::milliseconds(100);
   while (keepGoing() && !engine.quitRequested()) {
     engine.Step(frame);
     ++ran;
-    const auto due = start + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(static_cast<double>(ran) * frame / speed));
+    ++sinceAnchor;
+    const auto due = anchor + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(static_cast<double>(sinceAnchor) * frame / speed));
     const auto now = Clock::now();
-    if (due > now) std::this_thread::sleep_until(due);
+    if (due > now) {
+      std::this_thread::sleep_until(due);
+    } else if (now - due > slack) {
+      anchor = now;
+      sinceAnchor = 0;
+    }
   }
 }
 
@@ -351,6 +361,7 @@ void OnlineMatch::Update() {
     case Phase::Joining:
       if (timeline() == State::GamePlay && own()) {
         startedAt_ = eng::Time::time();
+        wallStart_ = std::chrono::steady_clock::now();
         rt::RoomClient& room = root->zarq_NetworkManager->Room();
         const rt::RoomState* r = room.room();
         Print("online: joined " + (r ? r->name : std::string("?")) + " as " +
@@ -403,11 +414,14 @@ void OnlineMatch::Update() {
       }
       break;
     }
-    case Phase::Result:
+    case Phase::Result: {
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+      if (wall > 0) Print("online: pace " + eng::text::FormatFixed(Now() / wall, 2, false));
       Print("online: done");
       phase = Phase::Done;
       if (onDone) onDone(true);
       break;
+    }
     case Phase::Done:
     case Phase::Failed:
       break;

@@ -19,10 +19,12 @@
 //   online: game over at <t>
 //   online: result score <s> kills <k> ladder <l>    the result panel, counted
 //   online: result chests <n>                        the chest screen comes first (chests collected)
+//   online: pace <x>                                 game seconds per wall second while playing
 //   online: done | online: failed <why>
 //
 // Times are game seconds since the own spinner was placed. After `playSeconds` of play the run
 // leaves the match the way the exit button does.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -85,6 +87,7 @@ class OnlineMatch : public eng::Component {
   bool startAsked_ = false;
   double Now() const;
 
+  std::chrono::steady_clock::time_point wallStart_;
   double waitSince_ = 0;
   double startedAt_ = 0;
   double endingSince_ = 0;
@@ -110,7 +113,8 @@ struct OnlineMatchArgs {
 // Consumes the argument at i (and its value); 1 when it was one of these, 0 when not, -1 when its
 // value is wrong.
 int ParseOnlineMatchArg(int argc, char** argv, int& i, OnlineMatchArgs& out);
-// Steps frames of 1/60 s of game time, paced so that game time runs `speed` times the wall clock.
+// Steps frames of 1/60 s of game time, paced so that game time runs `speed` times the wall clock
+// (a run that falls behind does not catch up).
 void RunPacedHeadless(eng::Engine& engine, double speed, const std::function<bool()>& keepGoing, long long& ran);
 
 // The clock of an online run: UTC that moves with the engine's unscaled time from the moment it
