@@ -12,7 +12,9 @@
 //
 // The choice itself (ChooseRoom) is a plain function of the room list and the player's data, so it
 // can be tested with scripted lists. RoomMatchmaker is the component on the network manager's
-// object that plugs the connection and the matchmaker into Zarq_NetworkManager.
+// object that plugs the connection and the matchmaker into Zarq_NetworkManager. It listens to the
+// manager's room client; a client given to the manager from outside (UseRoomClient) must not be
+// serviced any more once the manager's object is gone.
 #include <functional>
 #include <optional>
 #include <string>
