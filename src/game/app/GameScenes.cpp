@@ -34,7 +34,9 @@
 #include "game/backend/ProtocolContext.h"
 #include "game/backend/ZarqErrorManager.h"
 #include "game/battle/world/BattleExtrasScene.h"
+#include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/match/OnlineMatchSetup.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
@@ -267,6 +269,13 @@ void buildMain(eng::Scene&) {
   // The battle runs inside this scene under its own root.
   GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));
   BuildBattleExtras(*battle);
+  // The match components, the online side and the start controls; they look up the menu and the
+  // battle root, so they go on once both are bound.
+  eng::Ref<GamePlay> b(battle);
+  main->installBattleSide = [b](Main& m) {
+    if (b) InstallOnlineMatch(*b);
+    InstallStartControls(m);
+  };
 }
 
 }  // namespace

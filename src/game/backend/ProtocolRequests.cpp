@@ -31,6 +31,17 @@ void Common(R& r, const ProtocolClientInfo& i) {
   r.UniqueID = i.UniqueID;
 }
 
+// The session fields of the account requests (create, login, social login).
+template <class R>
+void Session(R& r, const ProtocolClientInfo& i) {
+  r.ID = i.SessionID;
+  r.Type = i.SessionType;
+  r.DeviceID = i.DeviceID;
+  r.Platform = i.Platform;
+  r.AppID = i.AppID;
+  r.RealDeviceID = i.RealDeviceID;
+}
+
 struct Flags {
   bool dedup;
   bool overlay;
@@ -59,6 +70,14 @@ void Send(const char* name, P kind, const REQ& record, Flags f) {
   net->Request(data);
 }
 
+// A request that carries only the common fields.
+template <class REQ>
+void SendCommon(const char* name, P kind, Flags f) {
+  REQ r;
+  Common(r, Info());
+  Send(name, kind, r, f);
+}
+
 }  // namespace
 
 namespace Tovix {
@@ -78,12 +97,7 @@ void Protocol_Create::Request(ProtocolCallback callback) {
   Callback = std::move(callback);
   auto i = Info();
   REQ_Create r;
-  r.ID = i.SessionID;
-  r.Type = i.SessionType;
-  r.DeviceID = i.DeviceID;
-  r.Platform = i.Platform;
-  r.AppID = i.AppID;
-  r.RealDeviceID = i.RealDeviceID;
+  Session(r, i);
   Send(kName, P::Create_v1, r, {false, true});
 }
 
@@ -91,14 +105,9 @@ void Protocol_Login::Request(ProtocolCallback callback) {
   Callback = std::move(callback);
   auto i = Info();
   REQ_Login r;
-  r.ID = i.SessionID;
-  r.Type = i.SessionType;
-  r.DeviceID = i.DeviceID;
-  r.Platform = i.Platform;
-  r.AppID = i.AppID;
+  Session(r, i);
   r.Localization = i.Localization;
   r.AppVersionCode = i.AppVersionCode;
-  r.RealDeviceID = i.RealDeviceID;
   r.BalanceDataVersion = i.BalanceDataVersion;
   r.LocalizationDataVersion = i.LocalizationDataVersion;
   r.NoticeDataVersion = i.NoticeDataVersion;
@@ -111,12 +120,7 @@ void Protocol_SocialLogin::Request(ProtocolCallback callback) {
   Callback = std::move(callback);
   auto i = Info();
   REQ_SocialLogin r;
-  r.ID = i.SessionID;
-  r.Type = i.SessionType;
-  r.DeviceID = i.DeviceID;
-  r.Platform = i.Platform;
-  r.AppID = i.AppID;
-  r.RealDeviceID = i.RealDeviceID;
+  Session(r, i);
   Send(kName, P::SocialLogin_v4, r, {true, true});
 }
 
@@ -169,9 +173,7 @@ void Protocol_Clan::Request(ProtocolCallback callback, REQ_Clan_CallType callTyp
 
 void Protocol_Gift::Request(ProtocolCallback callback) {
   Callback = std::move(callback);
-  REQ_Gift r;
-  Common(r, Info());
-  Send(kName, P::Gift_v2, r, {true, true});
+  SendCommon<REQ_Gift>(kName, P::Gift_v2, {true, true});
 }
 
 void Protocol_Friend::Request(ProtocolCallback callback, REQ_Friend_CallType callType, const std::string& json) {
@@ -192,16 +194,12 @@ void Protocol_GetServerTime::Request(ProtocolCallback callback) {
 
 void Protocol_GetRank::Request(ProtocolCallback callback) {
   Callback = std::move(callback);
-  REQ_GetRank r;
-  Common(r, Info());
-  Send(kName, P::GetRank_v2, r, {true, true});
+  SendCommon<REQ_GetRank>(kName, P::GetRank_v2, {true, true});
 }
 
 void Protocol_GetHallofFame::Request(ProtocolCallback callback) {
   Callback = std::move(callback);
-  REQ_GetHallofFame r;
-  Common(r, Info());
-  Send(kName, P::GetHallofFrame_v2, r, {true, true});
+  SendCommon<REQ_GetHallofFame>(kName, P::GetHallofFrame_v2, {true, true});
 }
 
 void Protocol_GetGhostPlay::Request(ProtocolCallback callback, int upScore, int downScore, int count) {
@@ -265,16 +263,12 @@ void Protocol_UserDatas::Request(ProtocolCallback callback, REQ_UserDatas_CallTy
 
 void Protocol_TimeLoginReward::Request(ProtocolCallback callback) {
   Callback = std::move(callback);
-  REQ_TimeLoginReward r;
-  Common(r, Info());
-  Send(kName, P::TimeLoginReward_v3, r, {true, true});
+  SendCommon<REQ_TimeLoginReward>(kName, P::TimeLoginReward_v3, {true, true});
 }
 
 void Protocol_FreeBox::Request(ProtocolCallback callback) {
   Callback = std::move(callback);
-  REQ_FreeBox r;
-  Common(r, Info());
-  Send(kName, P::FreeBox_v4, r, {true, true});
+  SendCommon<REQ_FreeBox>(kName, P::FreeBox_v4, {true, true});
 }
 
 void Protocol_GetGreenChestCount::Request(ProtocolCallback callback, int _useType) {
@@ -297,16 +291,12 @@ void Protocol_MainMenuSlot::Request(ProtocolCallback callback, REQ_MainMenuSlot_
 
 void Protocol_PeriodInApp_GetJewel::Request(ProtocolCallback callback) {
   Callback = std::move(callback);
-  REQ_PeriodInApp_GetJewel r;
-  Common(r, Info());
-  Send(kName, P::PeriodInApp_GetJewel, r, {true, true});
+  SendCommon<REQ_PeriodInApp_GetJewel>(kName, P::PeriodInApp_GetJewel, {true, true});
 }
 
 void Protocol_DailyReward::Request(ProtocolCallback callback) {
   Callback = std::move(callback);
-  REQ_DailyReward r;
-  Common(r, Info());
-  Send(kName, P::DailyReward, r, {true, true});
+  SendCommon<REQ_DailyReward>(kName, P::DailyReward, {true, true});
 }
 
 // ---- dispatch ------------------------------------------------------------------------------------

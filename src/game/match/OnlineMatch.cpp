@@ -30,6 +30,7 @@
 #include "game/battle/world/Map_X.h"
 #include "game/battle/world/MapLoadPosition.h"
 #include "game/battle/world/Result_Panel.h"
+#include "game/battle/world/TeamResults.h"
 #include "game/battle/world/WorldWidgets.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
@@ -52,6 +53,7 @@ constexpr double kJoinSeconds = 60.0;
 constexpr double kEndingSeconds = 60.0;
 constexpr double kChestScreenSeconds = 5.0;
 constexpr float kMoveSeen = 2.0f;
+constexpr double kPanelReadSeconds = 1.0;
 
 using match_lookup::battle;
 using match_lookup::own;
@@ -322,6 +324,30 @@ std::vector<std::string> OnlineMatch::ReadCommands() {
   return out;
 }
 
+void OnlineMatch::ConfirmTeamPanels() {
+  GamePlay* root = battle();
+  if (!root) return;
+  Result_TeamBattle_Panel* team = root->team10vs10Manager ? root->team10vs10Manager->result_TeamBattle_Panel.get() : nullptr;
+  Result_TheLastSurvivor_Panel* mvp = root->result_TheLastSurvivor_Panel.get();
+  const bool teamUp = team && team->gameObject()->activeSelf();
+  const bool mvpUp = mvp && mvp->gameObject()->activeSelf();
+  if (!teamUp && !mvpUp) {
+    panelSince_ = -1;
+    return;
+  }
+  if (panelSince_ < 0) {
+    panelSince_ = eng::Time::time();
+    Print(std::string("online: ") + (teamUp ? "team result" : "mvp") + " shown");
+    return;
+  }
+  if (eng::Time::time() - panelSince_ < kPanelReadSeconds) return;
+  panelSince_ = -1;
+  if (teamUp)
+    team->Click_OK();
+  else
+    mvp->Click_OK();
+}
+
 bool OnlineMatch::ChestScreenAsked() const {
   GamePlay* root = battle();
   if (!root || !root->gameScoreManager || root->gameScoreManager->ChestBoxList.empty()) return false;
@@ -382,6 +408,7 @@ void OnlineMatch::Update() {
       break;
     case Phase::Playing:
       Watch();
+      ConfirmTeamPanels();
       if (options.autopilot && options.evade) Evade();
       if (timeline() == State::GameClear_GameOver) {
         Print("online: game over at " + fixed(Now()));

@@ -16,6 +16,7 @@
 //   online: master now at <t>                        this client became the master client
 //   online: clock <m:ss>                             the 10 vs 10 clock, every 10 game seconds
 //   online: match end <n>                            the 10 vs 10 match end ran (n times so far)
+//   online: team result|mvp shown                    the team result or the MVP panel, then its OK
 //   online: game over at <t>
 //   online: result score <s> kills <k> ladder <l>    the result panel, counted
 //   online: result chests <n>                        the chest screen comes first (chests collected)
@@ -79,6 +80,8 @@ class OnlineMatch : public eng::Component {
   void StartMatch();
   void Watch();
   void Evade();
+  // Presses OK on the team result and the MVP panels once they have been up a moment.
+  void ConfirmTeamPanels();
   bool ChestScreenAsked() const;
   // The commands that arrived since the last call.
   std::vector<std::string> ReadCommands();
@@ -91,6 +94,7 @@ class OnlineMatch : public eng::Component {
   double waitSince_ = 0;
   double startedAt_ = 0;
   double endingSince_ = 0;
+  double panelSince_ = -1;
   int lastCharacters_ = -1;
   int lastPhase_ = -1;
   int lastFlooded_ = 0;

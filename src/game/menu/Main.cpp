@@ -10,6 +10,7 @@
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
+#include "game/match/GameStartManager.h"
 #include "game/menu/StartControls.h"
 
 namespace {
@@ -32,6 +33,7 @@ void Main::Awake() {
 
 void Main::ManagedStart() {
   StartupTrace::Step("Main.ManagedStart");
+  if (installBattleSide) installBattleSide(*this);
   ResetScore();
   ShowCrossPromotion();
   SetAdsTickData();
@@ -85,7 +87,12 @@ void Main::LoadLocalDataCache() {
   if (GameStart* root = GameStart::Instance(); root && root->gameLocalDataManager)
     root->gameLocalDataManager->LoadLocalData();
 }
-void Main::FirstSetting() { notYet(kStart, 6, 11, "GameStartManager.FirstSetting"); }
+void Main::FirstSetting() {
+  GamePlay* battle = GamePlay::Instance();
+  if (!battle || !battle->gameStartManager) return notYet(kStart, 6, 11, "GameStartManager.FirstSetting");
+  step(kStart, 6, 11, "GameStartManager.FirstSetting");
+  battle->gameStartManager->FirstSetting();
+}
 void Main::ClaimOfflineGold() { notYet(kStart, 7, 11, "GameOutManager.GetGold"); }
 void Main::SetGameMode() {
   if (!gameModeUI) return notYet(kStart, 9, 11, "GameModeUI.SetMode");

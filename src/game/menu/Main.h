@@ -3,6 +3,7 @@
 // every menu panel and menu manager (Main::Instance()-><field>), runs the menu's start-up in a
 // fixed order once the scene loader has loaded the main scene, and offers the common menu refresh
 // that other screens call after a match, a reward or an upgrade.
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -103,6 +104,10 @@ class Main : public eng::Component {
 
   // Binds the instance to the active object "Main" unless a live instance is stored.
   void Awake() override;
+
+  // Puts the match side onto the battle root and the start controls onto the menu; the scene
+  // sets it, ManagedStart runs it first (every instance is bound by then).
+  std::function<void(Main&)> installBattleSide;
 
   // The menu's start-up, called once by the scene loader when the main scene has loaded.
   void ManagedStart();
