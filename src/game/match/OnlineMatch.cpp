@@ -222,6 +222,7 @@ void OnlineMatch::Evade() {
     for (const auto& child : container->children()) {
       auto* gc = child ? child->GetComponent<GameCharacter>() : nullptr;
       if (!gc || gc->isDead || !child->activeSelf()) continue;
+      if (me->CurrentTeam != RoomTypes::Team::None && gc->CurrentTeam == me->CurrentTeam) continue;
       eng::Vector3 d = here - gc->transform().position();
       d.y = 0;
       const float m = d.magnitude();
@@ -289,6 +290,10 @@ void OnlineMatch::Watch() {
       lastKills_ = kills;
       Print("online: kills " + std::to_string(kills));
     }
+  }
+  if (GameCharacter* me = own(); me && me->isDead && !knockedOut_) {
+    knockedOut_ = true;
+    Print("online: knocked out at " + fixed(Now()));
   }
   const bool master = room && room->inRoom() && room->isMasterClient();
   if (master && !wasMaster_) Print("online: master now at " + fixed(Now()));

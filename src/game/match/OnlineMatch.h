@@ -13,6 +13,7 @@
 //   online: phase <name> at <t>                      the free-for-all phase, on every copy
 //   online: flooded <k> at <t>                       lava areas flooded so far
 //   online: kills <n>                                the own kill count
+//   online: knocked out at <t>                       the own spinner was knocked out
 //   online: master now at <t>                        this client became the master client
 //   online: clock <m:ss>                             the 10 vs 10 clock, every 10 game seconds
 //   online: match end <n>                            the 10 vs 10 match end ran (n times so far)
@@ -53,6 +54,7 @@ struct OnlineMatchOptions {
   std::string nickName;
   // The own spinner keeps away from the others instead of hunting them.
   bool evade = false;
+  // (In a 10 vs 10 match it keeps away from the other team only.)
   // Commands read line by line from this descriptor (standard input with --control): "start"
   // presses the quick join (the run waits for it at the menu and writes "online: ready"), "leave"
   // leaves the match at once. -1: none, the run starts by itself.
@@ -102,6 +104,7 @@ class OnlineMatch : public eng::Component {
   int lastMatchEnds_ = 0;
   long long lastClockTen_ = -1;
   bool wasMaster_ = false;
+  bool knockedOut_ = false;
   std::map<std::string, eng::Vector3> firstSeen_;
   std::set<std::string> sawMove_;
 };

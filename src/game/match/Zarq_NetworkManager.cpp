@@ -11,6 +11,8 @@
 #include "game/app/LocalDataManager.h"
 #include "game/app/TXSceneManager.h"
 #include "game/battle/character/CharacterContext.h"
+#include "game/battle/character/CharacterNetwork.h"
+#include "game/battle/world/GroundItems.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameTimelineManager.h"
 #include "game/battle/world/GroundItemContext.h"
@@ -173,6 +175,25 @@ void Zarq_NetworkManager::CreateRoom(int userCount, const std::string& roomName)
   rt::RoomOptions o;
   o.maxPlayers = static_cast<uint8_t>(userCount);
   Room().createRoom(roomName, o);
+}
+
+int Zarq_NetworkManager::NetworkViewId(eng::GameObject* object) {
+  if (!object) return 0;
+  if (auto* view = object->GetComponent<CharacterNetView>()) return view->viewId;
+  if (auto* item = object->GetComponent<NetGroundItem>()) return item->viewId;
+  return 0;
+}
+
+bool Zarq_NetworkManager::Destroy(eng::GameObject* object) {
+  const int view = NetworkViewId(object);
+  rt::NetObject* o = view > 0 ? Room().object(view) : nullptr;
+  if (!o || !o->isMine()) return false;
+  return Room().destroy(view);
+}
+
+bool Zarq_NetworkManager::DestroyForce(eng::GameObject* object) {
+  const int view = NetworkViewId(object);
+  return view > 0 && Room().destroy(view);
 }
 
 // ---- notifications ----------------------------------------------------------------------------------------

@@ -66,6 +66,14 @@ class Zarq_NetworkManager : public eng::Component, public rt::RoomListener {
   std::string MakeRoomName(int sumLevel);
   void CreateRoom(int userCount);
   void CreateRoom(int userCount, const std::string& roomName);
+  // Removes a networked scene object (a character or a ground item) from the room when this copy
+  // owns it and the service created it; false otherwise.
+  bool Destroy(eng::GameObject* object);
+  // Asks the room to remove it whoever owns it (the room still takes it only from its owner or
+  // the master client).
+  bool DestroyForce(eng::GameObject* object);
+  // The view id of a networked scene object; 0 when it is none.
+  static int NetworkViewId(eng::GameObject* object);
 
   // ---- the component ----
   void Awake() override;

@@ -86,10 +86,8 @@ void GameCharacter::ReadPlayerType() {
   if (currentPlayerType == PlayerType::Player && !IsMine()) currentPlayerType = PlayerType::OtherPlayer;
 }
 
-void GameCharacter::CreateFreeForAll() {
-  // Set-up.
+void GameCharacter::BeginCreation() {
   currentStateType = StateType::None;
-  CurrentTeam = Team::None;
   PlayerNum = -1;
   mTransform = &transform();
   ReadPlayerType();
@@ -106,32 +104,20 @@ void GameCharacter::CreateFreeForAll() {
     if (bar.StarCount) bar.StarCount->gameObject()->SetActive(true);
     GameCharacterStatusInfo::SetText(bar.StarCount, "0");
     GameCharacterStatusInfo::SetShown(bar.StarImage, true);
-    bar.SetNormalColor();
   }
+}
+
+void GameCharacter::CreateFreeForAll() {
+  CurrentTeam = Team::None;
+  BeginCreation();
+  if (StatusInfo) StatusInfo->SetNormalColor();
   ReadCommonItems(false);
   CompleteCreation(false);
   currentStateType = StateType::Idle;
 }
 
 void GameCharacter::CreateTeam10vs10() {
-  currentStateType = StateType::None;
-  PlayerNum = -1;
-  mTransform = &transform();
-  ReadPlayerType();
-  if (GameBalanceManager* balance = Context().Balance()) {
-    dashPower = balance->DashSpeed;
-    dashTime = balance->DashTime;
-    dashDelayTime = balance->DashCoolTime;
-  }
-  if (StatusInfo) {
-    GameCharacterStatusInfo& bar = *StatusInfo;
-    GameCharacterStatusInfo::SetShown(bar.RankImage, true);
-    if (bar.CrownCount) bar.CrownCount->gameObject()->SetActive(false);
-    GameCharacterStatusInfo::SetShown(bar.CrownImage, false);
-    if (bar.StarCount) bar.StarCount->gameObject()->SetActive(true);
-    GameCharacterStatusInfo::SetText(bar.StarCount, "0");
-    GameCharacterStatusInfo::SetShown(bar.StarImage, true);
-  }
+  BeginCreation();
   teamStarPoint = 0;
   ReadCommonItems(true);
   CompleteCreation(true);

@@ -351,6 +351,9 @@ class GameCharacter : public eng::Component {
   // The calls of contact, death and movement, added to the table when it is built.
   static void AddCombatCalls(std::map<std::string, CallEntry>& calls);
 
+  // The start of every creation: no state or slot yet, the player type, the dash values from the
+  // balance, and a status bar with the rank and no stars.
+  void BeginCreation();
   void CreateFreeForAll();
   void CreateTeam10vs10();
   void ReadPlayerType();

@@ -238,6 +238,13 @@ void GameCharacter_AI::Move() {
 // ---- the decision steps ------------------------------------------------------------------------------------
 
 void GameCharacter_AI::Step_Attacker() {
+  // An enemy in reach: turn to it, dash and fight.
+  auto engage = [this] {
+    ControlDirToEnemy();
+    Dash();
+    Move();
+    state = State::Combat;
+  };
   switch (state) {
     case State::None:
       if (!FindAroundEnemy()) {
@@ -246,10 +253,7 @@ void GameCharacter_AI::Step_Attacker() {
         Move();
         state = State::Search;
       } else {
-        ControlDirToEnemy();
-        Dash();
-        Move();
-        state = State::Combat;
+        engage();
       }
       break;
     case State::Combat:
@@ -274,10 +278,7 @@ void GameCharacter_AI::Step_Attacker() {
         else
           state = State::None;
       } else {
-        ControlDirToEnemy();
-        Dash();
-        Move();
-        state = State::Combat;
+        engage();
       }
       break;
     case State::BungOff:

@@ -10,9 +10,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/battle/character/CharacterNetwork.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/battle/world/GroundItems.h"
 #include "game/battle/world/GameTimelineManager.h"
 #include "game/match/MatchLinks.h"
 #include "game/match/RoomMatchmaker.h"
@@ -253,4 +255,35 @@ TEST_F(MatchmakerRooms, LosingTheConnectionDuringPlayShowsTheServerErrorOnlyThen
     engine.LoadSceneNow("Empty");
   }
   ResetLinks();
+}
+
+TEST_F(MatchmakerRooms, DestroyRemovesOnlyOwnNetworkedObjectsAndForceLeavesTheRuleToTheRoom) {
+  ASSERT_TRUE(SameVersion::connect(other, server.port()));
+  ASSERT_TRUE(pump([&] { return other.session.inLobby(); }));
+  ASSERT_TRUE(other.session.createRoom("FFA_0_0_host", {}));
+  ASSERT_TRUE(pump([&] { return other.session.inRoom(); }));
+  ASSERT_TRUE(start());
+  ASSERT_FALSE(session.isMasterClient());
+  rt::NetObject* theirs = other.session.instantiate("Thing", {});
+  rt::NetObject* mine = session.instantiate("Thing", {});
+  ASSERT_TRUE(theirs && mine);
+  const int theirView = theirs->viewId(), myView = mine->viewId();
+  ASSERT_TRUE(pump([&] { return session.object(theirView) && other.session.object(myView); }));
+
+  // The scene objects behind the two copies: a character's view and a ground item's.
+  eng::GameObject* theirObject = eng::GameObject::Create("Theirs");
+  theirObject->AddComponent<CharacterNetView>()->viewId = theirView;
+  eng::GameObject* myObject = eng::GameObject::Create("Mine");
+  myObject->AddComponent<NetGroundItem>()->viewId = myView;
+  eng::GameObject* plain = eng::GameObject::Create("Plain");
+
+  EXPECT_EQ(Zarq_NetworkManager::NetworkViewId(theirObject), theirView);
+  EXPECT_FALSE(net->Destroy(theirObject));       // not this copy's
+  EXPECT_FALSE(net->DestroyForce(theirObject));  // a guest may not remove the master's object
+  EXPECT_FALSE(net->Destroy(plain));
+  EXPECT_FALSE(net->DestroyForce(plain));
+  EXPECT_FALSE(net->Destroy(nullptr));
+  EXPECT_TRUE(net->Destroy(myObject));
+  ASSERT_TRUE(pump([&] { return !other.session.object(myView); }));
+  EXPECT_NE(session.object(theirView), nullptr);
 }

@@ -273,19 +273,31 @@ TEST_F(OnlineProcesses, TeamBattlePlayersTakeOppositeSidesAndTheClockEndsTheMatc
   EXPECT_NE(annTeam, benTeam);
   EXPECT_EQ(annTeam.find("None"), std::string::npos);
   EXPECT_EQ(benTeam.find("None"), std::string::npos);
-  // The clock ended the match once on each copy, at the same moment (Ben's clock follows Ann's),
-  // and the match end led to the result.
-  EXPECT_EQ(ann.count("online: match end "), 1);
-  EXPECT_EQ(ben.count("online: match end "), 1);
+  // The clock ended the match once on each copy whose spinner was still in play, at the same
+  // moment (Ben's clock follows Ann's), and the match end led to the result. A spinner knocked
+  // out before the end goes to its game over and result without the match end (the bots of the
+  // other side can catch an evading spinner).
+  std::vector<ChildProcess*> inPlay;
+  for (ChildProcess* g : {&ann, &ben}) {
+    const int out = g->find("online: knocked out");
+    if (out >= 0 && (g->find("online: match end ") < 0 || out < g->find("online: match end "))) {
+      EXPECT_EQ(g->count("online: match end "), 0) << g->name();
+      EXPECT_LT(out, g->find("online: result ")) << g->name();
+      std::cout << g->name() << " was knocked out before the clock ended the match\n";
+      continue;
+    }
+    inPlay.push_back(g);
+    EXPECT_EQ(g->count("online: match end "), 1) << g->name();
+    EXPECT_LT(g->find("online: match end 1"), g->find("online: result ")) << g->name();
+  }
+  ASSERT_FALSE(inPlay.empty()) << "both spinners were knocked out before the end";
   // The clocks count game time; when both games kept their pace, the two ends came together.
   const double wanted = std::atof(speed().c_str()) * 0.9;
-  if (after(ann.line(ann.find("online: pace ")), "pace ") >= wanted &&
+  if (inPlay.size() == 2 && after(ann.line(ann.find("online: pace ")), "pace ") >= wanted &&
       after(ben.line(ben.find("online: pace ")), "pace ") >= wanted) {
     const auto gap = ann.timeOf(ann.find("online: match end 1")) - ben.timeOf(ben.find("online: match end 1"));
     EXPECT_LT(std::abs(std::chrono::duration<double>(gap).count()), 3.0);
   } else {
-    std::cout << "the games fell behind their pace; the ends are not compared in wall time\n";
+    std::cout << "the ends are not compared in wall time (a game fell behind its pace or was knocked out)\n";
   }
-  EXPECT_LT(ann.find("online: match end 1"), ann.find("online: result "));
-  EXPECT_LT(ben.find("online: match end 1"), ben.find("online: result "));
 }
