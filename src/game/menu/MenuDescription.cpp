@@ -10,6 +10,9 @@
 #include "game/app/InstantDeviceID.h"
 #include "game/backend/LoginManager.h"
 #include "game/backend/NetworkManager.h"
+#include "game/battle/world/GamePlay.h"
+#include "game/match/GameStartManager.h"
+#include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUp.h"
 #include "game/menu/UIPopUpManager.h"
@@ -36,6 +39,16 @@ std::string DescribeMenu() {
     out += "  jewels: " + LocalizationDataManager::NumberToCommaNumber(local->GetJewel()) + "\n";
     LocalData_SelectdSpinner equipped = local->GetSelectdSpinner();
     out += "  equipped spinner: " + equipped.ID + " (grade " + std::to_string(equipped.grade) + ")\n";
+  }
+  // What the start controls would start.
+  if (GamePlay* battle = GamePlay::Instance();
+      battle && battle->zarq_NetworkManager && battle->gameStartManager) {
+    const bool online =
+        battle->gameStartManager->CurrentGameStartType == GameStartManager::GameStartType::Online;
+    out += std::string("  next match: ") +
+           Zarq_NetworkManager::RoomTypeName(battle->zarq_NetworkManager->JoinRoomType) + " map " +
+           std::to_string(static_cast<int>(battle->zarq_NetworkManager->CurrentMapType)) +
+           (online ? ", online" : ", offline") + "\n";
   }
   if (root && root->txSceneManager)
     out += std::string("  busy overlay: ") + (root->txSceneManager->LoadingViewShown() ? "shown" : "hidden") + "\n";
