@@ -353,6 +353,22 @@ void OnlineMatch::ConfirmTeamPanels() {
     mvp->Click_OK();
 }
 
+void OnlineMatch::Strike(const std::string& nickName) {
+  GamePlay* root = battle();
+  GameCharacter* me = own();
+  GameCharacter* target = nullptr;
+  if (root && root->OtherPlayerPos)
+    for (const auto& child : root->OtherPlayerPos->children()) {
+      auto* gc = child ? child->GetComponent<GameCharacter>() : nullptr;
+      if (gc && !gc->isDead && gc->NickName == nickName) target = gc;
+    }
+  if (!me || me->isDead || !target) return Print("online: strike " + nickName + " missed");
+  // A shielded spinner takes no contact.
+  if (me->isShield || target->isShield) return Print("online: strike " + nickName + " blocked");
+  me->HitRemote(*target);
+  Print("online: struck " + nickName);
+}
+
 bool OnlineMatch::ChestScreenAsked() const {
   GamePlay* root = battle();
   if (!root || !root->gameScoreManager || root->gameScoreManager->ChestBoxList.empty()) return false;
@@ -367,6 +383,7 @@ void OnlineMatch::Update() {
   for (const std::string& command : ReadCommands()) {
     if (command == "start") startAsked_ = true;
     if (command == "leave") leave = true;
+    if (command.rfind("strike ", 0) == 0 && phase == Phase::Playing) Strike(command.substr(7));
   }
   if (leave && phase == Phase::Playing) {
     Print("online: leaving at " + fixed(Now()));

@@ -14,6 +14,8 @@
 //   online: flooded <k> at <t>                       lava areas flooded so far
 //   online: kills <n>                                the own kill count
 //   online: knocked out at <t>                       the own spinner was knocked out
+//   online: struck <nickname>                        a "strike" command's hit was sent
+//   online: strike <nickname> missed|blocked         no such spinner in play, or a shield is up
 //   online: master now at <t>                        this client became the master client
 //   online: clock <m:ss>                             the 10 vs 10 clock, every 10 game seconds
 //   online: match end <n>                            the 10 vs 10 match end ran (n times so far)
@@ -57,7 +59,8 @@ struct OnlineMatchOptions {
   // (In a 10 vs 10 match it keeps away from the other team only.)
   // Commands read line by line from this descriptor (standard input with --control): "start"
   // presses the quick join (the run waits for it at the menu and writes "online: ready"), "leave"
-  // leaves the match at once. -1: none, the run starts by itself.
+  // leaves the match at once, "strike <nickname>" sends the own spinner's hit to that player's
+  // spinner as a contact would (without the physics). -1: none, the run starts by itself.
   int controlFd = -1;
   std::function<void(const std::string&)> print;
 };
@@ -82,6 +85,8 @@ class OnlineMatch : public eng::Component {
   void StartMatch();
   void Watch();
   void Evade();
+  // The own spinner's hit on another player's spinner as a contact sends it ("strike <nickname>").
+  void Strike(const std::string& nickName);
   // Presses OK on the team result and the MVP panels once they have been up a moment.
   void ConfirmTeamPanels();
   bool ChestScreenAsked() const;

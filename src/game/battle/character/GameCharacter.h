@@ -268,6 +268,10 @@ class GameCharacter : public eng::Component {
   void OnTriggerStay(eng::Collider* other) override;
   void OnCollisionStay(const eng::Collision& c) override;
   void OnContact(eng::GameObject* other);
+  // The own player's side of a contact with another player's copy: the hit is noted and sent to
+  // that character's owner (who takes the damage and decides a knock-out). False when this is
+  // not the own player or the other copy is this client's.
+  bool HitRemote(GameCharacter& other);
   void BeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d);
   void SendBeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d,
                  GameCharacter& other);

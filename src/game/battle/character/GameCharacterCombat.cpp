@@ -68,10 +68,9 @@ void GameCharacter::OnContact(eng::GameObject* obj) {
     // Remote hit: the other side goes to the other character's owner first, so that a kill
     // report which this side's damage may cause reaches a client that already knows of the hit;
     // then this client's own side.
-    NoteHit(*other);
     const std::string otherName = other->gameObject()->name();
     const int otherDamage = other->currentDamagePower;
-    SendBeHit(there - here, kHitPower, kHitTime, gameObject()->name(), CalcPlusDashDamage(currentDamagePower), *other);
+    HitRemote(*other);
     BeHit(here - there, kHitPower, kHitTime, otherName, otherDamage);
     return;
   }
@@ -87,6 +86,14 @@ void GameCharacter::OnContact(eng::GameObject* obj) {
     const int d = room == RoomTypes::RoomType::Team3v3 ? currentDamagePower : CalcPlusDashDamage(currentDamagePower);
     other->AddDamage(gameObject()->name(), d, false);
   }
+}
+
+bool GameCharacter::HitRemote(GameCharacter& other) {
+  if (currentPlayerType != PlayerType::Player || !IsMine() || other.IsMine()) return false;
+  NoteHit(other);
+  const eng::Vector3 dir = other.transform().position() - transform().position();
+  SendBeHit(dir, kHitPower, kHitTime, gameObject()->name(), CalcPlusDashDamage(currentDamagePower), other);
+  return true;
 }
 
 // ---- the hit call ------------------------------------------------------------------------------------------

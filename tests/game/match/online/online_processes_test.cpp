@@ -239,10 +239,49 @@ TEST_F(OnlineProcesses, FreeForAllPlayersMeetByLadderLevelAndPlayTheMatchThrough
   ASSERT_TRUE(next) << "nobody kept the room and flooded the second area";
   EXPECT_NEAR(after(next->line(flood2), "at ") - after(next->line(handedAt), "at "), 20.0, 0.5);
 
-  // A guest's kill is decided on the copy that owns the victim and counted on the guest's.
+  // A guest's kill is decided on the copy that owns the victim and counted on the guest's; the
+  // autopilot's fights may or may not end in one here (the knock-out test below makes one).
   if (cyd.has("online: kills")) {
     std::cout << "a guest's kill was counted: " << cyd.line(cyd.find("online: kills")) << "\n";
   }
+}
+
+TEST_F(OnlineProcesses, AKnockOutDecidedOnTheVictimsCopyIsCountedOnTheKillersOnce) {
+  // Fay's spinner hits Eve's as a contact does (the hit goes to Eve's game, which takes the
+  // damage); Eve's game decides the knock-out and Fay's counts the kill.
+  ChildProcess& eve = game("eve", {"--online-match", "ffa", "--ladder", "700", "--nickname", "Eve", "--evade",
+                                   "--control", "--match-seconds", "200", "--seed", "31"});
+  ChildProcess& fay = game("fay", {"--online-match", "ffa", "--ladder", "700", "--nickname", "Fay", "--evade",
+                                   "--control", "--match-seconds", "200", "--seed", "32"});
+  ASSERT_TRUE(waitFor(all(), [&] { return eve.has("online: ready") && fay.has("online: ready"); }, 40000));
+  eve.send("start");
+  ASSERT_TRUE(waitFor(all(), [&] { return eve.has("online: joined") || eve.has("online: failed"); }, 30000));
+  fay.send("start");
+  ASSERT_TRUE(waitFor(all(), [&] { return fay.has("online: saw Eve move") || fay.has("online: failed"); }, 30000));
+  ASSERT_EQ(roomOf(fay.line(fay.find("online: joined"))), roomOf(eve.line(eve.find("online: joined"))));
+
+  // Hits until Eve is out (the spawn shields block the first ones).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (!fay.has("online: kills 1") && !eve.has("online: knocked out") && std::chrono::steady_clock::now() < until) {
+    fay.send("strike Eve");
+    waitFor(all(), [] { return false; }, 200);
+  }
+  ASSERT_TRUE(waitFor(all(), [&] { return fay.has("online: kills 1") || !fay.running(); }, 10000))
+      << "no kill was counted";
+  EXPECT_TRUE(eve.has("online: knocked out"));
+  EXPECT_TRUE(fay.has("online: struck Eve"));
+  std::cout << fay.count("online: struck Eve") << " hits knocked Eve out\n";
+  fay.send("leave");
+  ASSERT_TRUE(allDone(30000));
+  for (ChildProcess* g : {&eve, &fay}) {
+    EXPECT_EQ(g->exitCode(), 0) << g->name();
+    EXPECT_TRUE(g->has("online: result ")) << g->name();
+  }
+  // Counted once, and on Fay's game only.
+  EXPECT_EQ(fay.count("online: kills "), 1);
+  EXPECT_NE(fay.line(fay.find("online: result ")).find(" kills 1 "), std::string::npos)
+      << fay.line(fay.find("online: result "));
+  EXPECT_FALSE(eve.has("online: kills "));
 }
 
 TEST_F(OnlineProcesses, TeamBattlePlayersTakeOppositeSidesAndTheClockEndsTheMatchOnceForBoth) {
