@@ -119,6 +119,23 @@ class OnlineProcesses : public ::testing::Test {
     return *games.back();
   }
 
+  // A player that keeps out of fights and waits for "start".
+  ChildProcess& evader(const std::string& name, const std::string& mode, int ladder, const std::string& nick,
+                       int seed) {
+    return game(name, {"--online-match", mode, "--ladder", std::to_string(ladder), "--nickname", nick, "--evade",
+                       "--control", "--match-seconds", "200", "--seed", std::to_string(seed)});
+  }
+  // Both at the menu, then the first joins (and opens the room), then the second.
+  bool joinInTurn(ChildProcess& first, ChildProcess& second) {
+    if (!waitFor(all(), [&] { return first.has("online: ready") && second.has("online: ready"); }, 40000))
+      return false;
+    for (ChildProcess* g : {&first, &second}) {
+      g->send("start");
+      if (!waitFor(all(), [&] { return g->has("online: joined") || g->has("online: failed"); }, 30000)) return false;
+    }
+    return first.has("online: joined") && second.has("online: joined");
+  }
+
   std::vector<ChildProcess*> all() {
     std::vector<ChildProcess*> v{backend.get()};
     for (auto& g : games) v.push_back(g.get());
@@ -249,15 +266,10 @@ TEST_F(OnlineProcesses, FreeForAllPlayersMeetByLadderLevelAndPlayTheMatchThrough
 TEST_F(OnlineProcesses, AKnockOutDecidedOnTheVictimsCopyIsCountedOnTheKillersOnce) {
   // Fay's spinner hits Eve's as a contact does (the hit goes to Eve's game, which takes the
   // damage); Eve's game decides the knock-out and Fay's counts the kill.
-  ChildProcess& eve = game("eve", {"--online-match", "ffa", "--ladder", "700", "--nickname", "Eve", "--evade",
-                                   "--control", "--match-seconds", "200", "--seed", "31"});
-  ChildProcess& fay = game("fay", {"--online-match", "ffa", "--ladder", "700", "--nickname", "Fay", "--evade",
-                                   "--control", "--match-seconds", "200", "--seed", "32"});
-  ASSERT_TRUE(waitFor(all(), [&] { return eve.has("online: ready") && fay.has("online: ready"); }, 40000));
-  eve.send("start");
-  ASSERT_TRUE(waitFor(all(), [&] { return eve.has("online: joined") || eve.has("online: failed"); }, 30000));
-  fay.send("start");
-  ASSERT_TRUE(waitFor(all(), [&] { return fay.has("online: saw Eve move") || fay.has("online: failed"); }, 30000));
+  ChildProcess& eve = evader("eve", "ffa", 700, "Eve", 31);
+  ChildProcess& fay = evader("fay", "ffa", 700, "Fay", 32);
+  ASSERT_TRUE(joinInTurn(eve, fay));
+  ASSERT_TRUE(waitFor(all(), [&] { return fay.has("online: saw Eve move"); }, 30000));
   ASSERT_EQ(roomOf(fay.line(fay.find("online: joined"))), roomOf(eve.line(eve.find("online: joined"))));
 
   // Hits until Eve is out (the spawn shields block the first ones).
@@ -285,15 +297,9 @@ TEST_F(OnlineProcesses, AKnockOutDecidedOnTheVictimsCopyIsCountedOnTheKillersOnc
 }
 
 TEST_F(OnlineProcesses, TeamBattlePlayersTakeOppositeSidesAndTheClockEndsTheMatchOnceForBoth) {
-  ChildProcess& ann = game("ann", {"--online-match", "10v10", "--ladder", "1200", "--nickname", "Ann", "--evade",
-                                   "--control", "--match-seconds", "200", "--seed", "21"});
-  ChildProcess& ben = game("ben", {"--online-match", "10v10", "--ladder", "1250", "--nickname", "Ben", "--evade",
-                                   "--control", "--match-seconds", "200", "--seed", "22"});
-  ASSERT_TRUE(waitFor(all(), [&] { return ann.has("online: ready") && ben.has("online: ready"); }, 40000));
-  ann.send("start");
-  ASSERT_TRUE(waitFor(all(), [&] { return ann.has("online: joined") || ann.has("online: failed"); }, 30000));
-  ben.send("start");
-  ASSERT_TRUE(waitFor(all(), [&] { return ben.has("online: joined") || ben.has("online: failed"); }, 30000));
+  ChildProcess& ann = evader("ann", "10v10", 1200, "Ann", 21);
+  ChildProcess& ben = evader("ben", "10v10", 1250, "Ben", 22);
+  ASSERT_TRUE(joinInTurn(ann, ben));
   ASSERT_TRUE(allDone(60000));
 
   for (ChildProcess* g : {&ann, &ben}) {
