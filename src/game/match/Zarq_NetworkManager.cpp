@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/random/Random.h"
+#include "engine/timing/Clock.h"
 #include "engine/timing/Timer.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
@@ -38,6 +39,8 @@ void loadingView(bool on) {
 int64_t engineMillis() { return static_cast<int64_t>(eng::Time::unscaledTime() * 1000.0); }
 
 // A token of the device id's length for the room name, so room lists do not publish device ids.
+// It identifies this game among the others, so it is drawn apart from the (seedable) game
+// randomness: two games started with one seed still get different tokens.
 std::string makeToken(size_t length) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   eng::Rng rng(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -162,11 +165,11 @@ std::string Zarq_NetworkManager::MakeRoomName(int sumLevel) {
     }
     token = makeToken(length);
   }
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&t, &tm);
+  // The second of the current UTC minute (the game's clock).
+  const eng::Ticks now = eng::DateTime::UtcNow();
+  const int second = static_cast<int>((now / eng::ticks::kPerSecond) % 60);
   return std::string(RoomTypeName(JoinRoomType)) + "_" + std::to_string(static_cast<int>(CurrentMapType)) + "_" +
-         std::to_string(sumLevel) + "_" + token + std::to_string(tm.tm_sec);
+         std::to_string(sumLevel) + "_" + token + std::to_string(second);
 }
 
 void Zarq_NetworkManager::CreateRoom(int userCount) { CreateRoom(userCount, MakeRoomName(MySumLevel())); }

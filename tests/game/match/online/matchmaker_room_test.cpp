@@ -3,6 +3,7 @@
 // cannot be joined, and the disconnection during play and before it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/timing/Clock.h"
 #include "game/battle/character/CharacterNetwork.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
@@ -286,4 +288,29 @@ TEST_F(MatchmakerRooms, DestroyRemovesOnlyOwnNetworkedObjectsAndForceLeavesTheRu
   EXPECT_TRUE(net->Destroy(myObject));
   ASSERT_TRUE(pump([&] { return !other.session.object(myView); }));
   EXPECT_NE(session.object(theirView), nullptr);
+}
+
+TEST_F(MatchmakerRooms, RoomNamesCarryTypeMapLevelAndTheRunsTokenWithTheClocksSecond) {
+  auto clock = std::make_shared<eng::FakeClock>(eng::DateTime::FromCivil(2026, 12, 26, 12, 0, 7));
+  eng::SetClock(clock);
+  net->JoinRoomType = RoomType::Team10v10;
+  net->CurrentMapType = RoomTypes::MapType::Team10v10Map2;
+  const std::string first = net->MakeRoomName(1200);
+  clock->AdvanceSeconds(50);
+  const std::string second = net->MakeRoomName(1300);
+  eng::SetClock(nullptr);
+
+  ASSERT_EQ(first.rfind("Team10v10_2_1200_", 0), 0u) << first;
+  const std::string field = first.substr(std::string("Team10v10_2_1200_").size());
+  EXPECT_EQ(field.back(), '7');
+  for (char c : field) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << first;
+  // The token is drawn once per run; the second is the clock's (07 + 50 = 57).
+  const std::string token = field.substr(0, field.size() - 1);
+  EXPECT_EQ(second, "Team10v10_2_1300_" + token + "57");
+  const auto parsed = RoomNames::Parse(first);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->type, "Team10v10");
+  EXPECT_EQ(parsed->mapType, 2);
+  EXPECT_EQ(parsed->level, 1200);
+  EXPECT_EQ(parsed->identity, field);
 }
