@@ -10,6 +10,9 @@
 #include "game/app/BalanceValue.h"
 #include "game/app/GameStart.h"
 #include "game/app/StaticSet.h"
+#include "game/app/StartupData.h"
+#include "game/app/StartupTrace.h"
+#include "engine/core/Settings.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalStorage.h"
@@ -171,6 +174,33 @@ TEST(StartupData, UnreadableDefaultGoldGrantsNothingUntilItCanBePaid) {
   EXPECT_GT(next.defaultGold, 0);
   EXPECT_EQ(next.coins, next.defaultGold);
   EXPECT_EQ(next.firstCoin, std::optional<std::string>("Get"));
+}
+
+// With the log setting on, a Debug build sets the coins and jewels on every start; any other build
+// never does. (The release binary is checked the same way by .ci/run.)
+TEST(StartupData, TheDebugGrantExistsOnlyInDebugBuilds) {
+#ifdef NDEBUG
+  EXPECT_FALSE(StartupData::DebugGrantBuilt());
+#else
+  EXPECT_TRUE(StartupData::DebugGrantBuilt());
+#endif
+  startup_test::TempStorage temp;
+  eng::Settings::instance().set("log.enabled", "true");
+  int jewels = -1;
+  Start s = RunStart([&](GameStart& root) {
+    EXPECT_TRUE(root.staticSet->IsLog);
+    jewels = root.localDataManager->GetJewel();
+  });
+  eng::Settings::instance().set("log.enabled", "false");
+  if (StartupData::DebugGrantBuilt()) {
+    EXPECT_TRUE(StartupTrace::Has("debug grant: coins and jewels set"));
+    EXPECT_EQ(s.coins, 1000000000000.0);
+    EXPECT_EQ(jewels, 10000);
+  } else {
+    EXPECT_TRUE(StartupTrace::Has("debug grant: not in this build"));
+    EXPECT_EQ(s.coins, s.defaultGold);
+    EXPECT_EQ(jewels, 0);
+  }
 }
 
 TEST(StartupData, ShortDeviceIdentifierDoesNotStopTheStartUp) {
