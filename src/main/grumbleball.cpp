@@ -4,6 +4,7 @@
 //               [--debug-battle] [--offline-match [--fast] [--seed N] [--match-seconds S]]
 //               [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME] [--evade]
 //                [--control] [--fast] [--seed N] [--match-seconds S]]
+//               [--script FILE]
 //
 // --headless steps frames of 1/60 s as fast as they run, without a window; otherwise frames are
 // paced on the wall clock. --frames stops after N frames. --trace prints each start-up step with
@@ -28,13 +29,24 @@
 // game time) unless --fast. --ladder sets the own ladder score first, --nickname the nickname,
 // --evade makes the spinner keep away from the others, --control reads the commands "start" and
 // "leave" from standard input. The exit code is 0 when the result panel was reached.
+//
+// --script runs the commands of FILE (docs/scripts.md) from the first frame on: presses through
+// the input layer, waits, the clock, widget trees and stored keys, written to standard output. A
+// script that cannot be read exits with 2 before anything runs; a command that fails stops the run
+// with its line number and exit code 1.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
+#include "driver/Script.h"
+#include "driver/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "game/app/GameScenes.h"
@@ -54,7 +66,8 @@ void usage() {
                "                   [--debug-battle]\n"
                "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
                "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
-               "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n");
+               "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n"
+               "                   [--script FILE]\n");
 }
 }  // namespace
 
@@ -70,6 +83,7 @@ int main(int argc, char** argv) {
   OfflineMatchOptions match;
   OnlineMatchArgs online;
   bool seedGiven = false;
+  std::string scriptFile;
   auto number = [&](int& i, auto& out) {
     char* end = nullptr;
     const double v = std::strtod(argv[++i], &end);
@@ -94,6 +108,8 @@ int main(int argc, char** argv) {
       dataDir = argv[++i];
     } else if (a == "--picker-file" && i + 1 < argc) {
       pickerFile = argv[++i];
+    } else if (a == "--script" && i + 1 < argc) {
+      scriptFile = argv[++i];
     } else if (a == "--debug-battle") {
       debugBattle = true;
     } else if (a == "--offline-match") {
@@ -125,6 +141,20 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::vector<ScriptCommand> script;
+  if (!scriptFile.empty()) {
+    if (online.on || offlineMatch || debugBattle || frames >= 0) {
+      std::fprintf(stderr, "grumbleball: --script runs alone (no --frames, match or debug runs)\n");
+      return 2;
+    }
+    try {
+      script = Script::ParseFile(scriptFile);
+    } catch (const ScriptError& e) {
+      std::fprintf(stderr, "grumbleball: script %s, %s\n", scriptFile.c_str(), e.what());
+      return 2;
+    }
+  }
+
   try {
     eng::Settings& settings = eng::Settings::instance();
     if (!dataDir.empty()) settings.set("data.folder", dataDir);
@@ -135,6 +165,29 @@ int main(int argc, char** argv) {
 
     eng::Engine engine;
     GameScenes::Boot(engine);
+    if (!scriptFile.empty()) {
+      // Headless frames run as fast as they can; otherwise each is due 1/60 s after the last.
+      auto due = std::chrono::steady_clock::now();
+      ScriptRunner runner(
+          engine, [](const std::string& line) { std::printf("%s\n", line.c_str()); },
+          [&] {
+            if (g_stop) throw std::runtime_error("stopped by a signal");
+            engine.Step(1.0 / 60.0);
+            if (headless) return;
+            due += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(due);
+          });
+      try {
+        runner.Run(script);
+      } catch (const ScriptError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "grumbleball: script %s, %s\n", scriptFile.c_str(), e.what());
+        return 1;
+      }
+      std::printf("grumbleball: script done, %zu commands, %lld frames%s\n", script.size(), runner.frames(),
+                  headless ? " headless" : "");
+      return 0;
+    }
     long long ran = 0;
     bool matchDone = false;
     bool matchBack = true;
