@@ -49,7 +49,7 @@
 #include "driver/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
-#include "game/app/GameScenes.h"
+#include "game/compose/GameScenes.h"
 #include "game/app/StartupTrace.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/match/OfflineMatch.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Settings.h"
 #include "engine/timing/Clock.h"
 #include "game/app/NetworkDataSaveType.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 LocalStorage::LocalStorage(std::filesystem::path dataFolder, const eng::Settings& settings)
     : dataFolder_(std::move(dataFolder)),
