@@ -10,7 +10,7 @@
 #include "driver/ScriptRunner.h"
 #include "engine/timing/Clock.h"
 #include "engine/ui/Widgets.h"
-#include "game/app/GameScenes.h"
+#include "game/compose/GameScenes.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalStorage.h"
