@@ -22,8 +22,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
 #include "engine/timing/Clock.h"
-#include "game/match/RoomTypes.h"
 #include "game/net/RemoteCalls.h"
+#include "game/types/RoomTypes.h"
 #include "realtime/RoomClient.h"
 
 class GameCharacter;

@@ -19,8 +19,8 @@
 #include "engine/core/Subscription.h"
 #include "engine/tween/Tween.h"
 #include "engine/values/Masked.h"
-#include "game/match/RoomTypes.h"
 #include "game/net/RemoteCalls.h"
+#include "game/types/RoomTypes.h"
 #include "realtime/Protocol.h"
 #include "realtime/Value.h"
 
