@@ -28,6 +28,11 @@
 // game time) unless --fast. --ladder sets the own ladder score first, --nickname the nickname,
 // --evade makes the spinner keep away from the others, --control reads the commands "start" and
 // "leave" from standard input. The exit code is 0 when the result panel was reached.
+//
+// Without --headless the game opens a window (--window WxH, default 1280x720; --fullscreen) and is
+// played with the mouse and keys; --fps shows the frame times; --screenshot FILE writes a PNG of
+// the frame after --frames N (or of the last frame). Closing the window quits the game. Where no
+// display can be opened the run goes on headless and says so.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +48,8 @@
 #include "game/match/OfflineMatch.h"
 #include "game/match/OnlineMatch.h"
 #include "game/menu/MenuDescription.h"
+#include "platform/shell/Shell.h"
+#include "render/Window.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -54,7 +61,9 @@ void usage() {
                "                   [--debug-battle]\n"
                "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
                "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
-               "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n");
+               "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n"
+               "                   %s\n",
+               render::kWindowUsage);
 }
 }  // namespace
 
@@ -70,6 +79,7 @@ int main(int argc, char** argv) {
   OfflineMatchOptions match;
   OnlineMatchArgs online;
   bool seedGiven = false;
+  render::WindowRunOptions window;
   auto number = [&](int& i, auto& out) {
     char* end = nullptr;
     const double v = std::strtod(argv[++i], &end);
@@ -113,6 +123,11 @@ int main(int argc, char** argv) {
       }
     } else if (int used = ParseOnlineMatchArg(argc, argv, i, online); used != 0) {
       if (used < 0) {
+        usage();
+        return 2;
+      }
+    } else if (int taken = render::ParseWindowArg(argc, argv, i, window); taken != 0) {
+      if (taken < 0) {
         usage();
         return 2;
       }
@@ -167,11 +182,17 @@ int main(int argc, char** argv) {
         ++ran;
       }
     } else {
-      engine.Run([&] {
-        if (!keepGoing()) return false;
-        ++ran;
-        return true;
-      });
+      std::string why;
+      window.screenshotAfter = frames;
+      window.onClose = [] { plat::Shell::Quit(); };
+      if (headless || !render::RunWindowed(engine, window, keepGoing, ran, &why)) {
+        if (!headless) std::fprintf(stderr, "grumbleball: no window (%s); running without one\n", why.c_str());
+        engine.Run([&] {
+          if (!keepGoing()) return false;
+          ++ran;
+          return true;
+        });
+      }
     }
     std::printf("grumbleball: ran %lld frames%s\n", ran, headless ? " headless" : "");
     std::fputs(DescribeMenu().c_str(), stdout);

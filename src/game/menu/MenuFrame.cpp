@@ -13,6 +13,7 @@
 #include "game/menu/BackButtonManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/MenuCounters.h"
 #include "game/menu/SystemPopups.h"
 
 namespace {
@@ -61,11 +62,41 @@ void RegisterSystemPopupTemplates() {
 void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
   RegisterSystemPopupTemplates();
 
-  if (eng::Transform* t = canvas->transform().Find("Main_Panel")) main.Main_Panel = t->gameObject()->AddComponent<Main_Panel>();
+  if (eng::Transform* t = canvas->transform().Find("Main_Panel")) {
+    GameObject* mainPanel = t->gameObject();
+    main.Main_Panel = mainPanel->AddComponent<Main_Panel>();
+    // The gold counter at the top of the menu page.
+    GameObject* gold = GameObject::Create("Text_Gold", mainPanel);
+    gold->AddComponent<eng::RectTransform>();
+    gold->AddComponent<eng::Label>();
+    main.text_Gold = gold->AddComponent<Text_Gold>();
+  }
 
   GameObject* barObj = GameObject::Create("Main_Bottom_Panel", canvas);
   barObj->AddComponent<eng::RectTransform>();
   auto* bar = barObj->AddComponent<Main_Bottom_Panel>();
+  // The four tab buttons, in the bar's order: shop, upgrade, social, settings.
+  struct Tab {
+    const char* name;
+    const char* text;
+    void (Main_Bottom_Panel::*click)();
+  };
+  const Tab tabs[] = {{"BottomButton_1", "Shop", &Main_Bottom_Panel::Click_BottomButton_1},
+                      {"BottomButton_2", "Upgrade", &Main_Bottom_Panel::Click_BottomButton_2},
+                      {"BottomButton_3", "Social", &Main_Bottom_Panel::Click_BottomButton_3},
+                      {"BottomButton_4", "Settings", &Main_Bottom_Panel::Click_BottomButton_4}};
+  for (const Tab& tab : tabs) {
+    GameObject* b = GameObject::Create(tab.name, barObj);
+    b->AddComponent<eng::RectTransform>();
+    eng::Ref<Main_Bottom_Panel> ref(bar);
+    auto click = tab.click;
+    b->AddComponent<eng::Button>()->onClick.AddListener([ref, click] {
+      if (Main_Bottom_Panel* p = ref.get()) (p->*click)();
+    });
+    GameObject* text = GameObject::Create("Text", b);
+    text->AddComponent<eng::RectTransform>();
+    text->AddComponent<eng::Label>()->setText(tab.text);
+  }
   // The pages sit beside the bar on the canvas, so hiding the bar leaves them as they are.
   bar->main_Shop_Panel = page("Main_Shop_Panel", canvas);
   bar->main_UpGrade_Panel = page("Main_UpGrade_Panel", canvas);
