@@ -92,8 +92,9 @@ eng::Matrix4x4 ViewMatrix(const GameObject& cameraObject) {
 
 eng::Matrix4x4 ViewProjection(const eng::Camera& camera, int windowWidth, int windowHeight) {
   eng::Matrix4x4 proj = camera.projectionMatrix();
-  if (!camera.hasCustomProjection() && windowHeight > 0) {
-    // The camera's own matrix was made for its aspect; the window's shape decides here.
+  if (windowHeight > 0) {
+    // The camera's matrix (its own or one set on it) was made for its aspect; the window's shape
+    // decides here.
     float a = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
     if (camera.aspect() > 0) proj.m[0][0] *= camera.aspect() / a;
   }

@@ -89,6 +89,10 @@ bool ShapeTable::LoadText(const std::string& text, std::string* error) {
       if (!name.empty() && name.back() == '*') prefix_[name.substr(0, name.size() - 1)] = look;
       else exact_[name] = look;
     }
+  worldLabels_.clear();
+  if (auto it = j.find("labels"); it != j.end() && it->is_array())
+    for (auto& v : *it)
+      if (v.is_string()) worldLabels_.insert(v.get<std::string>());
   if (auto it = j.find("sprites"); it != j.end() && it->is_object())
     for (auto& [name, v] : it->items())
       if (v.is_string())
@@ -159,6 +163,8 @@ bool LayoutTable::LoadText(const std::string& text, std::string* error) {
       p.canvas = v.value("canvas", false);
       p.title = v.value("title", std::string());
       p.hidden = v.value("hidden", false);
+      p.round = v.value("round", false);
+      p.label = v.value("label", std::string());
       std::vector<std::string> segs;
       size_t s = 0;
       while (true) {

@@ -43,12 +43,15 @@ class ShapeTable {
   // once per path (the log's lines are kept for tests).
   Look ForPath(const std::string& path);
   const std::vector<std::string>& unknownLogged() const { return logged_; }
+  // Whether a world label of this object name is drawn over its object (the table's "labels").
+  bool ShowsWorldLabel(const std::string& name) const { return worldLabels_.count(name) > 0; }
   // A colour for a sprite name: the table's "sprites" entry, else one made from the name.
   eng::Color SpriteColor(const std::string& sprite) const;
 
  private:
   std::map<std::string, Look> exact_, prefix_;
   std::map<std::string, eng::Color> sprites_;
+  std::set<std::string> worldLabels_;
   std::set<std::string> seen_;
   std::vector<std::string> logged_;
 };
@@ -59,6 +62,8 @@ struct Placement {
   int fontSize = 0;
   bool canvas = false;
   std::string title;  // a heading drawn at the top of the panel
+  bool round = false;    // images drawn as discs (the dash button)
+  std::string label;     // a caption drawn in the middle
   bool hidden = false;  // not drawn, nor its children (labels no screen shows)  // the object becomes a canvas of the table's reference resolution
 };
 

@@ -75,12 +75,14 @@ void SceneDrawer::Build(eng::Engine& engine, int width, int height) {
   ui_.Clear();
   targets_.clear();
   scrolls_.clear();
+  texts_.clear();
   canvases_.clear();
   joystick_.reset();
   // Widgets placed by the layout table get their rectangles before anything is measured.
   for (eng::Scene* s : {&engine.keptScene(), &engine.activeScene()})
     for (auto& root : s->roots()) layout_.Apply(*root);
   buildWorld(engine, width, height);
+  buildWorldWidgets(engine, width, height);
 
   struct Found {
     GameObject* root;
@@ -125,6 +127,7 @@ void SceneDrawer::buildWorld(eng::Engine& engine, int width, int height) {
       look = shapes_.ForPath(n);
     }
     if (look->shape == Shape::None || underCanvas(g)) return;
+    if (auto* fx = g.GetComponent<eng::ParticleSystem>(); fx && !fx->isPlaying()) return;  // effects live while they play
     const eng::Transform& t = g.transform();
     Placed3D at{t.position(), t.rotation(), t.lossyScale()};
     Rgba c = Rgba::From(look->color);
@@ -179,6 +182,28 @@ void SceneDrawer::buildWorld(eng::Engine& engine, int width, int height) {
   });
 }
 
+void SceneDrawer::buildWorldWidgets(eng::Engine& engine, int width, int height) {
+  if (!camera_) return;
+  // Names and energy bars over the spinners: world widgets drawn where their objects project.
+  const float s = static_cast<float>(height) / 720.0f;
+  engine.ForEachObject([&](GameObject& g) {
+    auto* text = shapes_.ShowsWorldLabel(g.name()) ? g.GetComponent<eng::WorldText>() : nullptr;
+    auto* bar = shapes_.ShowsWorldLabel(g.name()) ? g.GetComponent<eng::SpriteProgressBar>() : nullptr;
+    if ((!text || !text->isActiveAndEnabled()) && (!bar || !bar->isActiveAndEnabled())) return;
+    if (underCanvas(g)) return;
+    auto p = WorldToPixel(*camera_, g.transform().position(), width, height);
+    if (!p || p->x < 0 || p->y < 0 || p->x > static_cast<float>(width) || p->y > static_cast<float>(height)) return;
+    if (bar && bar->isActiveAndEnabled()) {
+      float w = 40 * s, h = 5 * s;
+      ui_.Quad(p->x - w / 2, p->y - h / 2, w, h, Rgba{10, 12, 18, 200});
+      ui_.Quad(p->x - w / 2, p->y - h / 2, w * bar->value(), h, Rgba{80, 220, 90, 255});
+    }
+    if (text && text->isActiveAndEnabled() && !text->text().empty())
+      text_.Draw(ui_, text->text(), p->x - 80 * s, p->y - 20 * s, 160 * s, 16 * s, pixelSize(13, s),
+                 Rgba::From(text->color()), Align::Center);
+  });
+}
+
 void SceneDrawer::buildCanvas(GameObject& root, eng::Canvas& canvas, int width, int height) {
   CanvasFit fit = CanvasFit::For(canvas.referenceResolution(), width, height);
   canvases_.push_back({eng::Ref<GameObject>(&root), fit});
@@ -201,10 +226,13 @@ void SceneDrawer::drawWidgets(GameObject& g, const CanvasFit& fit, std::optional
   const Placement* place = layout_.Find(g);
   if (place && place->hidden) return;
   bool drewSomething = false;
-  if (place && place->color && !g.GetComponent<eng::Button>()) {
+  if (place && place->color && !g.GetComponent<eng::Button>() && !g.GetComponent<eng::Image>()) {
     ui_.Quad(px.x, px.y, px.w, px.h, Rgba::From(*place->color));
     drewSomething = true;
   }
+  if (place && !place->label.empty())
+    text_.Draw(ui_, place->label, px.x, px.y, px.w, px.h, pixelSize(place->fontSize > 0 ? place->fontSize : 24, s),
+               Rgba{255, 255, 255, 230}, Align::Center);
   if (place && !place->title.empty())
     text_.Draw(ui_, place->title, px.x, px.y + 8 * s, px.w, 48 * s, pixelSize(30, s), Rgba{255, 255, 255, 255},
                Align::Center);
@@ -217,7 +245,9 @@ void SceneDrawer::drawWidgets(GameObject& g, const CanvasFit& fit, std::optional
       Rgba col = Rgba::From({base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a});
       float w = px.w;
       if (img->type() == eng::Image::Type::Filled) w *= img->fillAmount();
-      ui_.Quad(px.x, px.y, w, px.h, col);
+      if (place && place->color) col = Rgba::From(*place->color);
+      if (place && place->round) ui_.Ring(px.x + px.w / 2, px.y + px.h / 2, 0, std::min(px.w, px.h) / 2, col, 40);
+      else ui_.Quad(px.x, px.y, w, px.h, col);
       // A sprite with no picture of its own shows its name on it.
       if (img->sprite() && px.h >= 24 * s && px.w >= 40 * s && !hasLabelChild(g)) {
         std::string name = img->sprite().name;
@@ -266,6 +296,7 @@ void SceneDrawer::drawWidgets(GameObject& g, const CanvasFit& fit, std::optional
       int size = place && place->fontSize > 0 ? place->fontSize : label->fontSize();
       text_.Draw(ui_, label->text(), px.x, px.y, px.w, px.h, pixelSize(size, s), Rgba::From(label->color()),
                  Align::Center);
+      if (!label->text().empty()) texts_.push_back({label->text(), clipped(px)});
     } else if (auto* stick = dynamic_cast<eng::Joystick*>(c)) {
       float cx = px.x + px.w / 2, cy = px.y + px.h / 2, rad = std::min(px.w, px.h) / 2;
       Rgba ring = Rgba::From(stick->ringTouchColor());

@@ -31,6 +31,11 @@ struct DrawnTarget {
   PixelRect rect;
 };
 
+struct DrawnText {
+  std::string text;
+  PixelRect rect;
+};
+
 struct DrawnScroll {
   eng::Ref<eng::ScrollList> list;
   PixelRect rect;
@@ -56,6 +61,8 @@ class SceneDrawer {
   // The topmost object that takes pointer events under a window pixel, or null.
   eng::GameObject* HitTest(float px, float py) const;
   eng::ScrollList* ScrollAt(float px, float py) const;
+  // The texts drawn this frame with the boxes they were drawn in.
+  const std::vector<DrawnText>& texts() const { return texts_; }
   // Where the stick was drawn, when it was.
   std::optional<PixelRect> joystickRect() const { return joystick_; }
   // The window pixels of an object's rectangle on its canvas as drawn this frame.
@@ -63,6 +70,7 @@ class SceneDrawer {
 
  private:
   void buildWorld(eng::Engine& engine, int width, int height);
+  void buildWorldWidgets(eng::Engine& engine, int width, int height);
   void buildCanvas(eng::GameObject& root, eng::Canvas& canvas, int width, int height);
   void drawWidgets(eng::GameObject& g, const CanvasFit& fit, std::optional<Rect> clip, int width, int height);
   TextAtlas& text_;
@@ -75,6 +83,7 @@ class SceneDrawer {
   int worldObjects_ = 0;
   std::vector<DrawnTarget> targets_;
   std::vector<DrawnScroll> scrolls_;
+  std::vector<DrawnText> texts_;
   std::optional<PixelRect> joystick_;
   struct CanvasPlacement {
     eng::Ref<eng::GameObject> root;

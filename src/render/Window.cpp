@@ -348,9 +348,9 @@ void GameWindow::Draw(eng::Engine& engine, const std::string& overlay) {
   if (!overlay.empty()) {
     Batch& ui = drawer_->ui();
     ui.NoClip();
-    float w = text_.Measure(overlay, 14) + 12;
-    ui.Quad(4, 4, w, 22, Rgba{0, 0, 0, 170});
-    text_.Draw(ui, overlay, 10, 4, w, 22, 14, Rgba{255, 255, 120, 255}, Align::Left);
+    float w = text_.Measure(overlay, 14) + 12, x = (static_cast<float>(width_) - w) / 2;
+    ui.Quad(x, 4, w, 22, Rgba{0, 0, 0, 170});
+    text_.Draw(ui, overlay, x + 6, 4, w, 22, 14, Rgba{255, 255, 120, 255}, Align::Left);
   }
   gpu_->ResetCounters();
   gpu_->UploadAtlas(text_);
