@@ -1,7 +1,9 @@
 #include "render/Looks.h"
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -52,11 +54,23 @@ bool parse(const std::string& text, json& out, std::string* error) {
   return true;
 }
 
+// The data folder's table, else the one of the source tree the build was made from (the data
+// folder is found from the binary's place or the working folder, which a test run may not share).
 bool loadData(const char* path, std::string& text, std::string* error) {
-  auto t = eng::Resources::LoadText(path, error);
-  if (!t) return false;
-  text = *t;
-  return true;
+  if (auto t = eng::Resources::LoadText(path, error)) {
+    text = *t;
+    return true;
+  }
+#ifdef GRUMBLE_DATA_SOURCE
+  std::ifstream in(std::string(GRUMBLE_DATA_SOURCE) + "/" + path, std::ios::binary);
+  if (in) {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+  }
+#endif
+  return false;
 }
 }  // namespace
 

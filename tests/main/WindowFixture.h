@@ -15,7 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
-#include "game/app/GameScenes.h"
+#include "game/compose/GameScenes.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/startup/StartupFixture.h"
 #include "game/match/MatchLinks.h"

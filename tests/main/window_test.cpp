@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/view/View.h"
 #include "game/battle/world/GamePlay.h"
-#include "game/match/OfflineMatch.h"
+#include "driver/OfflineMatch.h"
 #include "game/menu/Main_Bottom_Panel.h"
 #include "render/Png.h"
 

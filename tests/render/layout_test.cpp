@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"a quarter of the width", {0.25f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -20}, {328, 10, 304, 700}},
         RectCase{"pivot off centre moves the box, not the point", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 128}, {400, 104},
                  {440, 128, 400, 104}}),
-    [](const ::testing::TestParamInfo<RectCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<RectCase>& c) { return "Case" + std::to_string(c.index); });
 
 TEST(WidgetRect, ChildrenSitInTheirParentsRectangleAndObjectsWithoutOneFillIt) {
   eng::Engine engine;
