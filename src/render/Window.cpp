@@ -165,8 +165,17 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 bool DisplayAvailable(std::string* reason) {
   if (!startVideo(reason)) return false;
+  // A small hidden window with an OpenGL 3.3 core context tells for sure.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
+  if (!c && reason) *reason = SDL_GetError();
+  if (c) SDL_GL_DeleteContext(c);
+  if (w) SDL_DestroyWindow(w);
   if (g_sdlUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return c != nullptr;
 }
 
 GameWindow::GameWindow() : gpu_(std::make_unique<Gpu>()), input_(std::make_shared<WindowInputState>()) {
@@ -186,6 +195,15 @@ GameWindow::~GameWindow() {
 
 bool GameWindow::Open(const WindowOptions& o, std::string* error) {
   if (!startVideo(error)) return false;
+  if (!o.allowOffscreen) {
+    // Without a display SDL may still draw off screen; nobody would see that window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+      if (error) *error = "no display (DISPLAY is not set)";
+      if (g_sdlUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -372,7 +390,9 @@ bool GameWindow::Screenshot(const std::string& path, std::string* error) {
 bool RunWindowed(eng::Engine& engine, const WindowRunOptions& o, const std::function<bool()>& keepGoing,
                  long long& framesRan, std::string* error) {
   GameWindow window;
-  if (!window.Open(o.window, error)) return false;
+  WindowOptions wo = o.window;
+  wo.allowOffscreen = !o.screenshot.empty();  // a screenshot needs no one to look
+  if (!window.Open(wo, error)) return false;
   window.AttachInput(engine);
   using clock = std::chrono::steady_clock;
   auto last = clock::now();

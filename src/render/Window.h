@@ -30,9 +30,11 @@ struct WindowOptions {
   bool fps = false;         // the frame-time overlay
   bool hidden = false;      // no window on screen (offscreen drawing, tests, benchmarks)
   bool vsync = true;
+  bool allowOffscreen = true;  // take SDL's offscreen driver when there is no display
 };
 
-// True when a display can be opened (SDL's video starts).
+// True when a window with an OpenGL 3.3 core context can be opened (on a display, or off screen
+// where SDL offers that).
 bool DisplayAvailable(std::string* reason = nullptr);
 
 struct WindowInputState;

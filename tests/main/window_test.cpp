@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sys/wait.h>
 
 #include "engine/input/Input.h"
 #include "engine/view/View.h"
@@ -232,6 +233,37 @@ TEST_F(WindowTest, InASeededMatchEverySpinnerShowsInItsTintWhereTheCameraPutsIt)
         ++rows;
       }
   EXPECT_GE(rows, 6);
+}
+
+}  // namespace
+
+namespace {
+
+int RunBinary(const std::string& args, const std::string& folder) {
+  const std::string cmd = "GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=1 '" + std::string(GRUMBLE_BINARY_DIR) +
+                          "/src/grumbleball' --data '" + folder + "' " + args + " >'" + folder + "/out.txt' 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameBinary, WritesAScreenshotOfItsWindowAndRefusesBadWindowOptions) {
+  GRUMBLE_NEED_DISPLAY();
+  startup_test::TempStorage temp;
+  const std::string folder = temp.folder().string();
+  ASSERT_EQ(RunBinary("--window 800x450 --frames 60 --screenshot '" + folder + "/shot.png'", folder), 0);
+  window_test::Frame f;
+  ASSERT_TRUE(render::ReadPng(folder + "/shot.png", f.rgba, f.width, f.height));
+  EXPECT_EQ(f.width, 800);
+  EXPECT_EQ(f.height, 450);
+  std::map<int, int> colours;
+  for (int y = 0; y < f.height; y += 7)
+    for (int x = 0; x < f.width; x += 7) {
+      Pixel p = f.at(x, y);
+      ++colours[(p.r << 16) | (p.g << 8) | p.b];
+    }
+  EXPECT_GE(colours.size(), 4u) << "a blank frame";
+  for (const char* bad : {"--window 10x10", "--window wide", "--window", "--screenshot"})
+    EXPECT_EQ(RunBinary(bad, folder), 2) << bad;
 }
 
 }  // namespace
