@@ -78,28 +78,6 @@ void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
   GameObject* barObj = GameObject::Create("Main_Bottom_Panel", canvas);
   barObj->AddComponent<eng::RectTransform>();
   auto* bar = barObj->AddComponent<Main_Bottom_Panel>();
-  // The four tab buttons, in the bar's order: shop, upgrade, social, settings.
-  struct Tab {
-    const char* name;
-    const char* text;
-    void (Main_Bottom_Panel::*click)();
-  };
-  const Tab tabs[] = {{"BottomButton_1", "Shop", &Main_Bottom_Panel::Click_BottomButton_1},
-                      {"BottomButton_2", "Upgrade", &Main_Bottom_Panel::Click_BottomButton_2},
-                      {"BottomButton_3", "Social", &Main_Bottom_Panel::Click_BottomButton_3},
-                      {"BottomButton_4", "Settings", &Main_Bottom_Panel::Click_BottomButton_4}};
-  for (const Tab& tab : tabs) {
-    GameObject* b = GameObject::Create(tab.name, barObj);
-    b->AddComponent<eng::RectTransform>();
-    eng::Ref<Main_Bottom_Panel> ref(bar);
-    auto click = tab.click;
-    b->AddComponent<eng::Button>()->onClick.AddListener([ref, click] {
-      if (Main_Bottom_Panel* p = ref.get()) (p->*click)();
-    });
-    GameObject* text = GameObject::Create("Text", b);
-    text->AddComponent<eng::RectTransform>();
-    text->AddComponent<eng::Label>()->setText(tab.text);
-  }
   // The pages sit beside the bar on the canvas, so hiding the bar leaves them as they are.
   bar->main_Shop_Panel = page("Main_Shop_Panel", canvas);
   bar->main_UpGrade_Panel = page("Main_UpGrade_Panel", canvas);
