@@ -93,12 +93,18 @@ bool NetworkManager::Request(const NetworkData& netData_) {
 void NetworkManager::Start_HTTPRequest() {
   std::lock_guard<std::recursive_mutex> lock(SyncObj);
   if (IsNetwork) return;
+  if (held_) {
+    // Waiting for the popup's retry: a log-out waiting on the queue learns it now.
+    CheckLogOut(true);
+    return;
+  }
   // Consumed and unreadable slots at the head are stepped over in the same kick, so they never
   // hold the requests behind them; the bound is one full turn of the ring.
   for (int step = 0; step <= NetworkDataQueue::kSlotCount; ++step) {
     if (!netData) {
       try {
         netData = queue_.Get();
+        if (netData) requestId_ = queue_.HeadIdentity();
       } catch (const NetworkDataQueue::UnreadableSlot& e) {
         SendReport(std::string("Start_HTTPRequest / ") + e.what(), {});
         queue_.Next();
@@ -171,6 +177,7 @@ void NetworkManager::Start_HTTPRequest_Coroutine() {
   const std::string body = Tovix::ProtocolUtil::EncryptString(netData->JSONString);
   plat::HttpHeaders headers = {{"Content-Type", "application/json;charset=UTF-8"},
                                {"Content-Length", std::to_string(body.size())}};
+  if (!requestId_.empty()) headers.emplace_back(kRequestHeader, requestId_);
   call_ = http_.post(ServerURL.value(), body, headers, options_.timeoutSeconds);
   nextPollAt_ = now_ + kPollSeconds;
 }
@@ -192,7 +199,9 @@ void NetworkManager::FinishExchange() {
   call_.reset();
   switch (call->state()) {
     case plat::HttpState::Done:
-      if (!call->succeeded()) {
+      if (call->statusCode() == kRefusedStatus) {
+        Refused(Shorten(call->text()));
+      } else if (!call->succeeded()) {
         char line[256];
         std::snprintf(line, sizeof line, "Request finished Successfully, but the server sent an error. Status Code: %ld-%s Message: ",
                       call->statusCode(), ReasonPhrase(call->statusCode()));
@@ -218,9 +227,31 @@ void NetworkManager::FinishExchange() {
 void NetworkManager::TransportFailure(const std::string& state) {
   Response_Error(state);
   // The request stays current; the popup's retry (or any other kick) sends it again.
+  OpenNetworkLost(state);
+  CheckLogOut(true);
+}
+
+void NetworkManager::OpenNetworkLost(const std::string& state) {
   if (NetworkLost) NetworkLost->SetActive(true);
   if (OnNetworkLost) OnNetworkLost(state);
-  CheckLogOut(true);
+}
+
+void NetworkManager::Refused(const std::string& why) {
+  std::lock_guard<std::recursive_mutex> lock(SyncObj);
+  std::vector<std::string> hints;
+  if (netData) hints.push_back(netData->ProtocolName);
+  hints.push_back(why);
+  Warn("NetworkManager / the backend refused the request: " + why);
+  SendReport("Request refused", hints);
+  // Out of line: nothing answers it, and the requests behind it go on.
+  netData.reset();
+  requestId_.clear();
+  continueErrorCount = 0;
+  failReplies_ = 0;
+  SetIsNetwork(false);
+  queue_.Next();
+  CheckLogOut(false);
+  Start_HTTPRequest();
 }
 
 void NetworkManager::Response_OK(const std::string& protocolNameIn, const std::string& rDataStr) {
@@ -247,12 +278,21 @@ void NetworkManager::Response_OK(const std::string& protocolNameIn, const std::s
   }
 
   const bool failed = root.rCode == DefineType::ResponseCode::Fail;
-  if (failed) Response_Error("ServerCode Fail / Response = " + RedactJsonText(text));
-  netData.reset();
   if (failed) {
+    Response_Error("ServerCode Fail / Response = " + RedactJsonText(text));
+    // The request stays first in line, and the next kick sends it again with the same identity.
+    netData.reset();
+    requestId_.clear();
+    if (++failReplies_ >= kFailRepliesBeforePopup) {
+      held_ = true;
+      OpenNetworkLost("ServerFail");
+    }
     CheckLogOut(true);
     return;
   }
+  netData.reset();
+  requestId_.clear();
+  failReplies_ = 0;
   continueErrorCount = 0;
   SetIsNetwork(false);
   queue_.Next();
@@ -297,6 +337,8 @@ void NetworkManager::ProtocolSwitch(const std::string& protocolName, const Proto
 }
 
 void NetworkManager::Retry() {
+  held_ = false;
+  failReplies_ = 0;
   Start_HTTPRequest();
   if (NetworkLost) NetworkLost->SetActive(false);
 }

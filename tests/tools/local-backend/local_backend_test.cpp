@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LocalBackend.h"
+#include "ReplyStore.h"
 #include "game/backend/ProtocolRecords.h"
 #include "game/backend/ProtocolUtil.h"
 #include "support/BackendRig.h"
@@ -67,16 +68,76 @@ class LocalBackendTest : public ::testing::Test {
   int64_t now = 638400000000000000LL;  // 2024-01-01
 };
 
-TEST_F(LocalBackendTest, UnreadableBodiesAreRefusedAndUnsentKindsFail) {
-  EXPECT_EQ(backend->HandleProtocol("not base64!").status, 400);
-  EXPECT_EQ(backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString("[1,2]")).status, 400);
-  EXPECT_EQ(backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString("{\"JSONProtocol\":\"{}\"}")).status, 400);
-  EXPECT_EQ(backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString("{\"ProtocolType\":\"Nope\"}")).status, 400);
-  EXPECT_EQ(Call(P::UpdateSkill_v1, REQ_FreeBox{}).code, RC::Fail);
-  // A record that does not fit its kind is a server-side failure, not a crash.
+TEST_F(LocalBackendTest, RequestsThatCanNeverBeAcceptedAreRefusedNotFailed) {
+  const int refused = localbackend::kRefusedStatus;
+  auto enciphered = [](const std::string& plain) { return Tovix::ProtocolUtil::EncryptString(plain); };
+  EXPECT_EQ(backend->HandleProtocol("not base64!").status, refused);
+  EXPECT_EQ(backend->HandleProtocol(enciphered("[1,2]")).status, refused);
+  EXPECT_EQ(backend->HandleProtocol(enciphered("{\"JSONProtocol\":\"{}\"}")).status, refused);
+  EXPECT_EQ(backend->HandleProtocol(enciphered("{\"ProtocolType\":\"Nope\"}")).status, refused);
+  // A kind no handler answers, and a record that does not fit its kind.
+  EXPECT_EQ(Call(P::UpdateSkill_v1, REQ_FreeBox{}).status, refused);
+  EXPECT_EQ(backend->HandleProtocol(enciphered("{\"ProtocolType\":99,\"JSONProtocol\":\"{}\"}")).status, refused);
   Protocol_Request_Root bad{P::FreeBox_v4, "{\"UniqueID\":\"text\"}"};
-  auto a = backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(bad, eng::json::EnumStyle::Number)));
-  EXPECT_EQ(eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(a.body)).rCode, RC::Fail);
+  auto a = backend->HandleProtocol(enciphered(eng::json::write(bad, eng::json::EnumStyle::Number)), "queue-token-1/0/3");
+  EXPECT_EQ(a.status, refused);
+  EXPECT_EQ(backend->KeptReplyCount(), 0u);
+}
+
+TEST_F(LocalBackendTest, ARequestSentAgainGetsItsFirstReplyAndChangesNothing) {
+  int uid = CreateAndLogin("dev-A");
+  REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
+  buy.ProductID = "item_002";
+  buy.Token = "receipt-1";
+  auto send = [&](const std::string& id, const REQ_BuyJewel& r) {
+    Protocol_Request_Root root{P::BuyJewel_v2, eng::json::write(r, eng::json::EnumStyle::Number)};
+    auto http = backend->HandleProtocol(
+        Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)), id);
+    EXPECT_EQ(http.status, 200);
+    return http.body;
+  };
+  auto read = [](const std::string& body) {
+    return eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(body));
+  };
+  const std::string first = send("queue-token-1/0/5", buy);
+  EXPECT_EQ(read(first).rCode, RC::Success);
+  EXPECT_EQ(eng::json::read<RES_BuyJewel>(read(first).JSONProtocol).Jewel, 550);
+  // The reply was lost: the same request again gets the same bytes; the grant stays one.
+  EXPECT_EQ(send("queue-token-1/0/5", buy), first);
+  EXPECT_EQ(backend->ReplayCount(), 1);
+  // Another request with the same receipt, or another queue, is a new request: one grant per receipt.
+  EXPECT_EQ(read(send("queue-token-1/0/6", buy)).rCode, RC::AlreadyItem);
+  EXPECT_EQ(read(send("queue-token-2/0/5", buy)).rCode, RC::AlreadyItem);
+  // The same identity with another envelope is never answered with the kept reply.
+  buy.Token = "receipt-2";
+  auto other = read(send("queue-token-1/0/6", buy));
+  EXPECT_EQ(other.rCode, RC::Success);
+  EXPECT_EQ(eng::json::read<RES_BuyJewel>(other.JSONProtocol).Jewel, 1100);
+  // A malformed identity is no identity: the request is handled, nothing is kept for it.
+  size_t kept = backend->KeptReplyCount();
+  buy.Token = "receipt-3";
+  EXPECT_EQ(read(send("bad token/0/1", buy)).rCode, RC::Success);
+  EXPECT_EQ(backend->KeptReplyCount(), kept);
+
+  // A Fail reply is not kept: the request was not applied and will be, once.
+  backend->FailNext(1);
+  buy.Token = "receipt-4";
+  EXPECT_EQ(read(send("queue-token-1/0/7", buy)).rCode, RC::Fail);
+  auto retried = read(send("queue-token-1/0/7", buy));
+  EXPECT_EQ(retried.rCode, RC::Success);
+  EXPECT_EQ(eng::json::read<RES_BuyJewel>(retried.JSONProtocol).Jewel, 2200);
+  EXPECT_EQ(read(send("queue-token-1/0/7", buy)).rCode, RC::Success);
+
+  // Kept replies survive a restart of the server, and a queue keeps only its newest.
+  Open();
+  EXPECT_EQ(read(send("queue-token-1/0/7", buy)).rCode, RC::Success);
+  REQ_FreeBox box = Common(REQ_FreeBox{}, "dev-A", uid);
+  for (int slot = 8; slot < 8 + localbackend::ReplyStore::kKeptPerQueue + 10; ++slot) {
+    Protocol_Request_Root root{P::FreeBox_v4, eng::json::write(box, eng::json::EnumStyle::Number)};
+    backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)),
+                            "queue-token-1/0/" + std::to_string(slot));
+  }
+  EXPECT_EQ(backend->KeptReplyCount(), size_t(localbackend::ReplyStore::kKeptPerQueue) + 1);  // and queue-token-2's
 }
 
 TEST_F(LocalBackendTest, AccountsLoginAndUserDataSurviveARestartOfTheServer) {
