@@ -262,7 +262,7 @@ TEST_F(LinkTest, AClientKilledWithARequestInFlightSendsItAgainAfterARestart) {
   // The next start: same data folder, no callbacks set in this run.
   ResetProtocolCallbacks();
   rig = std::make_unique<backendtest::ClientRig>(folder.path(), *http, url);
-  InstallRestoredResponseHandlers();
+  InstallGrantHandlers();
   ASSERT_EQ(rig->queue->WaitingCount(), 1);
   rig->network->IsSendProtocol = true;
   rig->network->Start_HTTPRequest();
