@@ -8,7 +8,7 @@
 #include "Db.h"
 #include "KindHandlers.h"
 #include "ReplyStore.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace localbackend {
 

@@ -3,8 +3,8 @@
 
 #include "LocalBackend.h"
 #include "ReplyStore.h"
-#include "game/backend/ProtocolRecords.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolRecords.h"
+#include "protocol/ProtocolUtil.h"
 #include "support/BackendRig.h"
 
 using RC = DefineType::ResponseCode;
