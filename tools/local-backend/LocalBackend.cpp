@@ -128,7 +128,9 @@ HttpAnswer LocalBackend::HandleProtocol(const std::string& body, const std::stri
       }
     }
     Db::Transaction tx(*db_);
-    KindContext ctx{*db_, NowTicks(), req.record};
+    // A later request of a queue shows that the replies before it were applied.
+    if (identity) AcknowledgeGrants(*db_, *identity);
+    KindContext ctx{*db_, NowTicks(), req.record, config_.signInSecret, identity ? &*identity : nullptr};
     KindReply r = handler(ctx);
     reply.rCode = r.code;
     reply.JSONProtocol = std::move(r.json);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Settings.h"
 #include "protocol/NetworkData.h"
 
 namespace localbackend {
@@ -46,6 +47,9 @@ struct BackendConfig {
   std::string errorLogPassword;
   // UTC now as ticks (100 ns since 0001-01-01); empty uses the system clock.
   std::function<int64_t()> clock;
+  // Secret of the social sign-in tokens (the "signin.secret" setting): a sign-in with a games
+  // service or game center id is taken only with a token made with it.
+  std::string signInSecret = eng::Settings::instance().get("signin.secret");
 };
 
 class LocalBackend {

@@ -146,6 +146,7 @@ void NetworkManager::Start_HTTPRequest() {
 
 void NetworkManager::ChangeNewDatas() {
   if (!netData) return;
+  if (netData->ProtocolName == "Protocol_UserDatas") return FillInGoods();
   const std::string& name = netData->ProtocolName;
   if (name != "Protocol_GetRank" && name != "Protocol_RegistNickName" && name != "Protocol_UpdateLevel" &&
       name != "Protocol_Clan")
@@ -165,6 +166,28 @@ void NetworkManager::ChangeNewDatas() {
       hints.push_back(netData->ProtocolName);
     }
     SendReport(std::string("ChangeNewDatas() / ") + e.what(), hints);
+  }
+}
+
+void NetworkManager::FillInGoods() {
+  if (!CurrentGoods) return;
+  try {
+    auto root = eng::json::read<Protocol_Request_Root>(netData->JSONString);
+    auto record = eng::json::read<REQ_UserDatas>(root.JSONProtocol);
+    if (record.CallType != REQ_UserDatas_CallType::Update || !record.jsonDatas) return;
+    bool changed = false;
+    for (auto& c : *record.jsonDatas) {
+      if (c.key != REQ_UserDatas_DataType::Goods) continue;
+      std::string now = CurrentGoods();
+      if (now.empty() || now == c.dataJSON) continue;
+      c.dataJSON = std::move(now);
+      changed = true;
+    }
+    if (!changed) return;
+    root.JSONProtocol = eng::json::write(record, eng::json::EnumStyle::Name);
+    netData->JSONString = eng::json::write(root, eng::json::EnumStyle::Name);
+  } catch (const std::exception& e) {
+    SendReport(std::string("ChangeNewDatas() / ") + e.what(), {netData->ProtocolName});
   }
 }
 

@@ -79,6 +79,10 @@ class NetworkManager : public eng::Component {
   BackendReporter Report;  // the client error log unless replaced
   // The server's user id now (InstantDeviceID.GetUniqueID), for the send-time rewrite.
   std::function<int()> GetUniqueID;
+  // The coins-and-jewels category as the local store holds it now (UserDatasManager.GoodsJSON).
+  // A queued sync of it is filled in when it is sent, so it carries every grant whose reply was
+  // applied before it, even when it was queued before that reply arrived.
+  std::function<std::string()> CurrentGoods;
   // Console logging switch (StaticSet.IsLog) and the console itself.
   std::function<bool()> IsLog;
   std::function<void(const std::string&)> LogLine;
@@ -126,6 +130,7 @@ class NetworkManager : public eng::Component {
   void SendReport(const std::string& message, const std::vector<std::string>& hints);
   void CheckLogOut(bool failed);
   void Refused(const std::string& why);
+  void FillInGoods();
   void OpenNetworkLost(const std::string& state);
 
   plat::HttpClient& http_;

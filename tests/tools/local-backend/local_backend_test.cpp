@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "LocalBackend.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SignedToken.h"
 #include "ReplyStore.h"
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
@@ -254,6 +256,100 @@ TEST_F(LocalBackendTest, TheErrorLogPageChecksItsPassword) {
   EXPECT_EQ(backend->HandleErrorLog("", "report").status, 403);
   EXPECT_EQ(backend->HandleErrorLog("pw-of-twenty-chars!!", "[\"47\",\"x\"]").status, 200);
   EXPECT_EQ(backend->ErrorLogs(), std::vector<std::string>{"[\"47\",\"x\"]"});
+}
+
+
+TEST_F(LocalBackendTest, ASyncCannotLowerABalanceWithAGrantTheClientHasNotSeen) {
+  int uid = CreateAndLogin("dev-A");
+  auto goods = [&] {
+    REQ_UserDatas select = Common(REQ_UserDatas{}, "dev-A", uid);
+    select.CallType = REQ_UserDatas_CallType::Select;
+    for (const auto& c : eng::json::read<RES_UserDatas>(Call(P::UserDatas_V2, select, eng::json::EnumStyle::Name).json).jsonDatas)
+      if (c.key == REQ_UserDatas_DataType::Goods) return c.dataJSON;
+    return std::string();
+  };
+  auto sync = [&](const std::string& value, const std::string& id) {
+    REQ_UserDatas update = Common(REQ_UserDatas{}, "dev-A", uid);
+    update.jsonDatas = std::vector<UserDatas_JSON>{{REQ_UserDatas_DataType::Goods, value}};
+    Protocol_Request_Root root{P::UserDatas_V2, eng::json::write(update, eng::json::EnumStyle::Name)};
+    backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Name)), id);
+  };
+  REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
+  buy.ProductID = "item_002";
+  buy.Token = "receipt-1";
+  Protocol_Request_Root root{P::BuyJewel_v2, eng::json::write(buy, eng::json::EnumStyle::Number)};
+  backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)),
+                          "queue-token-1/0/4");
+  ASSERT_EQ(goods(), "[\"0\",\"550\"]");
+
+  struct Case {
+    const char* what;
+    std::string value, id, expected;
+  };
+  const std::vector<Case> cases = {
+      // Not seen yet: a sync from another device, from a client without identity, or one that
+      // comes before the grant in the queue, keeps the granted values.
+      {"another device", "[\"10\",\"0\"]", "queue-token-2/0/9", "[\"10\",\"550\"]"},
+      {"no identity", "[\"10\",\"0\"]", "", "[\"10\",\"550\"]"},
+      {"earlier in the queue", "[\"10\",\"3\"]", "queue-token-1/0/2", "[\"10\",\"550\"]"},
+      // The queue sent a later request: it has applied the grant, and its sync is taken as sent.
+      {"later in the same queue", "[\"10\",\"500\"]", "queue-token-1/0/5", "[\"10\",\"500\"]"},
+      {"a spend afterwards", "[\"10\",\"20\"]", "", "[\"10\",\"20\"]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sync(c.value, c.id);
+    EXPECT_EQ(goods(), c.expected);
+  }
+  // A login shows the balance: grants before it are seen.
+  buy.Token = "receipt-2";
+  root.JSONProtocol = eng::json::write(buy, eng::json::EnumStyle::Number);
+  backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
+  sync("[\"10\",\"0\"]", "");
+  EXPECT_EQ(goods(), "[\"10\",\"570\"]");
+  Tovix::REQ_Login login;
+  login.DeviceID = "dev-A";
+  login.Type = "Guest";
+  EXPECT_EQ(Call(P::Login_v4, login).code, RC::Success);
+  sync("[\"10\",\"0\"]", "");
+  EXPECT_EQ(goods(), "[\"10\",\"0\"]");
+}
+
+TEST_F(LocalBackendTest, SocialSignInNeedsTheSignInToken) {
+  const std::string secret = eng::Settings::instance().get("signin.secret");
+  auto social = [&](const std::string& device, const std::string& id) {
+    Tovix::REQ_SocialLogin r;
+    r.ID = id;
+    r.Type = "Google";
+    r.DeviceID = device;
+    return Call(P::SocialLogin_v4, r).code;
+  };
+  CreateAndLogin("dev-A");
+  EXPECT_EQ(social("dev-A", eng::SignToken(secret, "player-9")), RC::Success);
+  const struct {
+    const char* what;
+    std::string id;
+  } refused[] = {{"the bare id", "player-9"},
+                 {"a forged code", "player-9." + std::string(64, 'a')},
+                 {"another secret", eng::SignToken("not-the-secret", "player-9")},
+                 {"a code of another id", "player-9." + eng::SignToken(secret, "player-8").substr(9)}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(social("dev-B", r.id), RC::LoginFail);
+    Tovix::REQ_Login login;
+    login.DeviceID = "dev-B";
+    login.Type = "Google";
+    login.ID = r.id;
+    EXPECT_EQ(Call(P::Login_v4, login).code, RC::LoginFail);
+  }
+  // The owner keeps the account: its next request is answered.
+  Tovix::REQ_Login login;
+  login.DeviceID = "dev-A";
+  login.Type = "Google";
+  login.ID = eng::SignToken(secret, "player-9");
+  EXPECT_EQ(Call(P::Login_v4, login).code, RC::Success);
+  // Another device with the token adopts it, as a real sign-in on it would.
+  EXPECT_EQ(social("dev-B", eng::SignToken(secret, "player-9")), RC::AlreadyUser);
 }
 
 }  // namespace
