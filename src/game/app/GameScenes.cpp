@@ -1,6 +1,5 @@
 #include "game/app/GameScenes.h"
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,8 +96,6 @@ void buildBackend(GameObject* rootObj, GameStart* root, LocalStorage& storage) {
   // The network-error popup comes with the system popups.
   network->OnNetworkLost = [](const std::string& state) { StartupTrace::Step("network lost: " + state); };
   network->GetUniqueID = [r] { return r && r->instantDeviceID ? r->instantDeviceID->GetUniqueID() : 0; };
-  network->IsLog = [r] { return r && r->staticSet && r->staticSet->IsLog; };
-  network->LogLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   eng::Ref<NetworkManager> n(network);
   root->txSceneManager->IsRequestInFlight = [n] { return n && n->IsNetwork; };
 

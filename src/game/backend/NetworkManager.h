@@ -65,9 +65,6 @@ class NetworkManager : public eng::Component {
   BackendReporter Report;  // the client error log unless replaced
   // The server's user id now (InstantDeviceID.GetUniqueID), for the send-time rewrite.
   std::function<int()> GetUniqueID;
-  // Console logging switch (StaticSet.IsLog) and the console itself.
-  std::function<bool()> IsLog;
-  std::function<void(const std::string&)> LogLine;
 
   // ---- operations ----
   // Queues the request, then kicks when IsSendProtocol is set. False when the queue refused it.
@@ -106,7 +103,7 @@ class NetworkManager : public eng::Component {
   void TransportFailure(const std::string& state);
   void Log(const std::string& line);
   void Warn(const std::string& line);
-  bool Logging() const { return IsLog && IsLog(); }
+  bool Logging() const;
   void SendReport(const std::string& message, const std::vector<std::string>& hints);
   void CheckLogOut(bool failed);
 

@@ -1,7 +1,6 @@
 #include "game/match/MatchNetwork.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "realtime/Protocol.h"
 
 MatchNetwork::MatchNetwork(rt::RoomClient& room, CharacterContext& characters, GroundItemContext& items)
@@ -38,6 +37,6 @@ void MatchNetwork::onRpc(rt::NetObject* object, const rt::RpcCall& call) {
   auto it = scene_.find(call.viewId);
   if (it != scene_.end() && it->second && it->second(call, &why)) return;
   ++refused_;
-  std::fprintf(stderr, "[match] refused the call %s for scene view %d from actor %d: %s\n", call.method.c_str(),
-               call.viewId, call.sender, why.c_str());
+  eng::LogWarning("match", "refused the call " + call.method + " for scene view " + std::to_string(call.viewId) +
+                              " from actor " + std::to_string(call.sender) + ": " + why);
 }

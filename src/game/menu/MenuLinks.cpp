@@ -1,9 +1,7 @@
 #include "game/menu/MenuLinks.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "game/app/GameStart.h"
-#include "game/app/StaticSet.h"
 #include "game/battle/world/GamePlayScene.h"
 
 namespace {
@@ -39,7 +37,7 @@ MenuPanelHandle MenuLinks::Panel(MenuPanel p) const {
 
 void MenuLinks::ForceGameOver() const {
   if (forceGameOver) forceGameOver();
-  else MenuLog("GameOver_Force: no match to end");
+  else eng::LogInfo("menu", "GameOver_Force: no match to end");
 }
 
 void MenuLinks::SaveIdleCoin() const {
@@ -52,13 +50,3 @@ SettingsLoginButtons MenuLinks::LoginButtons() const {
 
 eng::GameObject* MenuLinks::GamePlay2D() const { return gamePlay2D ? gamePlay2D() : FindGamePlay2D(); }
 
-bool MenuLogOn() {
-  GameStart* root = GameStart::Instance();
-  return root && root->staticSet && root->staticSet->IsLog;
-}
-
-void MenuLog(const std::string& line) {
-  if (!MenuLogOn()) return;
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
