@@ -178,7 +178,8 @@ void NetworkManager::Start_HTTPRequest_Coroutine() {
 void NetworkManager::Poll(double now) {
   now_ = now;
   if (!call_) return;
-  http_.poll();
+  // The client is polled by its one owner, the root's HttpPump, once a frame; this only looks at
+  // the call every kPollSeconds (a pending call's isDone() steps its transfer, as for any caller).
   if (now + 1e-9 < nextPollAt_) return;
   if (!call_->isDone()) {
     nextPollAt_ = now + kPollSeconds;
