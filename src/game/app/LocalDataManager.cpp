@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/app/GameLocalDataManager.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace {
 

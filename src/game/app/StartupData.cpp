@@ -6,7 +6,7 @@
 #include "engine/json/Record.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/BalanceValue.h"
-#include "game/app/GameScenes.h"
+#include "game/app/Scenes.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
@@ -15,7 +15,7 @@
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 #include "game/backend/NoticeManager.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/ProtocolRecords.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
-#include "game/backend/ProtocolRecords.h"
-#include "game/menu/UIPopUp.h"
+#include "protocol/ProtocolRecords.h"
+#include "game/types/UIPopUp.h"
 
 class NoticeManager : public eng::Component {
  public:

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "game/app/PData_Localization.h"
-#include "game/match/RoomTypes.h"
+#include "protocol/PData_Localization.h"
+#include "game/types/RoomTypes.h"
 
 namespace eng {
 class GameObject;
