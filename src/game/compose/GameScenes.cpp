@@ -31,6 +31,7 @@
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolContext.h"
+#include "game/backend/UserDatasManager.h"
 #include "game/backend/ZarqErrorManager.h"
 #include "game/battle/world/BattleExtrasScene.h"
 #include "game/battle/world/GamePlay.h"
@@ -96,6 +97,7 @@ void buildBackend(GameObject* rootObj, GameStart* root, LocalStorage& storage) {
   // The network-error popup comes with the system popups.
   network->OnNetworkLost = [](const std::string& state) { StartupTrace::Step("network lost: " + state); };
   network->GetUniqueID = [r] { return r && r->instantDeviceID ? r->instantDeviceID->GetUniqueID() : 0; };
+  network->CurrentGoods = [r] { return r && r->userDatasManager ? r->userDatasManager->GoodsJSON() : std::string(); };
   eng::Ref<NetworkManager> n(network);
   root->txSceneManager->IsRequestInFlight = [n] { return n && n->IsNetwork; };
 

@@ -2,7 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "game/app/GameStart.h"
+#include "game/battle/world/GameClearManager.h"
+#include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/battle/world/GameTimelineManager.h"
 
 namespace {
 MenuLinks& storage() {
@@ -35,9 +38,23 @@ MenuPanelHandle MenuLinks::Panel(MenuPanel p) const {
   return panel[i]();
 }
 
+bool MenuLinks::MatchRunning() const {
+  if (matchRunning) return matchRunning();
+  GamePlay* root = GamePlay::Instance();
+  return root && root->gameTimelineManager &&
+         root->gameTimelineManager->CurrentState() == GameTimelineManager::State::GamePlay;
+}
+
 void MenuLinks::ForceGameOver() const {
-  if (forceGameOver) forceGameOver();
-  else eng::LogInfo("menu", "GameOver_Force: no match to end");
+  // A game over belongs to a running match: at the menu (the match already ended, or never
+  // started) there is none to force, and a second one would show another result.
+  if (!MatchRunning()) {
+    eng::LogInfo("menu", "GameOver_Force: no match to end");
+    return;
+  }
+  if (forceGameOver) return forceGameOver();
+  if (GamePlay* root = GamePlay::Instance(); root && root->gameClearManager) return root->gameClearManager->GameOver_Force();
+  eng::LogInfo("menu", "GameOver_Force: no match to end");
 }
 
 void MenuLinks::SaveIdleCoin() const {
