@@ -11,7 +11,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalizationDataManager.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 namespace {
 
