@@ -284,6 +284,8 @@ TEST_F(WindowTest, ClosingTheWindowQuitsAsTheExitPopupsQuitDoes) {
   o.window.width = 640;
   o.window.height = 360;
   o.window.vsync = false;
+  // A screenshot of the last frame is asked for too (and so SDL's offscreen window is allowed).
+  o.screenshot = temp.folder().string() + "/closed.png";
   ASSERT_TRUE(RunInWindow(
       engine, o, -1,
       [&] {
@@ -299,6 +301,8 @@ TEST_F(WindowTest, ClosingTheWindowQuitsAsTheExitPopupsQuitDoes) {
   EXPECT_LT(ran, 600);
   EXPECT_EQ(plat::Shell::QuitCount(), quitsBefore + 1);
   EXPECT_TRUE(engine.quitRequested());
+  window_test::Frame f;
+  EXPECT_TRUE(render::ReadPng(o.screenshot, f.rgba, f.width, f.height));
 }
 
 }  // namespace
