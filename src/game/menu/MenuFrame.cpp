@@ -17,6 +17,7 @@
 #include "game/menu/BackButtonManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/MenuCounters.h"
 #include "game/menu/SystemPopups.h"
 
 namespace {
@@ -94,7 +95,15 @@ void RegisterSystemPopupTemplates() {
 void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
   RegisterSystemPopupTemplates();
 
-  if (eng::Transform* t = canvas->transform().Find("Main_Panel")) main.Main_Panel = t->gameObject()->AddComponent<Main_Panel>();
+  if (eng::Transform* t = canvas->transform().Find("Main_Panel")) {
+    GameObject* mainPanel = t->gameObject();
+    main.Main_Panel = mainPanel->AddComponent<Main_Panel>();
+    // The gold counter at the top of the menu page.
+    GameObject* gold = GameObject::Create("Text_Gold", mainPanel);
+    gold->AddComponent<eng::RectTransform>();
+    gold->AddComponent<eng::Label>();
+    main.text_Gold = gold->AddComponent<Text_Gold>();
+  }
 
   GameObject* barObj = GameObject::Create("Main_Bottom_Panel", canvas);
   barObj->AddComponent<eng::RectTransform>();
