@@ -12,7 +12,7 @@
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalizationDataManager.h"
 #include "game/app/StaticSet.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 namespace {
 

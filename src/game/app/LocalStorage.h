@@ -13,7 +13,7 @@
 
 #include "engine/save/PlayerPrefs.h"
 #include "engine/save/SaveFile.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 namespace eng {
 class Settings;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 struct AccountLinks {
   // Main_Friend_Panel.BufferClear, Main_SetNickName.RefreshNickName, UserExp.SetView,

@@ -14,7 +14,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "protocol/ProtocolRecords.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/character/BattleControls.h"
 #include "game/battle/character/CharacterDisplay.h"

@@ -8,7 +8,7 @@
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/character/GameCharacterMovements.h"

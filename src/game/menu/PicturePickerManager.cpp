@@ -1,4 +1,4 @@
-#include "game/app/PicturePickerManager.h"
+#include "game/menu/PicturePickerManager.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "game/app/ShareScreens.h"
+#include "game/menu/ShareScreens.h"
 
 #include <cstdio>
 

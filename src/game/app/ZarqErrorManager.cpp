@@ -1,4 +1,4 @@
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 #include <cctype>
 #include <ctime>
