@@ -42,7 +42,6 @@ class LocalStorage {
   int appId() const { return appId_; }
   void setAppId(int id) { appId_ = id; }
   bool isIOS() const { return appId_ == 48; }
-  bool isLog() const;
 
   // Failures go to the reporter; by default ZarqErrorManager::Report.
   void setReporter(Reporter r) { reporter_ = std::move(r); }

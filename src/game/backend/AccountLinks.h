@@ -56,7 +56,3 @@ struct AccountLinks {
 // The links of the running game (one set per process; tests reset them).
 AccountLinks& AccountLinksNow();
 void ResetAccountLinks();
-
-// Console logging of the account managers, switched by StaticSet.IsLog.
-bool AccountLogOn();
-void AccountLog(const std::string& line);
