@@ -76,13 +76,6 @@ void AccountLinks::Report(ZarqErrorManager::ErrorTitle title, const std::string&
   else ZarqErrorManager::Report(title, message, hints.empty() ? nullptr : &hints);
 }
 
-AccountLinks& AccountLinksNow() {
-  static AccountLinks links;
-  return links;
-}
-
-void ResetAccountLinks() { AccountLinksNow() = AccountLinks{}; }
-
 bool AccountLogOn() {
   GameStart* root = GameStart::Instance();
   return root && root->staticSet && root->staticSet->IsLog;

@@ -19,6 +19,7 @@
 
 #include "game/backend/DefineType.h"
 #include "game/backend/ProtocolRecords.h"
+#include "game/seams/SeamRegistry.h"
 
 using ProtocolCallback = std::function<void(DefineType::ResponseCode rCode, const std::string& rDataStr)>;
 using ProtocolResponseFn = void (*)(DefineType::ResponseCode, const std::string&);
@@ -129,8 +130,9 @@ GB_PROTOCOL_CLASS_(Protocol_DailyReward)
 // The transport's dispatch: request class name -> the class's Response.
 const std::map<std::string, ProtocolResponseFn>& ProtocolResponseTable();
 
-// Forgets every class's callback and restored-reply handler (a fresh run; tests).
+// Forgets every class's callback and restored-reply handler (a fresh run); ResetSeams runs it.
 void ResetProtocolCallbacks();
+inline const bool kProtocolCallbacksReset = AddSeamReset(&ResetProtocolCallbacks);
 
 // Installs the restored-reply handlers that store what a reply grants: jewels and period tickets
 // (Protocol_BuyJewel, Protocol_PeriodInApp_GetJewel), gift coins and jewels (Tovix.Protocol_Gift)

@@ -151,13 +151,13 @@ bool InstallMatch(GamePlay& root) {
   if (menu && !root.gameClearManager->result_Panel) root.gameClearManager->result_Panel = menu->result_Panel;
 
   // ---- links ----
-  BattleLinks& links = Links();
+  BattleLinks& links = Seam<BattleLinks>();
   links.joinRoomType = [r] {
     return r && r->zarq_NetworkManager ? r->zarq_NetworkManager->JoinRoomType : RoomTypes::RoomType::FFA;
   };
   links.isConnected = [r] { return r && r->zarq_NetworkManager && r->zarq_NetworkManager->Room().isConnected(); };
 
-  CharacterContext& characters = DefaultCharacterContext();
+  CharacterContext& characters = Seam<CharacterContext>();
   characters.refreshPlayerCount = [r] {
     if (r && r->uiPlayers) r->uiPlayers->SetPlayerCount();
   };
@@ -173,7 +173,7 @@ bool InstallMatch(GamePlay& root) {
     if (auto* cam = r->gameStartManager->Camera_1->GetComponent<eng::Camera>()) cam->setOrthographicSize(size);
   };
 
-  GroundItemContext& items = DefaultGroundItemContext();
+  GroundItemContext& items = Seam<GroundItemContext>();
   items.isOnlineStart = [r] {
     return !(r && r->gameStartManager &&
              r->gameStartManager->CurrentGameStartType == GameStartManager::GameStartType::Offline);

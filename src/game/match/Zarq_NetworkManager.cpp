@@ -100,9 +100,9 @@ MatchNetwork& Zarq_NetworkManager::Network() {
 void Zarq_NetworkManager::Bind(rt::RoomClient& client) {
   client_ = &client;
   client.addListener(this);
-  DefaultCharacterContext().room = &client;
-  DefaultGroundItemContext().room = &client;
-  network_ = std::make_unique<MatchNetwork>(client, DefaultCharacterContext(), DefaultGroundItemContext());
+  Seam<CharacterContext>().room = &client;
+  Seam<GroundItemContext>().room = &client;
+  network_ = std::make_unique<MatchNetwork>(client, Seam<CharacterContext>(), Seam<GroundItemContext>());
   network_->Attach();
   // The bot-name registry's calls, looked up when they arrive.
   network_->RegisterSceneView(MatchNetwork::kAIManagerView, [](const rt::RpcCall& call, std::string* why) {
@@ -120,8 +120,8 @@ void Zarq_NetworkManager::Unbind() {
   if (network_) network_->Detach();
   network_.reset();
   client_->removeListener(this);
-  if (DefaultCharacterContext().room == client_) DefaultCharacterContext().room = nullptr;
-  if (DefaultGroundItemContext().room == client_) DefaultGroundItemContext().room = nullptr;
+  if (Seam<CharacterContext>().room == client_) Seam<CharacterContext>().room = nullptr;
+  if (Seam<GroundItemContext>().room == client_) Seam<GroundItemContext>().room = nullptr;
   client_ = nullptr;
   own_.reset();
 }
@@ -146,7 +146,7 @@ void Zarq_NetworkManager::ConnectServer() {
     connectOnline(*this);
     return;
   }
-  GetMatchLinks().Report(Title::Zarq_NetworkManager, "ConnectServer / no online connection is set up");
+  Seam<MatchLinks>().Report(Title::Zarq_NetworkManager, "ConnectServer / no online connection is set up");
   loadingView(false);
 }
 
@@ -210,9 +210,9 @@ void Zarq_NetworkManager::onDisconnected(rt::DisconnectCause) {
   GamePlay* root = battle();
   if (root && root->gameTimelineManager &&
       root->gameTimelineManager->CurrentState() == GameTimelineManager::State::GamePlay)
-    GetMatchLinks().ShowServerError();
+    Seam<MatchLinks>().ShowServerError();
   loadingView(false);
-  GetMatchLinks().ConnectChat();
+  Seam<MatchLinks>().ConnectChat();
 }
 
 void Zarq_NetworkManager::onRoomListUpdate(const std::vector<rt::RoomInfo>& rooms) {
@@ -275,7 +275,7 @@ void Zarq_NetworkManager::onJoinRoomFailed(rt::ErrorCode, const std::string&) {
   }
   if (CurrentFindType == FindType::JoinName) {
     loadingView(false);
-    GetMatchLinks().ShowRoomLimits();
+    Seam<MatchLinks>().ShowRoomLimits();
     Room().disconnect();
     return;
   }

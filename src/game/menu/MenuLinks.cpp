@@ -6,16 +6,6 @@
 #include "game/app/StaticSet.h"
 #include "game/battle/world/GamePlayScene.h"
 
-namespace {
-MenuLinks& storage() {
-  static MenuLinks links;
-  return links;
-}
-}  // namespace
-
-MenuLinks& MenuLinksNow() { return storage(); }
-void ResetMenuLinks() { storage() = MenuLinks{}; }
-
 const char* MenuPanelName(MenuPanel p) {
   switch (p) {
     case MenuPanel::RewardGold: return "main_RewardGold";

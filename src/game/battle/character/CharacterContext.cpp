@@ -45,7 +45,7 @@ GameStart* app() { return GameStart::Instance(); }
 bool CharacterContext::IsConnected() const { return room && room->isConnected(); }
 int CharacterContext::PingMs() const { return room ? room->pingMs() : 0; }
 
-RoomTypes::RoomType CharacterContext::JoinRoomType() { return Links().JoinRoomType(); }
+RoomTypes::RoomType CharacterContext::JoinRoomType() { return Seam<BattleLinks>().JoinRoomType(); }
 
 RoomTypes::Team CharacterContext::WhereMyTeam(GameCharacter& gc) {
   return whereMyTeam ? whereMyTeam(gc) : RoomTypes::Team::None;
@@ -117,7 +117,7 @@ GameBalanceData_Spinner CharacterContext::SpinnerRow(const std::string& id) {
 }
 
 std::optional<std::string> CharacterContext::Localize(const std::string& key) {
-  auto item = Links().Localize(key);
+  auto item = Seam<BattleLinks>().Localize(key);
   if (!item) return std::nullopt;
   return item->Localization_Data;
 }
@@ -322,7 +322,7 @@ void CharacterContext::TransformGolem(GameCharacter& gc) {
     transformGolem(gc);
     return;
   }
-  CharacterPickups::Transform_Golem(gc, DefaultGroundItemContext());
+  CharacterPickups::Transform_Golem(gc, Seam<GroundItemContext>());
 }
 
 bool CharacterContext::IsGolem(GameCharacter& gc) {
@@ -354,9 +354,4 @@ void CharacterContext::Report(const std::string& message) {
 
 void CharacterContext::Warn(const std::string& line) {
   std::fprintf(stderr, "[character] %s\n", line.c_str());
-}
-
-CharacterContext& DefaultCharacterContext() {
-  static CharacterContext context;
-  return context;
 }

@@ -15,6 +15,7 @@
 #include "game/app/GameBalanceData.h"
 #include "game/app/LocalDataManager.h"
 #include "game/match/RoomTypes.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class Camera;
@@ -187,8 +188,7 @@ class CharacterContext {
   std::vector<eng::Ref<eng::GameObject>> hiddenForSliding_;
 };
 
-// The context of the running game: the root objects, and the room client the match code sets.
-CharacterContext& DefaultCharacterContext();
+// The context of the running game: the root objects, and the room client the match code sets: Seam<CharacterContext>().
 
 // The level (item [3]) of the owned entry in a user-data category (a JSON list of owned items)
 // whose id and grade equal the equipped item's; 1 when the category is absent, unreadable or has

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class ParticleSystem;
@@ -32,8 +33,7 @@ struct ComboLinks {
   void ShowGuideText(const std::string& text) const;
   bool IsTransformation(GameCharacter& gc) const;
 };
-ComboLinks& ComboLinksNow();
-void ResetComboLinks();
+// The links of the running game: Seam<ComboLinks>() (one set per process; ResetSeams puts the defaults back).
 
 class GameCharacterComboController : public eng::Component {
  public:

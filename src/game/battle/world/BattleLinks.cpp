@@ -6,16 +6,6 @@
 #include "game/app/LocalizationDataManager.h"
 #include "game/app/StaticSet.h"
 
-namespace {
-BattleLinks& storage() {
-  static BattleLinks links;
-  return links;
-}
-}  // namespace
-
-BattleLinks& Links() { return storage(); }
-void ResetLinks() { storage() = BattleLinks{}; }
-
 RoomTypes::RoomType BattleLinks::JoinRoomType() const {
   return joinRoomType ? joinRoomType() : RoomTypes::RoomType::FFA;
 }

@@ -10,6 +10,7 @@
 
 #include "game/app/PData_Localization.h"
 #include "game/match/RoomTypes.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class GameObject;
@@ -48,9 +49,7 @@ struct BattleLinks {
   std::optional<PData_LocalizationItem> Localize(const std::string& key) const;
 };
 
-// The links of the running game (one set per process; tests reset it).
-BattleLinks& Links();
-void ResetLinks();
+// The links of the running game: Seam<BattleLinks>() (one set per process; ResetSeams puts the defaults back).
 
 // Console logging of the battle code, switched by `StaticSet.IsLog`.
 bool BattleLogOn();

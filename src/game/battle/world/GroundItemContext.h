@@ -24,6 +24,7 @@
 #include "game/battle/world/Map_X.h"
 #include "game/match/RoomTypes.h"
 #include "realtime/Value.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class GameObject;
@@ -132,5 +133,4 @@ class GroundItemContext {
   virtual void Log(const std::string& line);
 };
 
-// The context of the running game.
-GroundItemContext& DefaultGroundItemContext();
+// The context of the running game: Seam<GroundItemContext>().

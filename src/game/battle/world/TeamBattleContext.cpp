@@ -27,7 +27,7 @@ GamePlay* battle() { return GamePlay::Instance(); }
 
 // ---- the room ------------------------------------------------------------------------------------------------
 
-rt::RoomClient* TeamBattleContext::Room() const { return room ? room : DefaultCharacterContext().room; }
+rt::RoomClient* TeamBattleContext::Room() const { return room ? room : Seam<CharacterContext>().room; }
 
 bool TeamBattleContext::InRoom() const {
   rt::RoomClient* r = Room();
@@ -211,8 +211,3 @@ void TeamBattleContext::Warn(const std::string& line) {
 void TeamBattleContext::Log(const std::string& line) { BattleLog(line); }
 
 bool TeamBattleContext::LogOn() { return BattleLogOn(); }
-
-TeamBattleContext& DefaultTeamBattleContext() {
-  static TeamBattleContext ctx;
-  return ctx;
-}

@@ -17,6 +17,7 @@
 #include "game/match/RoomTypes.h"
 #include "realtime/Protocol.h"
 #include "realtime/Value.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class GameObject;
@@ -126,8 +127,7 @@ class TeamBattleContext {
   virtual bool LogOn();
 };
 
-// The context of the running game.
-TeamBattleContext& DefaultTeamBattleContext();
+// The context of the running game: Seam<TeamBattleContext>().
 
 // The scene views of the team battle: networked components that are part of the scene on every
 // copy, reached by remote calls under these fixed view ids (the team manager's is the match

@@ -32,6 +32,7 @@
 #include "game/battle/world/TeamBattleScene.h"
 #include "game/match/TeamBattleManager.h"
 #include "realtime/RoomSession.h"
+#include "support/Seams.h"
 
 struct TestTeamContext : TeamBattleContext {
   explicit TestTeamContext(eng::GameObject* holder) { balance = holder->AddComponent<GameBalanceManager>(); }
@@ -103,7 +104,7 @@ class TeamBattleGame : public ::testing::Test {
   int controllerStops = 0;
 
   void SetUp() override {
-    ResetLinks();
+    ResetSeams();
     eng::SetClock(clock);
     eng::Random::Seed(20240601);
     RegisterCharacterTemplates();
@@ -144,7 +145,7 @@ class TeamBattleGame : public ::testing::Test {
     net->Detach();
     charNet->Detach();
     eng::SetClock(nullptr);
-    ResetLinks();
+    ResetSeams();
   }
 
   // The own character of a 3 vs 3 room (made with the free-for-all layout, then in 3 vs 3 rules).

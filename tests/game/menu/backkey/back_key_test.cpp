@@ -101,7 +101,7 @@ TEST_F(MenuFrameTest, PopupsAndPanelsCloseThroughTheirOwnHide) {
 }
 
 TEST_F(MenuFrameTest, APanelWhoseScreenIsNotThereIsPassedOver) {
-  MenuLinksNow().panel[static_cast<size_t>(MenuPanel::GamePause)] = nullptr;
+  Seam<MenuLinks>().panel[static_cast<size_t>(MenuPanel::GamePause)] = nullptr;
   put("panel:gamePauseUI");
   backKey->CheckBackButton();
   EXPECT_EQ(backKey->LastStep(), 52);
@@ -111,7 +111,7 @@ TEST_F(MenuFrameTest, APanelWhoseScreenIsNotThereIsPassedOver) {
 TEST_F(MenuFrameTest, TheLostConnectionPopupClosedByTheKeyForcesTheGameOver) {
   realPopUps["Main_ServerError_Kill"] = [](eng::GameObject* g) { g->AddComponent<Main_ServerError_Kill>(); };
   int gameOvers = 0;
-  MenuLinksNow().forceGameOver = [&] { ++gameOvers; };
+  Seam<MenuLinks>().forceGameOver = [&] { ++gameOvers; };
   put("popup:11");
   // Showing it brings the menu back over the battle and hides the menu's own pages.
   EXPECT_FALSE(bar->gameObject()->activeSelf());
