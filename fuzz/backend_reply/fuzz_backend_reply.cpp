@@ -15,7 +15,7 @@
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolRequests.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 #include "platform/http/FakeHttpClient.h"
 
 namespace {

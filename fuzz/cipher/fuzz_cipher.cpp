@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/backend/ProtocolUtil.h"
-#include "game/backend/XTea.h"
+#include "protocol/ProtocolUtil.h"
+#include "protocol/XTea.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "engine/json/Record.h"
 #include "engine/save/AtomicFile.h"
-#include "game/app/PData_Balance.h"
-#include "game/app/PData_Localization.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/PData_Balance.h"
+#include "protocol/PData_Localization.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include "LocalBackend.h"
 #include "engine/json/Record.h"
 #include "engine/text/Number.h"
-#include "game/app/BalanceDataManager.h"
-#include "game/app/LocalizationDataManager.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/BuiltInSets.h"
+#include "protocol/ProtocolRecords.h"
 
 namespace localbackend {
 
@@ -56,9 +55,9 @@ std::string LoadDataSet(const std::string& kind, const std::string& file) {
     where = "the built-in " + kind + " set";
     try {
       if (kind == "balance")
-        return eng::json::write(BalanceDataManager::LoadBuiltInSet(kResourceFolderKey, kBalanceKey), kNum);
+        return eng::json::write(LoadBuiltInBalance(kResourceFolderKey, kBalanceKey), kNum);
       if (kind == "localization")
-        return eng::json::write(LocalizationDataManager::LoadBuiltInSet(kResourceFolderKey, kLocalizationKey), kNum);
+        return eng::json::write(LoadBuiltInLocalization(kResourceFolderKey, kLocalizationKey), kNum);
     } catch (const std::exception& e) {
       throw std::runtime_error(where + " cannot be read: " + e.what());
     }

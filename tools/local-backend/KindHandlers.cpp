@@ -9,7 +9,7 @@
 
 #include "Db.h"
 #include "LocalBackend.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/ProtocolRecords.h"
 
 namespace localbackend {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/backend/DefineType.h"
+#include "protocol/DefineType.h"
 
 namespace localbackend {
 

@@ -7,7 +7,7 @@
 
 #include "Db.h"
 #include "KindHandlers.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace localbackend {
 

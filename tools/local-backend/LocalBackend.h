@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/NetworkData.h"
+#include "protocol/NetworkData.h"
 
 namespace localbackend {
 

@@ -20,7 +20,7 @@
 #include "DataSets.h"
 #include "LocalBackend.h"
 #include "engine/core/Settings.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace {
 void Usage() {

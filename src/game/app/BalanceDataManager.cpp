@@ -2,13 +2,12 @@
 
 #include "engine/timing/Clock.h"
 #include "game/app/BalanceValue.h"
-#include "game/app/BuiltInResources.h"
 #include "game/app/DataSetStore.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/StaticSet.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 LocalStorage& BalanceDataManager::storage() const { return DataSetStore::Storage(storage_); }
 
@@ -85,18 +84,7 @@ bool BalanceDataManager::CheckDaily(const std::string& type) {
 
 PData_Balance BalanceDataManager::LoadBuiltInSet(const std::string& resourceFolderKey,
                                                  const std::string& balanceTXTKey) {
-  const std::string path = resourceFolderKey + "/TX417/" + balanceTXTKey;
-  std::string text;
-  try {
-    text = Tovix::ProtocolUtil::DecryptString(BuiltInResources::LoadText(path));
-  } catch (const std::exception& e) {
-    throw DataSetError("built-in balance set " + path + ": " + e.what());
-  }
-  try {
-    return eng::json::read<PData_Balance>(text);
-  } catch (const eng::json::Error& e) {
-    throw DataSetError("built-in balance set " + path + " is not a balance set: " + e.what());
-  }
+  return LoadBuiltInBalance(resourceFolderKey, balanceTXTKey);
 }
 
 BuiltInInstall InstallBuiltInSet(LocalStorage& storage, const char* initPref, const BuiltInMarker& marker,

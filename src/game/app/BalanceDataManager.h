@@ -16,13 +16,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/app/PData_Balance.h"
-
-// A built-in set that cannot be loaded (missing resource, undecipherable, not a set).
-class DataSetError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+#include "protocol/BuiltInSets.h"
+#include "protocol/PData_Balance.h"
 
 // How a start-up install went.
 enum class BuiltInInstall { None, Fast, Slow, Failed };

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "game/app/LocalDataManager.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 GameLocalDataManager::GameLocalDataManager(LocalStorage& storage, LocalDataManager& local,
                                            std::function<std::string()> deviceId)

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/app/GameLocalDataManager.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace {
 

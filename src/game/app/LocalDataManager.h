@@ -16,7 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/json/Record.h"
 #include "game/app/LocalStorage.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/ProtocolRecords.h"
 
 class GameLocalDataManager;
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Settings.h"
 #include "game/app/NetworkDataSaveType.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 LocalStorage::LocalStorage(std::filesystem::path dataFolder, const eng::Settings& settings)
     : dataFolder_(std::move(dataFolder)),

@@ -7,11 +7,10 @@
 #include "engine/core/Settings.h"
 #include "engine/text/Number.h"
 #include "game/app/BalanceValue.h"
-#include "game/app/BuiltInResources.h"
 #include "game/app/DataSetStore.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/StaticSet.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace {
 
@@ -140,18 +139,7 @@ std::string LocalizationDataManager::NumberToCommaNumber(const std::string& num)
 
 PData_Localization LocalizationDataManager::LoadBuiltInSet(const std::string& resourceFolderKey,
                                                            const std::string& localizationTXTKey) {
-  const std::string path = resourceFolderKey + "/TX417/" + localizationTXTKey;
-  std::string text;
-  try {
-    text = Tovix::ProtocolUtil::DecryptString(BuiltInResources::LoadText(path));
-  } catch (const std::exception& e) {
-    throw DataSetError("built-in localisation set " + path + ": " + e.what());
-  }
-  try {
-    return eng::json::read<PData_Localization>(text);
-  } catch (const eng::json::Error& e) {
-    throw DataSetError("built-in localisation set " + path + " is not a localisation set: " + e.what());
-  }
+  return LoadBuiltInLocalization(resourceFolderKey, localizationTXTKey);
 }
 
 BuiltInInstall LocalizationDataManager::InstallBuiltIn(const std::string& resourceFolderKey,

@@ -19,7 +19,7 @@
 #include "engine/json/Record.h"
 #include "game/app/BalanceDataManager.h"
 #include "engine/ui/Widgets.h"
-#include "game/app/PData_Localization.h"
+#include "protocol/PData_Localization.h"
 
 class LocalStorage;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Save-file codec of a queued backend request: ProtocolName, then JSONString, as two strings.
 #include "engine/save/SaveFile.h"
-#include "game/backend/NetworkData.h"
+#include "protocol/NetworkData.h"
 
 class NetworkDataSaveType : public eng::SaveCodec<NetworkData> {
  public:

@@ -15,7 +15,7 @@
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 #include "game/backend/NoticeManager.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/ProtocolRecords.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/ProtocolRecords.h"
 
 class GiftManager : public eng::Component {
  public:

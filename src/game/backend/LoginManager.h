@@ -18,7 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
-#include "game/backend/DefineType.h"
+#include "protocol/DefineType.h"
 
 class LoginManager : public eng::Component {
  public:

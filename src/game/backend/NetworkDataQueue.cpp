@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "game/app/NetworkDataSaveType.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 NetworkDataQueue::NetworkDataQueue(eng::PlayerPrefs& prefs, eng::SaveFiles& files, eng::SaveSettings fileSettings,
                                    BackendReporter report)

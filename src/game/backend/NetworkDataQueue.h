@@ -20,7 +20,7 @@
 #include "engine/save/PlayerPrefs.h"
 #include "engine/save/SaveFile.h"
 #include "game/backend/BackendReport.h"
-#include "game/backend/NetworkData.h"
+#include "protocol/NetworkData.h"
 
 class NetworkDataQueue : public eng::Component {
  public:

@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/ProtocolRequests.h"
-#include "game/backend/ProtocolRecords.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolRecords.h"
+#include "protocol/ProtocolUtil.h"
 
 eng::MaskedString NetworkManager::ServerURL;
 std::recursive_mutex NetworkManager::SyncObj;

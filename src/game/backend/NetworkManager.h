@@ -25,7 +25,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/values/Masked.h"
 #include "game/backend/BackendReport.h"
-#include "game/backend/NetworkData.h"
+#include "protocol/NetworkData.h"
 #include "platform/http/HttpClient.h"
 
 namespace eng {

@@ -12,7 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/ProtocolRecords.h"
 #include "game/menu/UIPopUp.h"
 
 class NoticeManager : public eng::Component {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/DefineType.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/DefineType.h"
+#include "protocol/ProtocolRecords.h"
 #include "game/seams/SeamRegistry.h"
 
 using ProtocolCallback = std::function<void(DefineType::ResponseCode rCode, const std::string& rDataStr)>;

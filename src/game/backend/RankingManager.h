@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/backend/DefineType.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/DefineType.h"
+#include "protocol/ProtocolRecords.h"
 
 class RankingManager : public eng::Component {
  public:

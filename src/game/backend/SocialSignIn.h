@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/backend/DefineType.h"
+#include "protocol/DefineType.h"
 #include "platform/signin/PlatformSignIn.h"
 
 // The AlreadyUser / Success handling shared by both sign-in managers.

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/backend/DefineType.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/DefineType.h"
+#include "protocol/ProtocolRecords.h"
 
 class LocalDataManager;
 class GameLocalDataManager;

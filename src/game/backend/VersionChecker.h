@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "game/backend/DefineType.h"
+#include "protocol/DefineType.h"
 
 namespace Tovix {
 

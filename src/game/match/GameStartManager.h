@@ -19,8 +19,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
 #include "engine/math/Vector.h"
-#include "game/backend/DefineType.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/DefineType.h"
+#include "protocol/ProtocolRecords.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/match/RoomTypes.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/DefineType.h"
+#include "protocol/DefineType.h"
 #include "game/backend/ZarqErrorManager.h"
 #include "game/seams/SeamRegistry.h"
 

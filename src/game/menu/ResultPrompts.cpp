@@ -10,7 +10,7 @@
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/StaticSet.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/ProtocolRecords.h"
 #include "game/backend/ZarqErrorManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"

@@ -14,7 +14,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/TXSceneManager.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/ProtocolRecords.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayManager.h"
 #include "game/match/GameStartManager.h"

@@ -4,7 +4,7 @@
 #include "StoreFixture.h"
 #include "engine/save/AtomicFile.h"
 #include "game/app/NetworkDataSaveType.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "game/app/LocalStorage.h"
 #include "game/app/LocalizationDataManager.h"
 #include "game/app/StaticSet.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace data_test {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "LocalBackend.h"
-#include "game/backend/ProtocolRecords.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolRecords.h"
+#include "protocol/ProtocolUtil.h"
 #include "support/BackendRig.h"
 
 using RC = DefineType::ResponseCode;

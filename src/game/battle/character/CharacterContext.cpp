@@ -13,7 +13,7 @@
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/ProtocolRecords.h"
 #include "game/backend/ZarqErrorManager.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/character/BattleControls.h"

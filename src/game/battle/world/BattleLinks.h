@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "game/app/PData_Localization.h"
+#include "protocol/PData_Localization.h"
 #include "game/match/RoomTypes.h"
 #include "game/seams/SeamRegistry.h"
 

@@ -6,7 +6,7 @@
 #include "engine/timing/Timer.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
-#include "game/backend/ProtocolRecords.h"
+#include "protocol/ProtocolRecords.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/GameTimelineManager.h"

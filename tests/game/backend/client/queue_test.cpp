@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 #include "support/BackendRig.h"
 
 using backendtest::DataFolder;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 #include "platform/http/FakeHttpClient.h"
 #include "support/BackendRig.h"
 #include "support/Seams.h"

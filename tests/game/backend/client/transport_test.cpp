@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 #include "platform/http/FakeHttpClient.h"
 #include "support/BackendRig.h"
 #include "support/Seams.h"

@@ -10,7 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 #include "support/LocalBackendFixture.h"
 #include "support/Seams.h"
 

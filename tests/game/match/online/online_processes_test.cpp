@@ -18,7 +18,7 @@
 #include "GameProcess.h"
 #include "engine/json/Record.h"
 #include "game/app/BalanceDataManager.h"
-#include "game/app/PData_Balance.h"
+#include "protocol/PData_Balance.h"
 #include "realtime/server/Server.h"
 
 using namespace online_test;

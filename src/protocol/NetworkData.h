@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/json/Record.h"
-#include "game/backend/DefineType.h"
+#include "protocol/DefineType.h"
 
 // The request envelope: the kind and the JSON text of the kind's request record.
 struct Protocol_Request_Root {

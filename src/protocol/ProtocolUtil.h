@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/Settings.h"
-#include "game/backend/XTea.h"
+#include "protocol/XTea.h"
 
 namespace Tovix {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/backend/XTea.h"
+#include "protocol/XTea.h"
 
 using Tovix::Bytes;
 using Tovix::CipherError;

@@ -1,4 +1,4 @@
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 #include <cctype>
 #include <cstdio>

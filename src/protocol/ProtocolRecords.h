@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/json/Record.h"
-#include "game/app/PData_Balance.h"
-#include "game/app/PData_Localization.h"
+#include "protocol/PData_Balance.h"
+#include "protocol/PData_Localization.h"
 
 // A record without fields: written as {}.
 #define GB_EMPTY_RECORD(Type)               \

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Settings.h"
-#include "game/backend/ProtocolUtil.h"
+#include "protocol/ProtocolUtil.h"
 
 using Tovix::Bytes;
 using Tovix::CipherError;

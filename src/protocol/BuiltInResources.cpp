@@ -1,4 +1,4 @@
-#include "game/app/BuiltInResources.h"
+#include "protocol/BuiltInResources.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "game/backend/XTea.h"
+#include "protocol/XTea.h"
 
 #include <limits>
 #include <random>
