@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "game/seams/SeamRegistry.h"
 #include "protocol/DefineType.h"
 #include "protocol/ProtocolRecords.h"
-#include "game/seams/SeamRegistry.h"
 
 using ProtocolCallback = std::function<void(DefineType::ResponseCode rCode, const std::string& rDataStr)>;
 using ProtocolResponseFn = void (*)(DefineType::ResponseCode, const std::string&);
