@@ -157,22 +157,6 @@ bool InstallMatch(GamePlay& root) {
   };
   links.isConnected = [r] { return r && r->zarq_NetworkManager && r->zarq_NetworkManager->Room().isConnected(); };
 
-  CharacterContext& characters = Seam<CharacterContext>();
-  characters.refreshPlayerCount = [r] {
-    if (r && r->uiPlayers) r->uiPlayers->SetPlayerCount();
-  };
-  characters.gameOver = [r] {
-    if (r && r->gameClearManager) r->gameClearManager->GameOver();
-  };
-  characters.battleCamera = [r]() -> eng::Camera* {
-    if (!r || !r->gameStartManager || !r->gameStartManager->Camera_1) return nullptr;
-    return r->gameStartManager->Camera_1->GetComponent<eng::Camera>();
-  };
-  characters.setBattleCameraSize = [r](float size) {
-    if (!r || !r->gameStartManager || !r->gameStartManager->Camera_1) return;
-    if (auto* cam = r->gameStartManager->Camera_1->GetComponent<eng::Camera>()) cam->setOrthographicSize(size);
-  };
-
   GroundItemContext& items = Seam<GroundItemContext>();
   items.isOnlineStart = [r] {
     return !(r && r->gameStartManager &&

@@ -76,11 +76,6 @@ bool InstallOnlineMatch(GamePlay& root) {
   }
   root.masterClientManager->team10vs10RemainTime = [t] { return t ? static_cast<int>(t->GetRemainTime()) : 0; };
 
-  CharacterContext& characters = Seam<CharacterContext>();
-  characters.whereMyTeam = [t](GameCharacter& gc) { return t ? t->WhereMyTeam(gc) : RoomTypes::Team::None; };
-  characters.setMyPosition = [t](GameCharacter& gc) {
-    if (t) t->SetMyPostion(&gc);
-  };
   Seam<BattleLinks>().setTeam10vs10ClockLabel = [t](TextLabel* label) {
     if (t) t->Time_Team10vs10 = label;
   };

@@ -33,10 +33,5 @@ void LinkTeamBattle3vs3(TeamBattleContext& context, GameStartManager& start) {
 }
 
 void LinkTeamBattle3vs3(TeamBattleContext& context, CharacterContext& characters) {
-  TeamBattleContext* ctx = &context;
-  characters.teamBattlePlayerDead = [](GameCharacter& gc) { TeamBattleCharacter::TeamBattle_PlayerDead(gc); };
-  characters.teamBattleClockMode = [ctx] {
-    Text_EndTime* clock = ctx->Clock();
-    return clock ? static_cast<int>(clock->CurrentMode) : static_cast<int>(Text_EndTime::Mode::Normal);
-  };
+  characters.teamBattle = &context;
 }
