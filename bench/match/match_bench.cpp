@@ -13,7 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "game/app/GameScenes.h"
+#include "game/compose/GameScenes.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/startup/StartupFixture.h"
 #include "game/match/MatchLinks.h"

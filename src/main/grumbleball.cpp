@@ -37,7 +37,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
-#include "game/app/GameScenes.h"
+#include "game/compose/GameScenes.h"
 #include "game/app/StartupTrace.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/match/OfflineMatch.h"

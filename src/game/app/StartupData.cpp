@@ -6,7 +6,7 @@
 #include "engine/json/Record.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/BalanceValue.h"
-#include "game/app/GameScenes.h"
+#include "game/app/Scenes.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"

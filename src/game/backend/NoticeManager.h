@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
 #include "protocol/ProtocolRecords.h"
-#include "game/menu/UIPopUp.h"
+#include "game/types/UIPopUp.h"
 
 class NoticeManager : public eng::Component {
  public:

@@ -22,7 +22,7 @@
 #include "protocol/DefineType.h"
 #include "protocol/ProtocolRecords.h"
 #include "game/battle/world/GroundItemManager.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 
 class GameCharacter;
 class TextLabel;

@@ -24,7 +24,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "realtime/RoomClient.h"
 
 class Map_X;

@@ -21,7 +21,7 @@
 #include "game/match/MasterClientManager.h"
 #include "game/match/MatchAutopilot.h"
 #include "game/match/MatchLookups.h"
-#include "game/match/MatchSetup.h"
+#include "game/compose/MatchSetup.h"
 #include "game/match/UIPlayers.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"

@@ -37,7 +37,7 @@
 #include "game/match/MasterClientManager_FFAMode.h"
 #include "game/match/MatchAutopilot.h"
 #include "game/match/MatchLookups.h"
-#include "game/match/OnlineMatchSetup.h"
+#include "game/compose/OnlineMatchSetup.h"
 #include "game/match/Team10vs10Manager.h"
 #include "game/match/UIPlayers.h"
 #include "game/match/Zarq_NetworkManager.h"

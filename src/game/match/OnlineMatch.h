@@ -40,7 +40,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 
 namespace eng {
 class Engine;

@@ -22,7 +22,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "realtime/RoomClient.h"
 

@@ -22,7 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
 #include "engine/timing/Clock.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "realtime/RoomClient.h"
 
 class GameCharacter;

@@ -20,7 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
 #include "engine/math/Vector.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "realtime/Protocol.h"
 #include "realtime/Value.h"
 

@@ -14,7 +14,7 @@
 #include "game/match/GameStartManager.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
-#include "game/menu/UIPopUp.h"
+#include "game/types/UIPopUp.h"
 #include "game/menu/UIPopUpManager.h"
 
 std::string DescribeMenu() {

@@ -26,8 +26,8 @@
 #include "engine/timing/Routine.h"
 #include "game/app/LocalDataManager.h"
 #include "game/battle/world/MapLoadPosition.h"
-#include "game/match/RoomTypes.h"
-#include "game/menu/UIPopUp.h"
+#include "game/types/RoomTypes.h"
+#include "game/types/UIPopUp.h"
 #include "game/menu/UIPopUpManager.h"
 #include "game/seams/SeamRegistry.h"
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "game/menu/UIPopUp.h"
+#include "game/types/UIPopUp.h"
 
 class NetworkManager;
 

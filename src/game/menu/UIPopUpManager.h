@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "game/menu/UIPopUp.h"
+#include "game/types/UIPopUp.h"
 
 class UIPopUpManager : public eng::Component {
  public:

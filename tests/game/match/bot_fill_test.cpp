@@ -13,7 +13,7 @@
 #include "game/match/AIManager.h"
 #include "game/match/MasterClientManager.h"
 #include "game/match/MatchLinks.h"
-#include "game/match/MatchSetup.h"
+#include "game/compose/MatchSetup.h"
 #include "support/Seams.h"
 
 using D = CharacterData;

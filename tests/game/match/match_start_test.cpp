@@ -15,7 +15,7 @@
 #include "game/match/GameStartManager.h"
 #include "game/match/MatchLinks.h"
 #include "game/match/MatchNetwork.h"
-#include "game/match/MatchSetup.h"
+#include "game/compose/MatchSetup.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "realtime/RoomClient.h"
 #include "support/Seams.h"

@@ -28,7 +28,7 @@
 #include "game/match/MasterClientManager.h"
 #include "game/match/MatchLinks.h"
 #include "game/match/GameStartManager.h"
-#include "game/match/MatchSetup.h"
+#include "game/compose/MatchSetup.h"
 #include "game/match/OfflineMatch.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"

@@ -16,7 +16,7 @@
 #include "game/battle/world/Result_Panel.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/MatchLinks.h"
-#include "game/match/MatchSetup.h"
+#include "game/compose/MatchSetup.h"
 #include "support/Seams.h"
 
 namespace {

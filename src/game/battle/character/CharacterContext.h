@@ -13,7 +13,7 @@
 #include "engine/math/Vector.h"
 #include "game/app/GameBalanceData.h"
 #include "game/app/LocalDataManager.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "game/seams/SeamRegistry.h"
 
 namespace eng {

@@ -16,7 +16,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/math/Vector.h"
 #include "engine/values/Masked.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "realtime/Value.h"
 
 namespace eng {

@@ -9,7 +9,7 @@
 
 #include "engine/math/Vector.h"
 #include "game/battle/world/GameTimelineManager.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "game/seams/SeamRegistry.h"
 
 namespace eng {

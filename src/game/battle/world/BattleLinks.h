@@ -9,7 +9,7 @@
 #include <string>
 
 #include "protocol/PData_Localization.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "game/seams/SeamRegistry.h"
 
 namespace eng {

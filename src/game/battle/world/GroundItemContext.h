@@ -22,7 +22,7 @@
 #include "engine/math/Vector.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/Map_X.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "realtime/Value.h"
 #include "game/seams/SeamRegistry.h"
 

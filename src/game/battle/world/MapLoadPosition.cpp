@@ -11,7 +11,7 @@
 #include "game/battle/world/Map_TeamBattle10vs10.h"
 #include "game/battle/world/Map_X.h"
 #include "game/battle/world/WorldPool.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 
 namespace {
 void setLoadingView(bool on) {

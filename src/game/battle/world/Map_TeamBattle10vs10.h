@@ -3,7 +3,7 @@
 // the two teams and the item points of the map.
 #include "engine/core/Component.h"
 #include "game/battle/world/Map_X.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 
 class Map_TeamBattle10vs10 : public eng::Component {
  public:

@@ -10,7 +10,7 @@
 #include "game/app/BalanceValue.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameLocalDataManager.h"
-#include "game/app/GameScenes.h"
+#include "game/app/Scenes.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"

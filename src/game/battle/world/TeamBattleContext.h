@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "realtime/Protocol.h"
 #include "realtime/Value.h"
 #include "game/seams/SeamRegistry.h"

@@ -19,7 +19,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/tween/Tween.h"
 #include "engine/values/Masked.h"
-#include "game/match/RoomTypes.h"
+#include "game/types/RoomTypes.h"
 #include "realtime/Protocol.h"
 #include "realtime/Value.h"
 

@@ -16,7 +16,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
-#include "game/app/GameScenes.h"
+#include "game/compose/GameScenes.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/StartupTrace.h"
 

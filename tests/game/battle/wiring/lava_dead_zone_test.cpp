@@ -15,7 +15,7 @@
 #include "game/battle/world/MapLoadPosition.h"
 #include "game/battle/world/Map_X.h"
 #include "game/match/MatchLinks.h"
-#include "game/match/MatchSetup.h"
+#include "game/compose/MatchSetup.h"
 #include "game/match/OfflineMatch.h"
 #include "game/menu/Main.h"
 #include "support/Seams.h"

@@ -1,4 +1,4 @@
-#include "game/app/GameScenes.h"
+#include "game/compose/GameScenes.h"
 
 #include <cstdio>
 #include <memory>
@@ -27,7 +27,7 @@
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 #include "game/app/TXSceneManager.h"
-#include "game/backend/AccountSetup.h"
+#include "game/compose/AccountSetup.h"
 #include "game/backend/CrossPromotion.h"
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
@@ -36,7 +36,7 @@
 #include "game/battle/world/BattleExtrasScene.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
-#include "game/match/OnlineMatchSetup.h"
+#include "game/compose/OnlineMatchSetup.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
@@ -279,13 +279,6 @@ void buildMain(eng::Scene&) {
 }
 
 }  // namespace
-
-namespace {
-LocalStorage* g_storage = nullptr;
-}
-
-void SetStorage(LocalStorage* storage) { g_storage = storage; }
-LocalStorage& Storage() { return g_storage ? *g_storage : LocalStorage::instance(); }
 
 void Register(eng::Engine& engine) {
   GameSoundManager::RegisterAudioContent();

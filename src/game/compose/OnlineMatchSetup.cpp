@@ -1,4 +1,4 @@
-#include "game/match/OnlineMatchSetup.h"
+#include "game/compose/OnlineMatchSetup.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -13,7 +13,7 @@
 #include "game/match/MasterClientManager.h"
 #include "game/match/MasterClientManager_FFAMode.h"
 #include "game/match/MatchNetwork.h"
-#include "game/match/MatchSetup.h"
+#include "game/compose/MatchSetup.h"
 #include "game/match/RoomMatchmaker.h"
 #include "game/match/Team10vs10Manager.h"
 #include "game/match/Zarq_NetworkManager.h"

@@ -1,10 +1,6 @@
 #pragma once
-// The game's three scenes, built as code: the splash, the start-up scene with the persistent root
-// object "GameStart" and its managers, and the main scene with the menu root "Main" and the battle
-// root's place.
-namespace eng {
-class Engine;
-}
+// The names of the game's three scenes and the storage the start-up scene's stores use. The scenes
+// themselves are built in compose/GameScenes.
 class LocalStorage;
 
 namespace GameScenes {
@@ -17,11 +13,5 @@ inline constexpr const char* kMainScene = "Main_TX417";
 // (LocalStorage::instance(), on the settings' data folder). Tests give each run its own folder.
 void SetStorage(LocalStorage* storage);
 LocalStorage& Storage();
-
-// Registers the three scenes with the engine.
-void Register(eng::Engine& engine);
-// Registers the scenes and asks for the splash, the application's first scene (built at the start
-// of the next frame).
-void Boot(eng::Engine& engine);
 
 }  // namespace GameScenes

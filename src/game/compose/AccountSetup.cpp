@@ -1,4 +1,4 @@
-#include "game/backend/AccountSetup.h"
+#include "game/compose/AccountSetup.h"
 
 #include <memory>
 

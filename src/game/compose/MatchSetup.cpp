@@ -1,4 +1,4 @@
-#include "game/match/MatchSetup.h"
+#include "game/compose/MatchSetup.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
