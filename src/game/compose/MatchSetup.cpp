@@ -156,6 +156,9 @@ bool InstallMatch(GamePlay& root) {
     return r && r->zarq_NetworkManager ? r->zarq_NetworkManager->JoinRoomType : RoomTypes::RoomType::FFA;
   };
   links.isConnected = [r] { return r && r->zarq_NetworkManager && r->zarq_NetworkManager->Room().isConnected(); };
+  links.refreshPlayerCount = [r] {
+    if (r && r->uiPlayers) r->uiPlayers->SetPlayerCount();
+  };
 
   GroundItemContext& items = Seam<GroundItemContext>();
   items.isOnlineStart = [r] {

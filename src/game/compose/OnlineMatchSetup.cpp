@@ -76,7 +76,12 @@ bool InstallOnlineMatch(GamePlay& root) {
   }
   root.masterClientManager->team10vs10RemainTime = [t] { return t ? static_cast<int>(t->GetRemainTime()) : 0; };
 
-  Seam<BattleLinks>().setTeam10vs10ClockLabel = [t](TextLabel* label) {
+  BattleLinks& links = Seam<BattleLinks>();
+  links.whereMyTeam = [t](GameCharacter& gc) { return t ? t->WhereMyTeam(gc) : RoomTypes::Team::None; };
+  links.setMyPosition = [t](GameCharacter& gc) {
+    if (t) t->SetMyPostion(&gc);
+  };
+  links.setTeam10vs10ClockLabel = [t](TextLabel* label) {
     if (t) t->Time_Team10vs10 = label;
   };
   return true;

@@ -36,8 +36,6 @@
 #include "game/battle/world/TeamBattleClock.h"
 #include "game/battle/world/TeamBattleContext.h"
 #include "game/match/GameStartManager.h"
-#include "game/match/Team10vs10Manager.h"
-#include "game/match/UIPlayers.h"
 #include "game/battle/world/InGameUI.h"
 #include "realtime/RoomClient.h"
 
@@ -51,16 +49,9 @@ int CharacterContext::PingMs() const { return room ? room->pingMs() : 0; }
 
 RoomTypes::RoomType CharacterContext::JoinRoomType() { return Seam<BattleLinks>().JoinRoomType(); }
 
-RoomTypes::Team CharacterContext::WhereMyTeam(GameCharacter& gc) {
-  Team10vs10Manager* team = battle() ? battle()->team10vs10Manager.get() : nullptr;
-  return team ? team->WhereMyTeam(gc) : RoomTypes::Team::None;
-}
-void CharacterContext::SetMyPosition(GameCharacter& gc) {
-  if (Team10vs10Manager* team = battle() ? battle()->team10vs10Manager.get() : nullptr) team->SetMyPostion(&gc);
-}
-void CharacterContext::RefreshPlayerCount() {
-  if (battle() && battle()->uiPlayers) battle()->uiPlayers->SetPlayerCount();
-}
+RoomTypes::Team CharacterContext::WhereMyTeam(GameCharacter& gc) { return Seam<BattleLinks>().WhereMyTeam(gc); }
+void CharacterContext::SetMyPosition(GameCharacter& gc) { Seam<BattleLinks>().SetMyPosition(gc); }
+void CharacterContext::RefreshPlayerCount() { Seam<BattleLinks>().RefreshPlayerCount(); }
 void CharacterContext::SetBattleCameraSize(float orthographicSize) {
   if (!battle() || !battle()->gameStartManager || !battle()->gameStartManager->Camera_1) return;
   if (auto* cam = battle()->gameStartManager->Camera_1->GetComponent<eng::Camera>())

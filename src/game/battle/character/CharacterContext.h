@@ -60,11 +60,11 @@ class CharacterContext {
   // ---- the match ----
   // `Zarq_NetworkManager.JoinRoomType`.
   virtual RoomTypes::RoomType JoinRoomType();
-  // `Team10vs10Manager.WhereMyTeam` of the battle root; None without a 10 vs 10 manager.
+  // `Team10vs10Manager.WhereMyTeam`: the battle links' (None while the match has not set them).
   virtual RoomTypes::Team WhereMyTeam(GameCharacter& gc);
-  // `Team10vs10Manager.SetMyPostion`; the character stays where it is without a 10 vs 10 manager.
+  // `Team10vs10Manager.SetMyPostion`: the battle links' (the character stays where it is while unset).
   virtual void SetMyPosition(GameCharacter& gc);
-  // `UIPlayers.SetPlayerCount` of the battle root.
+  // `UIPlayers.SetPlayerCount`: the battle links'.
   virtual void RefreshPlayerCount();
   // The orthographic size of the battle camera (`GameStartManager.Camera_1`).
   virtual void SetBattleCameraSize(float orthographicSize);

@@ -23,6 +23,16 @@ std::optional<PData_LocalizationItem> BattleLinks::Localize(const std::string& k
   return loc.GetData(LocalizationDataManager::LanguageName(loc.language), key);
 }
 
+RoomTypes::Team BattleLinks::WhereMyTeam(GameCharacter& gc) const {
+  return whereMyTeam ? whereMyTeam(gc) : RoomTypes::Team::None;
+}
+void BattleLinks::SetMyPosition(GameCharacter& gc) const {
+  if (setMyPosition) setMyPosition(gc);
+}
+void BattleLinks::RefreshPlayerCount() const {
+  if (refreshPlayerCount) refreshPlayerCount();
+}
+
 bool BattleLogOn() {
   GameStart* root = GameStart::Instance();
   return root && root->staticSet && root->staticSet->IsLog;
