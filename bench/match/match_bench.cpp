@@ -17,7 +17,7 @@
 #include "game/app/StartupTrace.h"
 #include "game/app/startup/StartupFixture.h"
 #include "game/match/MatchLinks.h"
-#include "game/match/OfflineMatch.h"
+#include "driver/OfflineMatch.h"
 #include "game/menu/Main.h"
 
 namespace {

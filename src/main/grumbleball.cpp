@@ -23,113 +23,50 @@
 // --online-match plays an online match on the room server of the settings (rooms.host,
 // rooms.port) once the menu is up and logged in: the mode is stored as the battle-mode popup
 // stores it and the start popup's quick join finds or creates the room; the autopilot steers and
-// one "online: ..." line per event is written (see game/match/OnlineMatch.h). Headless frames are
+// one "online: ..." line per event is written (see driver/OnlineMatch.h). Headless frames are
 // paced so that game time runs --speed times the wall clock (default 1; the match clocks follow
 // game time) unless --fast. --ladder sets the own ladder score first, --nickname the nickname,
 // --evade makes the spinner keep away from the others, --control reads the commands "start" and
 // "leave" from standard input. The exit code is 0 when the result panel was reached.
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
-#include <type_traits>
 
+#include "driver/OfflineMatch.h"
+#include "driver/OnlineMatch.h"
+#include "driver/RunOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
-#include "game/compose/GameScenes.h"
 #include "game/app/StartupTrace.h"
 #include "game/battle/world/GamePlayScene.h"
-#include "game/match/OfflineMatch.h"
-#include "game/match/OnlineMatch.h"
+#include "game/compose/GameScenes.h"
 #include "game/menu/MenuDescription.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
-
-void usage() {
-  std::fprintf(stderr,
-               "usage: grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]\n"
-               "                   [--debug-battle]\n"
-               "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
-               "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
-               "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n");
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false;
-  bool trace = false;
-  long long frames = -1;
-  std::string dataDir;
-  std::string pickerFile;
-  bool offlineMatch = false;
-  bool debugBattle = false;
-  bool fast = false;
-  OfflineMatchOptions match;
-  OnlineMatchArgs online;
-  bool seedGiven = false;
-  auto number = [&](int& i, auto& out) {
-    char* end = nullptr;
-    const double v = std::strtod(argv[++i], &end);
-    if (!end || *end || v < 0) return false;
-    out = static_cast<std::remove_reference_t<decltype(out)>>(v);
-    return true;
-  };
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--headless") {
-      headless = true;
-    } else if (a == "--trace") {
-      trace = true;
-    } else if (a == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      frames = std::strtoll(argv[++i], &end, 10);
-      if (!end || *end || frames < 0) {
-        usage();
-        return 2;
-      }
-    } else if (a == "--data" && i + 1 < argc) {
-      dataDir = argv[++i];
-    } else if (a == "--picker-file" && i + 1 < argc) {
-      pickerFile = argv[++i];
-    } else if (a == "--debug-battle") {
-      debugBattle = true;
-    } else if (a == "--offline-match") {
-      offlineMatch = true;
-    } else if (a == "--fast") {
-      fast = true;
-    } else if (a == "--seed" && i + 1 < argc) {
-      seedGiven = true;
-      if (!number(i, match.seed)) {
-        usage();
-        return 2;
-      }
-    } else if (a == "--match-seconds" && i + 1 < argc) {
-      if (!number(i, match.playSeconds)) {
-        usage();
-        return 2;
-      }
-    } else if (int used = ParseOnlineMatchArg(argc, argv, i, online); used != 0) {
-      if (used < 0) {
-        usage();
-        return 2;
-      }
-    } else if (a == "--help" || a == "-h") {
-      usage();
-      return 0;
-    } else {
-      usage();
-      return 2;
-    }
+  const std::optional<RunOptions> options = ParseRunOptions(argc, argv);
+  if (!options || options->help) {
+    PrintRunUsage(stderr);
+    return options ? 0 : 2;
   }
+  const bool headless = options->headless;
+  const bool offlineMatch = options->offlineMatch;
+  const bool fast = options->fast;
+  const long long frames = options->frames;
+  OfflineMatchOptions match = options->match;
+  OnlineMatchArgs online = options->online;
 
   try {
     eng::Settings& settings = eng::Settings::instance();
-    if (!dataDir.empty()) settings.set("data.folder", dataDir);
-    if (!pickerFile.empty()) settings.set("picker.file", pickerFile);
-    StartupTrace::SetEcho(trace);
+    if (!options->dataDir.empty()) settings.set("data.folder", options->dataDir);
+    if (!options->pickerFile.empty()) settings.set("picker.file", options->pickerFile);
+    StartupTrace::SetEcho(options->trace);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
@@ -140,13 +77,13 @@ int main(int argc, char** argv) {
     bool matchBack = true;
     if (online.on) {
       online.options.playSeconds = match.playSeconds;
-      online.options.seed = seedGiven ? match.seed : 0;
+      online.options.seed = options->seedGiven ? match.seed : 0;
       InstallGameTimeClock();
       OnlineMatch::Begin(online.options, [&](bool ok) {
         matchDone = true;
         matchBack = ok;
       });
-    } else if (debugBattle) {
+    } else if (options->debugBattle) {
       // Enters the battle display with each map once the menu is up, then leaves and stops.
       DebugEnterBattleDisplay(30, [&](const std::string& summary) {
         std::fputs(summary.c_str(), stdout);

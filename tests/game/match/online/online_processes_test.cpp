@@ -1,6 +1,6 @@
 // Whole online matches between game processes: the room server (in this process, on a free
 // loopback port), the local backend and several headless game binaries with the autopilot. Each
-// game writes "online: ..." lines (game/match/OnlineMatch.h) that are checked here.
+// game writes "online: ..." lines (driver/OnlineMatch.h) that are checked here.
 //
 // The games run paced at GRUMBLE_TEST_SPEED times the wall clock (default 4); the backend serves a
 // balance set whose 10 vs 10 match lasts 60 s instead of 300 s, so that a whole 10 vs 10 match

@@ -1,4 +1,4 @@
-#include "game/match/OfflineMatch.h"
+#include "driver/OfflineMatch.h"
 
 #include <cstdio>
 #include <sstream>
@@ -19,7 +19,7 @@
 #include "game/battle/world/WorldWidgets.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
-#include "game/match/MatchAutopilot.h"
+#include "driver/MatchAutopilot.h"
 #include "game/match/MatchLookups.h"
 #include "game/compose/MatchSetup.h"
 #include "game/match/UIPlayers.h"

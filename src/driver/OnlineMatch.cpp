@@ -1,6 +1,7 @@
-#include "game/match/OnlineMatch.h"
+#include "driver/OnlineMatch.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,7 +36,7 @@
 #include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
 #include "game/match/MasterClientManager_FFAMode.h"
-#include "game/match/MatchAutopilot.h"
+#include "driver/MatchAutopilot.h"
 #include "game/match/MatchLookups.h"
 #include "game/compose/OnlineMatchSetup.h"
 #include "game/match/Team10vs10Manager.h"
@@ -84,9 +85,10 @@ int ParseOnlineMatchArg(int argc, char** argv, int& i, OnlineMatchArgs& out) {
   const std::string a = argv[i];
   const bool hasValue = i + 1 < argc;
   auto number = [&](double& v) {
+    const char* text = argv[++i];
     char* end = nullptr;
-    v = std::strtod(argv[++i], &end);
-    return end && !*end;
+    v = std::strtod(text, &end);
+    return end != text && !*end && std::isfinite(v);
   };
   if (a == "--online-match" && hasValue) {
     const std::string mode = argv[++i];

@@ -29,7 +29,7 @@
 #include "game/match/MatchLinks.h"
 #include "game/match/GameStartManager.h"
 #include "game/compose/MatchSetup.h"
-#include "game/match/OfflineMatch.h"
+#include "driver/OfflineMatch.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "realtime/RoomClient.h"

@@ -1,4 +1,4 @@
-#include "game/match/MatchAutopilot.h"
+#include "driver/MatchAutopilot.h"
 
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"

@@ -16,7 +16,7 @@
 #include "game/battle/world/Map_X.h"
 #include "game/match/MatchLinks.h"
 #include "game/compose/MatchSetup.h"
-#include "game/match/OfflineMatch.h"
+#include "driver/OfflineMatch.h"
 #include "game/menu/Main.h"
 #include "support/Seams.h"
 

@@ -1,0 +1,27 @@
+#pragma once
+// The options of the game binary (see src/main/grumbleball.cpp for what each does).
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "driver/OfflineMatch.h"
+#include "driver/OnlineMatch.h"
+
+struct RunOptions {
+  bool headless = false;
+  bool trace = false;
+  long long frames = -1;  // -1: no limit
+  std::string dataDir;
+  std::string pickerFile;
+  bool debugBattle = false;
+  bool offlineMatch = false;
+  bool fast = false;
+  bool seedGiven = false;
+  OfflineMatchOptions match;
+  OnlineMatchArgs online;
+  bool help = false;  // --help / -h: print the usage and stop
+};
+
+// Reads the options; nothing when one is unknown, lacks its value or has a wrong value.
+std::optional<RunOptions> ParseRunOptions(int argc, char** argv);
+void PrintRunUsage(std::FILE* out);
