@@ -11,7 +11,8 @@ void PrintRunUsage(std::FILE* out) {
                "                   [--debug-battle]\n"
                "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
                "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
-               "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n");
+               "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n"
+               "                   [--script FILE]\n");
 }
 
 std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
@@ -45,6 +46,9 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
       o.dataDir = argv[++i];
     } else if (a == "--picker-file" && i + 1 < argc) {
       o.pickerFile = argv[++i];
+    } else if (a == "--script" && i + 1 < argc) {
+      o.scriptFile = argv[++i];
+      if (o.scriptFile.empty()) return std::nullopt;
     } else if (a == "--debug-battle") {
       o.debugBattle = true;
     } else if (a == "--offline-match") {
@@ -65,5 +69,6 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
       return std::nullopt;
     }
   }
+  if (!o.scriptFile.empty() && (o.frames >= 0 || o.debugBattle || o.offlineMatch || o.online.on)) return std::nullopt;
   return o;
 }

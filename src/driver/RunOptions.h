@@ -19,6 +19,7 @@ struct RunOptions {
   bool seedGiven = false;
   OfflineMatchOptions match;
   OnlineMatchArgs online;
+  std::string scriptFile;  // --script FILE: a scripted run, alone (no --frames, match or debug run)
   bool help = false;  // --help / -h: print the usage and stop
 };
 

@@ -4,6 +4,7 @@
 //               [--debug-battle] [--offline-match [--fast] [--seed N] [--match-seconds S]]
 //               [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME] [--evade]
 //                [--control] [--fast] [--seed N] [--match-seconds S]]
+//               [--script FILE]
 //
 // --headless steps frames of 1/60 s as fast as they run, without a window; otherwise frames are
 // paced on the wall clock. --frames stops after N frames. --trace prints each start-up step with
@@ -28,15 +29,26 @@
 // game time) unless --fast. --ladder sets the own ladder score first, --nickname the nickname,
 // --evade makes the spinner keep away from the others, --control reads the commands "start" and
 // "leave" from standard input. The exit code is 0 when the result panel was reached.
+//
+// --script runs the commands of FILE (docs/scripts.md) from the first frame on: presses through
+// the input layer, waits, the clock, widget trees and stored keys, written to standard output. A
+// script that cannot be read exits with 2 before anything runs; a command that fails stops the run
+// with its line number and exit code 1.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "driver/OfflineMatch.h"
 #include "driver/OnlineMatch.h"
 #include "driver/RunOptions.h"
+#include "driver/Script.h"
+#include "driver/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "game/app/StartupTrace.h"
@@ -62,6 +74,17 @@ int main(int argc, char** argv) {
   OfflineMatchOptions match = options->match;
   OnlineMatchArgs online = options->online;
 
+  std::vector<ScriptCommand> script;
+  const std::string& scriptFile = options->scriptFile;
+  if (!scriptFile.empty()) {
+    try {
+      script = Script::ParseFile(scriptFile);
+    } catch (const ScriptError& e) {
+      std::fprintf(stderr, "grumbleball: script %s, %s\n", scriptFile.c_str(), e.what());
+      return 2;
+    }
+  }
+
   try {
     eng::Settings& settings = eng::Settings::instance();
     if (!options->dataDir.empty()) settings.set("data.folder", options->dataDir);
@@ -72,6 +95,29 @@ int main(int argc, char** argv) {
 
     eng::Engine engine;
     GameScenes::Boot(engine);
+    if (!scriptFile.empty()) {
+      // Headless frames run as fast as they can; otherwise each is due 1/60 s after the last.
+      auto due = std::chrono::steady_clock::now();
+      ScriptRunner runner(
+          engine, [](const std::string& line) { std::printf("%s\n", line.c_str()); },
+          [&] {
+            if (g_stop) throw std::runtime_error("stopped by a signal");
+            engine.Step(1.0 / 60.0);
+            if (headless) return;
+            due += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(due);
+          });
+      try {
+        runner.Run(script);
+      } catch (const ScriptError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "grumbleball: script %s, %s\n", scriptFile.c_str(), e.what());
+        return 1;
+      }
+      std::printf("grumbleball: script done, %zu commands, %lld frames%s\n", script.size(), runner.frames(),
+                  headless ? " headless" : "");
+      return 0;
+    }
     long long ran = 0;
     bool matchDone = false;
     bool matchBack = true;

@@ -52,6 +52,11 @@ TEST(RunOptions, EachRunReadsItsOptions) {
   EXPECT_TRUE(online->online.options.evade);
   EXPECT_FALSE(online->seedGiven);
 
+  auto script = Parse({"--headless", "--data", "/tmp/d", "--script", "bar.txt"});
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->scriptFile, "bar.txt");
+  EXPECT_TRUE(script->headless);
+
   auto help = Parse({"--headless", "--help", "--bogus"});
   ASSERT_TRUE(help);
   EXPECT_TRUE(help->help);
@@ -77,6 +82,13 @@ TEST(RunOptions, WrongCommandLinesAreRefused) {
       {"--ladder", "nan"},
       {"--ladder", "-1"},
       {"--nickname", ""},
+      {"--script"},
+      {"--script", ""},
+      // A scripted run runs alone.
+      {"--script", "s.txt", "--frames", "10"},
+      {"--script", "s.txt", "--offline-match"},
+      {"--online-match", "ffa", "--script", "s.txt"},
+      {"--debug-battle", "--script", "s.txt"},
   };
   for (const auto& args : refused) {
     std::string line;

@@ -26,6 +26,18 @@ void InputSystem::Sample(long long frameCount) {
   InputFrame f;
   if (source_) source_->Sample(f, frameCount);
   now_ = f;
+  deliverText();
+}
+
+void InputSystem::deliverText() {
+  const bool backspace = now_.held.count(KeyCode::Backspace) && !before_.held.count(KeyCode::Backspace);
+  const bool enter = now_.held.count(KeyCode::Return) && !before_.held.count(KeyCode::Return);
+  if (now_.typed.empty() && !backspace && !enter) return;
+  TextInputHandler* h = EventSystem::FocusedText();
+  if (!h) return;
+  if (!now_.typed.empty()) h->OnTextInput(now_.typed);
+  if (backspace && h->HasTextFocus()) h->OnEditKey(KeyCode::Backspace);
+  if (enter && h->HasTextFocus()) h->OnEditKey(KeyCode::Return);
 }
 
 void InputSystem::SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
@@ -91,6 +103,8 @@ void ScriptedInput::Sample(InputFrame& frame, long long frameCount) {
   frame.held.insert(taps_.begin(), taps_.end());
   taps_.clear();
   frame.stick = stick_;
+  frame.typed.swap(typed_);
+  typed_.clear();
   std::vector<Pending> events;
   events.swap(pointer_);
   for (auto& p : events)
@@ -126,6 +140,23 @@ GameObject* Send(GameObject* target, PointerEvent ev, Vector2 position) {
     return g;
   }
   return nullptr;
+}
+
+TextInputHandler* FocusedText() {
+  Engine* e = Engine::tryCurrent();
+  if (!e) return nullptr;
+  TextInputHandler* found = nullptr;
+  e->ForEachObject([&](GameObject& g) {
+    if (found) return;
+    for (auto& c : g.components()) {
+      auto* h = dynamic_cast<TextInputHandler*>(c.get());
+      if (h && c->isActiveAndEnabled() && h->HasTextFocus()) {
+        found = h;
+        return;
+      }
+    }
+  });
+  return found;
 }
 
 void Tap(GameObject* target) {

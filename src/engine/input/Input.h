@@ -1,9 +1,10 @@
 #pragma once
 // Device input as game code reads it: the on-screen stick, the number of touches, keys (the
-// device back key is Escape). The state is sampled once per frame, in the engine's Input phase,
+// device back key is Escape), typed text (delivered to the field with the text focus). The state is sampled once per frame, in the engine's Input phase,
 // from an input source; headless runs and tests use the scripted source.
 #include <memory>
 #include <set>
+#include <string>
 
 #include "engine/math/Vector.h"
 
@@ -24,6 +25,7 @@ struct InputFrame {
   int touchCount = 0;
   std::set<KeyCode> held;
   StickState stick;
+  std::string typed;  // text typed this frame, for the field with the text focus
 };
 
 class InputSource {
@@ -64,6 +66,7 @@ class InputSystem {
   ScriptedInput& Scripted();
 
  private:
+  void deliverText();
   std::unique_ptr<InputSource> source_;
   InputFrame now_, before_;
 };

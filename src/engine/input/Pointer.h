@@ -1,6 +1,10 @@
 #pragma once
 // Pointer events on scene objects (press, release, click, enter, exit), as touches on buttons
-// produce them. Components that want them implement PointerHandler.
+// produce them. Components that want them implement PointerHandler. Typed text goes to the one
+// component that has the text focus (an input field being edited), a TextInputHandler.
+#include <string>
+
+#include "engine/input/Input.h"
 #include "engine/math/Vector.h"
 
 namespace eng {
@@ -27,6 +31,15 @@ class PointerHandler {
   virtual void OnPointerExit(const PointerEventData&) {}
 };
 
+class TextInputHandler {
+ public:
+  virtual ~TextInputHandler() = default;
+  virtual bool HasTextFocus() const = 0;
+  virtual void OnTextInput(const std::string& text) = 0;
+  // Backspace and Return going down while the handler has the focus.
+  virtual void OnEditKey(KeyCode) {}
+};
+
 namespace EventSystem {
 
 // Delivers the event to the enabled handlers of the nearest object, from `target` up through its
@@ -34,6 +47,9 @@ namespace EventSystem {
 GameObject* Send(GameObject* target, PointerEvent ev, Vector2 position = {});
 // A tap: down, up and click on the same object.
 void Tap(GameObject* target);
+// The first enabled handler on an active object, in hierarchy order, that has the text focus;
+// null when none has.
+TextInputHandler* FocusedText();
 
 }  // namespace EventSystem
 

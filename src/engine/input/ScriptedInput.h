@@ -1,6 +1,6 @@
 #pragma once
 // An input source steered by code, frame by frame: hold or release the stick, press keys (the
-// back key), set the touch count, and press, release, click or leave objects. Actions given now
+// back key), type text, set the touch count, and press, release, click or leave objects. Actions given now
 // take effect at the next sample; At() schedules steps for a given frame.
 //
 //   auto& in = Input::Scripted();
@@ -28,6 +28,8 @@ class ScriptedInput : public InputSource {
   // Down in the next frame, up in the one after.
   void PressKey(KeyCode k) { taps_.insert(k); }
   void PressBack() { PressKey(KeyCode::Escape); }
+  // Typed in the next frame, into the field that has the text focus then.
+  void TypeText(const std::string& text) { typed_ += text; }
 
   void PointerDown(GameObject* g) { queue(g, PointerEvent::Down); }
   void PointerUp(GameObject* g) { queue(g, PointerEvent::Up); }
@@ -46,6 +48,7 @@ class ScriptedInput : public InputSource {
   StickState stick_;
   int touchCount_ = 0;
   std::set<KeyCode> held_, taps_;
+  std::string typed_;
   struct Pending {
     Ref<GameObject> target;
     PointerEvent ev;

@@ -290,6 +290,11 @@ void InputField::Backspace() {
   setText(text_.substr(0, n));
 }
 
+void InputField::OnEditKey(KeyCode key) {
+  if (key == KeyCode::Backspace) Backspace();
+  else if (key == KeyCode::Return) DeactivateInputField();
+}
+
 void InputField::OnDisable() {
   Selectable::OnDisable();
   focused_ = false;

@@ -290,7 +290,9 @@ class Toggle : public Selectable {
   ToggleGroup* group_ = nullptr;
 };
 
-class InputField : public Selectable {
+// Typed text and the Backspace and Return keys reach the field while it has the focus (a click
+// gives it; Return ends the edit).
+class InputField : public Selectable, public TextInputHandler {
  public:
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
@@ -313,6 +315,9 @@ class InputField : public Selectable {
   // The player clears a character.
   void Backspace();
   void OnPointerClick(const PointerEventData&) override { ActivateInputField(); }
+  bool HasTextFocus() const override { return focused_ && IsInteractable(); }
+  void OnTextInput(const std::string& typed) override { Type(typed); }
+  void OnEditKey(KeyCode key) override;
   void OnDisable() override;
   const char* TypeName() const override { return "InputField"; }
   std::string Describe() const override;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/Settings.h"
+#include "engine/timing/Clock.h"
 #include "game/app/NetworkDataSaveType.h"
 #include "protocol/ProtocolUtil.h"
 
@@ -54,7 +55,7 @@ int64_t LocalStorage::systemUtcTicks() {
   return kTicksAtUnixEpoch + since / 100;
 }
 
-int64_t LocalStorage::utcNowTicks() const { return clock_ ? clock_() : systemUtcTicks(); }
+int64_t LocalStorage::utcNowTicks() const { return clock_ ? clock_() : eng::DateTime::UtcNow(); }
 
 void LocalStorage::checkPrefsLoad() {
   if (prefsChecked_) return;

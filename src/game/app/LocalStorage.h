@@ -48,7 +48,8 @@ class LocalStorage {
   void setReporter(Reporter r) { reporter_ = std::move(r); }
   void report(const std::string& message, ZarqErrorManager::ErrorTitle title = ZarqErrorManager::ErrorTitle::SaveFileStore);
 
-  // UTC now in ticks; the system clock unless replaced.
+  // UTC now in ticks; the game's clock (eng::CurrentClock, the system clock unless one was
+  // installed) unless replaced here.
   void setClock(std::function<int64_t()> utcTicks) { clock_ = std::move(utcTicks); }
   int64_t utcNowTicks() const;
   static int64_t systemUtcTicks();

@@ -14,6 +14,7 @@
 #include "game/match/GameStartManager.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
+#include "game/menu/Main_Bottom_Panel.h"
 #include "game/types/UIPopUp.h"
 #include "game/menu/UIPopUpManager.h"
 
@@ -61,6 +62,10 @@ std::string DescribeMenu() {
   }
   if (root && root->networkManager && root->networkManager->NetworkLost && root->networkManager->NetworkLost->activeSelf())
     out += "  network-error panel: shown\n";
+  if (Main_Bottom_Panel* bar = main->main_Bottom_Panel.get())
+    for (const eng::Ref<MenuPage>* page :
+         {&bar->main_Shop_Panel, &bar->main_UpGrade_Panel, &bar->main_Settings_Out_Panel, &bar->main_Social})
+      if (*page && (*page)->IsOpen()) out += "  page open: " + (*page)->gameObject()->name() + "\n";
   if (main->uiPopUpManager) {
     const UIPopUp* last = nullptr;  // types that share one object name it once
     for (int t = 0; t < UIPopUpManager::kTypeCount; ++t) {

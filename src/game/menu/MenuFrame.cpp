@@ -1,5 +1,8 @@
 #include "game/menu/MenuFrame.h"
 
+#include <iterator>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/resources/Resources.h"
@@ -72,6 +75,25 @@ void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
   bar->main_Settings_Out_Panel = page("Main_Settings_Out_Panel", canvas);
   bar->main_Social = page("Main_Social", canvas);
   main.main_Bottom_Panel = bar;
+  // The four tab buttons, in the bar's order: shop, upgrade, social, settings.
+  struct Tab {
+    const char* text;
+    void (Main_Bottom_Panel::*click)();
+  };
+  const Tab tabs[] = {{"Shop", &Main_Bottom_Panel::Click_BottomButton_1},
+                      {"Upgrade", &Main_Bottom_Panel::Click_BottomButton_2},
+                      {"Social", &Main_Bottom_Panel::Click_BottomButton_3},
+                      {"Settings", &Main_Bottom_Panel::Click_BottomButton_4}};
+  eng::Ref<Main_Bottom_Panel> barRef(bar);
+  for (size_t i = 0; i < std::size(tabs); ++i) {
+    GameObject* b = GameObject::Create("BottomButton_" + std::to_string(i + 1), barObj);
+    b->AddComponent<eng::RectTransform>();
+    auto click = tabs[i].click;
+    b->AddComponent<eng::Button>()->onClick.AddListener([barRef, click] {
+      if (barRef) (barRef.get()->*click)();
+    });
+    label(b, tabs[i].text);
+  }
 
   GameObject* help = inactive("Main_Help_Panel", canvas);
   main.main_Help_Panel = help->AddComponent<Main_Help_Panel>();

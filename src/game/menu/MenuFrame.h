@@ -1,8 +1,9 @@
 #pragma once
 // The frame around every menu screen, built into the main scene: the main page's component, the
-// bottom tab bar with its four pages (plain pages until their screens are built), the help panel,
-// the exit question and the back-key manager, the share panel, the share card and the
-// profile-picture picker, and the templates of the system popups in the popup pool.
+// bottom tab bar with its four tab buttons ("BottomButton_1" to "_4") and its four pages (plain
+// pages until their screens are built), the help panel, the exit question and the back-key
+// manager, the share panel, the share card and the profile-picture picker, and the templates of
+// the system popups in the popup pool.
 #include <string>
 
 namespace eng {

@@ -4,6 +4,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Widgets.h"
 
 using namespace eng;
 
@@ -77,4 +78,49 @@ TEST(Input, PointerEventsReachTheNearestHandlerAndSkipInactiveObjects) {
   button->SetActive(false);
   EXPECT_EQ(EventSystem::Send(button, PointerEvent::Click), nullptr);
   EXPECT_EQ(pad->events, "DXDUC");
+}
+
+// Typed text and the edit keys go to the field that has the text focus, through the input phase.
+TEST(Input, TypedTextReachesTheFocusedFieldOnly) {
+  Engine e;
+  auto* canvas = GameObject::Create("Canvas");
+  auto* name = GameObject::Create("Name", canvas)->AddComponent<InputField>();
+  auto* other = GameObject::Create("Other", canvas)->AddComponent<InputField>();
+  std::string ended;
+  name->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
+  ScriptedInput& in = Input::Scripted();
+
+  in.TypeText("lost");  // nothing focused: nobody takes it
+  e.Step(1.0 / 60);
+  EXPECT_EQ(EventSystem::FocusedText(), nullptr);
+  EXPECT_EQ(name->text(), "");
+
+  in.Tap(name->gameObject());  // a click gives the focus
+  e.Step(1.0 / 60);
+  EXPECT_EQ(EventSystem::FocusedText(), name);
+  in.TypeText("Ann");
+  in.TypeText("ie");
+  e.Step(1.0 / 60);
+  EXPECT_EQ(name->text(), "Annie");
+  EXPECT_EQ(other->text(), "");
+
+  in.PressKey(KeyCode::Backspace);
+  e.Step(1.0 / 60);
+  e.Step(1.0 / 60);  // the key is up again: one character only
+  EXPECT_EQ(name->text(), "Anni");
+  in.PressKey(KeyCode::Return);
+  e.Step(1.0 / 60);
+  EXPECT_EQ(ended, "Anni");
+  EXPECT_FALSE(name->isFocused());
+
+  // A focused field that is not interactable, or on an inactive object, takes nothing.
+  other->ActivateInputField();
+  other->setInteractable(false);
+  in.TypeText("x");
+  e.Step(1.0 / 60);
+  EXPECT_EQ(other->text(), "");
+  other->setInteractable(true);
+  other->ActivateInputField();
+  canvas->SetActive(false);
+  EXPECT_EQ(EventSystem::FocusedText(), nullptr);
 }

@@ -15,9 +15,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameProcess.h"
+
 namespace {
 
-std::string Binary() { return std::string(GRUMBLE_BINARY_DIR) + "/src/grumbleball"; }
+using gameproc::BackendProcess;
+using gameproc::ClosedPort;
+using gameproc::GameRun;
+using gameproc::RunGame;
 
 // A fresh folder, removed with the object.
 struct TempFolder {
@@ -32,76 +37,6 @@ struct TempFolder {
   }
   std::string path;
 };
-
-// The local backend as its own process on a free loopback port, stopped with the object.
-class BackendProcess {
- public:
-  explicit BackendProcess(const std::string& db) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      const std::string exe = std::string(GRUMBLE_BINARY_DIR) + "/tools/local-backend/grumbleball-backend";
-      execl(exe.c_str(), exe.c_str(), "--port", "0", "--db", db.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    // The first line is the chosen port.
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    port_ = std::atoi(line.c_str());
-  }
-  ~BackendProcess() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  BackendProcess(const BackendProcess&) = delete;
-  BackendProcess& operator=(const BackendProcess&) = delete;
-  int port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
-
-// A loopback port that nothing listens on: connections to it are refused at once.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  int port = 0;
-  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  if (fd >= 0) close(fd);
-  return port;
-}
-
-struct GameRun {
-  int status = -1;
-  std::string out;
-};
-
-GameRun RunGame(const std::string& env, const std::string& args) {
-  GameRun r;
-  std::string cmd = env + " '" + Binary() + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  r.status = pclose(p);
-  return r;
-}
 
 // "defaultGold" of the built-in balance source.
 std::string DefaultGold() {

@@ -1,0 +1,127 @@
+// Scripted runs of the game binary as the player would start them: the sample script of the
+// bottom bar against the local backend, and scripts that stop at a bad line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/GameProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using gameproc::BackendProcess;
+using gameproc::GameRun;
+using gameproc::RunGame;
+
+bool Has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
+
+// The output of each command of a run, by its echoed line ("> press BottomButton_1"), in order;
+// the binary's own report lines are left out.
+std::vector<std::pair<std::string, std::string>> Sections(const std::string& out) {
+  std::vector<std::pair<std::string, std::string>> s;
+  size_t at = 0;
+  while (at < out.size()) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(at, end - at);
+    if (line.rfind("> ", 0) == 0) s.emplace_back(line.substr(2), "");
+    else if (!s.empty() && line.rfind("grumbleball: ", 0) != 0) s.back().second += line + "\n";
+    at = end + 1;
+  }
+  return s;
+}
+
+TEST(ScriptedGame, TheBottomBarScriptPressesEachTabAndTheBackKey) {
+  TempDir tmp;
+  BackendProcess backend(tmp.str() + "/backend.db");
+  ASSERT_GT(backend.port(), 0);
+  const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                          std::to_string(backend.port());
+  GameRun r = RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + GRUMBLE_SOURCE_DIR +
+                               "/docs/scripts/bottom-bar.txt'");
+  SCOPED_TRACE(r.out);
+  ASSERT_EQ(r.exitCode(), 0);
+  auto s = Sections(r.out);
+  ASSERT_EQ(s.size(), 17u);
+
+  EXPECT_EQ(s[0].first, "menu");
+  EXPECT_TRUE(Has(s[1].second, "account: logged in, user 1")) << "menu waits for the login";
+  EXPECT_FALSE(Has(s[1].second, "page open:"));
+  EXPECT_TRUE(Has(s[2].second, "  LastPlayGameMode: (none)\n"));
+  EXPECT_TRUE(Has(s[3].second, "    BottomButton_1 [button]\n      Text \"Shop\"\n"));
+  EXPECT_TRUE(Has(s[3].second, "    BottomButton_4 [button]\n      Text \"Settings\"\n"));
+
+  // After the shop tab: its page shows, the other three do not.
+  EXPECT_EQ(s[4].first, "press BottomButton_1");
+  const std::string& shop = s[5].second;
+  EXPECT_TRUE(Has(shop, "    Main_Shop_Panel\n"));
+  for (const char* closed : {"Main_UpGrade_Panel", "Main_Settings_Out_Panel", "Main_Social"})
+    EXPECT_TRUE(Has(shop, std::string("    ") + closed + " (inactive)\n")) << closed;
+  EXPECT_TRUE(Has(shop, "      Text_Version \"1.1.0\"\n"));
+
+  // Each other tab: one page open, its own.
+  const std::pair<size_t, const char*> opened[] = {
+      {7, "Main_UpGrade_Panel"}, {9, "Main_Social"}, {11, "Main_Settings_Out_Panel"}};
+  for (auto [at, page] : opened) {
+    ASSERT_EQ(s[at].first, "show");
+    EXPECT_EQ(s[at].second.find("page open: "), s[at].second.rfind("page open: ")) << "one page at a time";
+    EXPECT_TRUE(Has(s[at].second, std::string("  page open: ") + page + "\n")) << page;
+  }
+
+  // The back key closes the settings page: no page open, the bar still there.
+  EXPECT_EQ(s[12].first, "back") << "echoed without its comment";
+  const std::string& after = s[13].second;
+  for (const char* closed : {"Main_Shop_Panel", "Main_UpGrade_Panel", "Main_Settings_Out_Panel", "Main_Social"})
+    EXPECT_TRUE(Has(after, std::string("    ") + closed + " (inactive)\n")) << closed;
+  EXPECT_TRUE(Has(after, "    Main_Bottom_Panel\n"));
+  EXPECT_TRUE(Has(after, "    Main_Exit_Panel (inactive)\n")) << "the back key closed the page, not the game";
+
+  // A press that stores: the game mode button and the stored key it wrote.
+  EXPECT_TRUE(Has(s[15].second, "    FreeForAll (inactive)\n    TeamBattle\n      Text \"10 vs 10\"\n"));
+  EXPECT_EQ(s[16].second, "  LastPlayGameMode = 1\n");
+  EXPECT_TRUE(Has(r.out, "grumbleball: script done, 17 commands,"));
+
+  // What the game stored is there for the next run too.
+  std::ofstream(tmp.str() + "/again.txt") << "menu\nstored LastPlayGameMode\n";
+  GameRun again = RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + tmp.str() + "/again.txt'");
+  EXPECT_EQ(again.exitCode(), 0) << again.out;
+  EXPECT_TRUE(Has(again.out, "> stored LastPlayGameMode\n  LastPlayGameMode = 1\n")) << again.out;
+}
+
+// A script with a bad line: a line that does not read stops before anything runs (exit 2), a
+// command that cannot be carried out stops the run there (exit 1); both name the file and line.
+TEST(ScriptedGame, ABadLineStopsTheRunWithItsLineNumber) {
+  TempDir tmp;
+  const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                          std::to_string(gameproc::ClosedPort());
+  struct Case {
+    const char* script;
+    int exit;
+    const char* error;
+    bool ran;  // whether the first command ran
+  };
+  const Case cases[] = {
+      {"menu\n# the tabs\npresss BottomButton_1\n", 2, "line 3: unknown command \"presss\"", false},
+      {"menu\n\nwait 1 2\n", 2, "line 3: usage: wait SECONDS", false},
+      {"menu\npress BottomButton_1\npress BottomButton_9\nshow\n", 1, "line 3: no widget \"BottomButton_9\"", true},
+      {"menu\npress Main_Exit_Panel\n", 1, "line 2: cannot press \"Main_Exit_Panel\": not shown", true},
+  };
+  for (const Case& c : cases) {
+    const std::string file = tmp.str() + "/bad.txt";
+    std::ofstream(file) << c.script;
+    GameRun r = RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + file + "'");
+    EXPECT_EQ(r.exitCode(), c.exit) << c.script << r.out;
+    EXPECT_TRUE(Has(r.out, "grumbleball: script " + file + ", " + c.error)) << c.script << r.out;
+    EXPECT_EQ(Has(r.out, "> menu\n"), c.ran) << c.script << r.out;
+    EXPECT_FALSE(Has(r.out, "> show")) << "nothing after the bad line runs";
+  }
+  GameRun missing = RunGame(env, "--headless --script '" + tmp.str() + "/none.txt'");
+  EXPECT_EQ(missing.exitCode(), 2);
+  EXPECT_TRUE(Has(missing.out, "line 0: cannot read the script")) << missing.out;
+  GameRun mixed = RunGame(env, "--headless --frames 10 --script '" + tmp.str() + "/bad.txt'");
+  EXPECT_EQ(mixed.exitCode(), 2) << "a script runs alone";
+}
+
+}  // namespace
