@@ -24,12 +24,7 @@ void LinkTeamBattle3vs3(TeamBattleContext& context, GameStartManager& start) {
     if (Main_SearchingForPlayers* popup = ctx->SearchingPopup()) popup->Hide();
   };
   start.team3vs3Stop = [ctx] { TeamBattle3vs3Stop(*ctx); };
-  context.afterMatchUsers = [gsm] {
-    if (gsm) gsm->GameStart_AfterMatchUsers_TeamBattle3vs3();
-  };
-  context.resetGame = [gsm] {
-    if (gsm) gsm->ResetGame();
-  };
+  context.matchStart = gsm;
 }
 
 void LinkTeamBattle3vs3(TeamBattleContext& context, CharacterContext& characters) {

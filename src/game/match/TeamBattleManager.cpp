@@ -188,9 +188,7 @@ void TeamBattleManager::TeamGameStart() {
   if (ctx.LogOn()) ctx.Log("TeamGameStart ()");
   ScanUsersTimer.Dispose();
   CheckPopupCloseTimer.Dispose();
-  if (ctx.afterMatchUsers) {
-    ctx.afterMatchUsers();
-  } else {
+  if (!ctx.AfterMatchUsers()) {
     WaitGameStartTimer = eng::Timer::Interval(
         kStartPollSeconds,
         [this] {
