@@ -12,7 +12,9 @@ void PrintRunUsage(std::FILE* out) {
                "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
                "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
                "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n"
-               "                   [--script FILE]\n");
+               "                   [--script FILE]\n"
+               "                   %s\n",
+               render::kWindowUsage);
 }
 
 std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
@@ -62,6 +64,8 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
       if (!number(i, o.match.playSeconds)) return std::nullopt;
     } else if (int used = ParseOnlineMatchArg(argc, argv, i, o.online); used != 0) {
       if (used < 0) return std::nullopt;
+    } else if (int taken = render::ParseWindowArg(argc, argv, i, o.window); taken != 0) {
+      if (taken < 0) return std::nullopt;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
       return o;

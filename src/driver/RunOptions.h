@@ -6,6 +6,7 @@
 
 #include "driver/OfflineMatch.h"
 #include "driver/OnlineMatch.h"
+#include "render/Window.h"
 
 struct RunOptions {
   bool headless = false;
@@ -19,6 +20,7 @@ struct RunOptions {
   bool seedGiven = false;
   OfflineMatchOptions match;
   OnlineMatchArgs online;
+  render::WindowRunOptions window;  // --window WxH, --fullscreen, --fps, --screenshot FILE
   std::string scriptFile;  // --script FILE: a scripted run, alone (no --frames, match or debug run)
   bool help = false;  // --help / -h: print the usage and stop
 };

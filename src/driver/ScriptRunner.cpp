@@ -275,8 +275,14 @@ void ScriptRunner::settle(const ScriptCommand& c) {
 
 void ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
   for (const ScriptCommand& c : commands) {
+    if (engine_.quitRequested())
+      throw ScriptError(c.line, "the game has quit (at line " + std::to_string(quitLine_) + ")");
     say("> " + c.source);
     run(c);
+    if (engine_.quitRequested() && !quitLine_) {
+      quitLine_ = c.line;
+      say("  the game quit");
+    }
   }
 }
 

@@ -33,6 +33,7 @@ class ScriptRunner {
   ~ScriptRunner();
 
   // Runs the commands in order; throws ScriptError at the first one that cannot be carried out.
+  // Once the game has quit (its quit button), a command left over is such an error.
   void Run(const std::vector<ScriptCommand>& commands);
   long long frames() const { return frames_; }
 
@@ -64,6 +65,7 @@ class ScriptRunner {
   Output out_;
   Step step_;
   long long frames_ = 0;
+  int quitLine_ = 0;
   eng::Ref<eng::GameObject> held_;
   std::string heldPath_;
   std::shared_ptr<ScriptClock> clock_;

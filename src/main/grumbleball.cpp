@@ -30,6 +30,11 @@
 // --evade makes the spinner keep away from the others, --control reads the commands "start" and
 // "leave" from standard input. The exit code is 0 when the result panel was reached.
 //
+// Without --headless the game opens a window (--window WxH, default 1280x720; --fullscreen) and is
+// played with the mouse and keys; --fps shows the frame times; --screenshot FILE writes a PNG of
+// the frame after --frames N (or of the last frame). Closing the window quits the game. Where no
+// display can be opened the run goes on headless and says so.
+//
 // --script runs the commands of FILE (docs/scripts.md) from the first frame on: presses through
 // the input layer, waits, the clock, widget trees and stored keys, written to standard output. A
 // script that cannot be read exits with 2 before anything runs; a command that fails stops the run
@@ -55,6 +60,8 @@
 #include "game/battle/world/GamePlayScene.h"
 #include "game/compose/GameScenes.h"
 #include "game/menu/MenuDescription.h"
+#include "platform/shell/Shell.h"
+#include "render/Window.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -150,11 +157,18 @@ int main(int argc, char** argv) {
         ++ran;
       }
     } else {
-      engine.Run([&] {
-        if (!keepGoing()) return false;
-        ++ran;
-        return true;
-      });
+      std::string why;
+      render::WindowRunOptions window = options->window;
+      window.screenshotAfter = frames;
+      window.onClose = [] { plat::Shell::Quit(); };
+      if (headless || !render::RunWindowed(engine, window, keepGoing, ran, &why)) {
+        if (!headless) std::fprintf(stderr, "grumbleball: no window (%s); running without one\n", why.c_str());
+        engine.Run([&] {
+          if (!keepGoing()) return false;
+          ++ran;
+          return true;
+        });
+      }
     }
     std::printf("grumbleball: ran %lld frames%s\n", ran, headless ? " headless" : "");
     std::fputs(DescribeMenu().c_str(), stdout);

@@ -124,4 +124,21 @@ TEST(ScriptedGame, ABadLineStopsTheRunWithItsLineNumber) {
   EXPECT_EQ(mixed.exitCode(), 2) << "a script runs alone";
 }
 
+// Low on storage the start-up stops at its panel; "menu" says so, and the panel's OK button quits.
+TEST(ScriptedGame, TheLowDiskPanelStopsTheMenuAndItsButtonQuits) {
+  TempDir tmp;
+  const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB=49 GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                          std::to_string(gameproc::ClosedPort());
+  std::ofstream(tmp.str() + "/menu.txt") << "menu\n";
+  GameRun menu = RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + tmp.str() + "/menu.txt'");
+  EXPECT_EQ(menu.exitCode(), 1) << menu.out;
+  EXPECT_TRUE(Has(menu.out, "line 1: the start-up stopped: low-disk panel:")) << menu.out;
+
+  std::ofstream(tmp.str() + "/ok.txt") << "wait 0.2\ntree CheckDiskSpace\npress CheckDiskSpace/Button_OK\n";
+  GameRun ok = RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + tmp.str() + "/ok.txt'");
+  EXPECT_EQ(ok.exitCode(), 0) << ok.out;
+  EXPECT_TRUE(Has(ok.out, "    Button_OK [button]\n      Text \"OK\"\n")) << ok.out;
+  EXPECT_TRUE(Has(ok.out, "> press CheckDiskSpace/Button_OK\n  the game quit\n")) << ok.out;
+}
+
 }  // namespace

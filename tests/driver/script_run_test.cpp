@@ -18,6 +18,10 @@
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/MenuPage.h"
+#include "game/menu/SystemPopups.h"
+#include "game/menu/UIPopUpManager.h"
+#include "game/backend/NetworkManager.h"
+#include "platform/shell/Shell.h"
 
 namespace {
 
@@ -166,6 +170,63 @@ TEST_F(ScriptRun, CommandsThatCannotBeCarriedOutStopWithTheirLine) {
   Run("hold BottomButton_1");
   EXPECT_THROW(Run("release BottomButton_2"), ScriptError);
   EXPECT_THROW(Run("hold BottomButton_2"), ScriptError);
+}
+
+}  // namespace
+
+namespace {
+
+// Every built system popup and panel is pressable: its buttons are widgets of the scene bound to
+// the popup's own operations.
+TEST_F(ScriptRun, TheSystemPopupsButtonsArePressable) {
+  plat::Shell::Reset();
+  Run("menu");
+  Main* main = Main::Instance();
+  using T = UIPopUpManager::PopUpType;
+  auto open = [&](T type) { return main->uiPopUpManager->Show(type); };
+
+  UIPopUp* buy = open(T::Main_InAppBuyError);
+  Run("press Main_InAppBuyError/Button_OK");
+  EXPECT_FALSE(buy->IsOpen());
+
+  UIPopUp* login = open(T::Main_LoginError);
+  Run("press Main_LoginError/Button_OK");
+  EXPECT_FALSE(login->IsOpen());
+  EXPECT_EQ(OpenPages(), "0001") << "the login error sends the player to the settings page";
+
+  auto* logOut = dynamic_cast<Main_LogOut*>(open(T::Main_LogOut));
+  ASSERT_NE(logOut, nullptr);
+  int loggedOut = 0;
+  logOut->callBack = [&] { ++loggedOut; };
+  Run("press Main_LogOut/Button_No");
+  EXPECT_FALSE(logOut->IsOpen());
+  open(T::Main_LogOut);
+  logOut->callBack = [&] { ++loggedOut; };
+  Run("press Main_LogOut/Button_OK");
+  EXPECT_EQ(loggedOut, 1);
+
+  // The network-error panel is its own retry button: the failed request is sent again.
+  NetworkManager* net = GameStart::Instance()->networkManager.get();
+  ASSERT_TRUE(net->NetworkLost && net->NetworkLost->activeSelf()) << "the refused login opened it";
+  Run("press Main_NetworkError_Panel");
+  EXPECT_TRUE(net->IsNetwork || !net->NetworkLost->activeSelf());
+
+  // The exit question: cancel closes it, quit ends the game and the script with it.
+  Run("back\nback");  // the settings page first, then the question
+  ASSERT_TRUE(main->main_Bottom_Panel && !main->main_Bottom_Panel->main_Settings_Out_Panel->IsOpen());
+  Run("press Main_Exit_Panel/Button_No");
+  EXPECT_TRUE(ScriptRunner::Matches(engine, "Main_Exit_Panel")[0]->activeSelf() == false);
+  Run("back");
+  const auto said = Run("press Main_Exit_Panel/Button_Exit");
+  EXPECT_EQ(said.back(), "  the game quit");
+  EXPECT_EQ(plat::Shell::QuitCount(), 1);
+  try {
+    Run("show");
+    ADD_FAILURE() << "ran after the quit";
+  } catch (const ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("the game has quit"), std::string::npos) << e.what();
+  }
+  plat::Shell::Reset();
 }
 
 }  // namespace

@@ -44,9 +44,11 @@ std::string Canvas::Describe() const { return "Canvas order=" + std::to_string(s
 Vector2 RectTransform::anchorReference() const {
   GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
   RectTransform* pr = p ? p->GetComponent<RectTransform>() : nullptr;
-  if (!pr) return {};
-  Vector2 ps = pr->size();
-  Vector2 pp = pr->pivot();
+  Canvas* canvas = p ? p->GetComponent<Canvas>() : nullptr;
+  if (!pr && !canvas) return {};
+  // A canvas covers its reference resolution around its centre, with or without a rectangle.
+  Vector2 ps = canvas ? canvas->referenceResolution() : pr->size();
+  Vector2 pp = canvas ? Vector2{0.5f, 0.5f} : pr->pivot();
   Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
   return {(a.x - pp.x) * ps.x, (a.y - pp.y) * ps.y};
 }
@@ -88,6 +90,8 @@ void RectTransform::setOffsetMax(Vector2 v) {
 }
 
 Vector2 RectTransform::size() const {
+  if (gameObject())
+    if (auto* own = gameObject()->GetComponent<Canvas>()) return own->referenceResolution();
   GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
   RectTransform* pr = p ? p->GetComponent<RectTransform>() : nullptr;
   Vector2 ps = pr ? pr->size() : Vector2{};

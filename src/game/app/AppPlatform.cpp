@@ -58,7 +58,11 @@ void AddPlatformWrappers(eng::GameObject* rootObj, GameStart* root, eng::GameObj
 
   GameObject* lost = GameObject::Create("Main_NetworkError_Panel", canvas);
   lost->SetActive(false);
-  lost->AddComponent<Main_NetworkError_Panel>();
+  eng::Ref<Main_NetworkError_Panel> lostPanel(lost->AddComponent<Main_NetworkError_Panel>());
+  // The whole panel is its retry button.
+  lost->AddComponent<eng::Button>()->onClick.AddListener([lostPanel] {
+    if (lostPanel) lostPanel->Click_Button();
+  });
   GameObject::Create("Text", lost)->AddComponent<eng::Label>()->setText(
       "The connection to the game server was lost. Tap to try again.");
   if (root->networkManager) root->networkManager->NetworkLost = lost;

@@ -34,6 +34,15 @@ GameObject* child(const char* name, GameObject* parent, bool active = true) {
   return g;
 }
 
+// Makes obj a button that runs owner's operation while the owner is there.
+template <class T>
+void onClick(GameObject* obj, T* owner, void (T::*click)()) {
+  eng::Ref<T> ref(owner);
+  obj->AddComponent<eng::Button>()->onClick.AddListener([ref, click] {
+    if (ref) (ref.get()->*click)();
+  });
+}
+
 template <class P>
 void registerPopUp(const char* name) {
   if (eng::Resources::Exists(name)) return;
@@ -50,8 +59,10 @@ void buildVersionChecker(GameStart& root, GameObject* canvas) {
   GameObject* versionCheck = child("VersionCheck", canvas);
   GameObject* available = child("Main_NewUpdateAvailable_Panel", versionCheck);
   GameObject* forced = child("Main_NewUpdate_Panel", versionCheck);
-  forced->AddComponent<Main_NewUpdate_Panel>();
+  onClick(child("Button_OK", forced), forced->AddComponent<Main_NewUpdate_Panel>(), &Main_NewUpdate_Panel::Click_OK);
   auto* offer = available->AddComponent<Main_NewUpdateAvailable_Panel>();
+  onClick(child("Button_OK", available), offer, &Main_NewUpdateAvailable_Panel::Click_OK);
+  onClick(child("Button_No", available), offer, &Main_NewUpdateAvailable_Panel::Click_No);
   offer->newUpdateAvailable = available;
   offer->VersionCheck = versionCheck;
   eng::Ref<Tovix::GameVersionChecker> ref(checker);
@@ -69,6 +80,8 @@ void buildCrossPromotion(GameStart& root, GameObject* canvas) {
   popup->textTitle = child("Text_Title", popupObj)->AddComponent<eng::Label>();
   popup->textDetail = child("Text_Detail", popupObj)->AddComponent<eng::Label>();
   popup->crossPromotionImage = child("CrossPromotionImage", popupObj)->AddComponent<eng::Image>();
+  onClick(child("Button_Download", popupObj), popup, &PopUp_CrossPromotion_Normal::Click_Download);
+  onClick(child("Button_Cancel", popupObj), popup, &PopUp_CrossPromotion_Normal::Click_Cancel);
   auto* manager = GameObject::Create("CrosspromotionManager", root.gameObject())->AddComponent<CrosspromotionManager>();
   manager->Crosspromotion = holder;
   manager->PopUp_CrossPromotion_Normal = popup;

@@ -208,6 +208,12 @@ void buildStartUp(eng::Scene&) {
   GameObject* disk = inactive("CheckDiskSpace", canvas);
   auto* panel = disk->AddComponent<Main_OutDiskSpace>();
   GameObject::Create("Text", disk)->AddComponent<eng::Label>()->setText(panel->Message);
+  GameObject* diskOK = GameObject::Create("Button_OK", disk);
+  eng::Ref<Main_OutDiskSpace> diskRef(panel);
+  diskOK->AddComponent<eng::Button>()->onClick.AddListener([diskRef] {
+    if (diskRef) diskRef->ClickOK();
+  });
+  GameObject::Create("Text", diskOK)->AddComponent<eng::Label>()->setText("OK");
   root->checkDiskSpace = disk;
 
   root->gameSettingManager =
@@ -251,6 +257,10 @@ void buildMain(eng::Scene&) {
   GameObject* promo = widget("Button_CrossPromotion", mainPanel);
   promo->SetActive(false);
   auto* promoButton = promo->AddComponent<Button_CrossPromotion>();
+  eng::Ref<Button_CrossPromotion> promoRef(promoButton);
+  promo->AddComponent<eng::Button>()->onClick.AddListener([promoRef] {
+    if (promoRef) promoRef->Click_Download();
+  });
   promoButton->Button_CrossPromotion_Root = promo->AddComponent<eng::Image>();
   GameObject* mask = widget("Button_CrossPromotion_Mask", promo);
   promoButton->Button_CrossPromotion_Mask = mask->AddComponent<eng::Image>();

@@ -75,6 +75,10 @@ Result_Panel* BuildResultPanel(GameObject* parent) {
   p->text_Best = best;
   p->text_Honey = label(obj, "text_Honey", "0");
   p->Button_Main_Center = child(obj, "Button_Main_Center", false);
+  eng::Ref<Result_Panel> panelRef(p);
+  p->Button_Main_Center->AddComponent<eng::Button>()->onClick.AddListener([panelRef] {
+    if (panelRef) panelRef->Click_Main();
+  });
   p->OnNetwork_ForMulti = child(obj, "OnNetwork_ForMulti", false);
   p->Text_Gold = label(obj, "Text_Gold", "0");
   return p;

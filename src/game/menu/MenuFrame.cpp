@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
@@ -16,6 +17,7 @@
 #include "game/menu/BackButtonManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/MenuCounters.h"
 #include "game/menu/SystemPopups.h"
 
 namespace {
@@ -32,15 +34,39 @@ void label(GameObject* parent, const std::string& text) {
   GameObject::Create("Text", parent)->AddComponent<eng::Label>()->setText(text);
 }
 
+// A button object named `name` under parent, with a text, that runs `fn`.
+template <class F>
+GameObject* button(GameObject* parent, const char* name, const char* text, F fn) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->AddComponent<eng::RectTransform>();
+  g->AddComponent<eng::Button>()->onClick.AddListener(fn);
+  label(g, text);
+  return g;
+}
+
+// A popup's button: runs the popup's operation while the popup is there.
 template <class T>
-void registerPopUp(const char* name, const char* text) {
+struct PopUpButton {
+  const char* name;
+  const char* text;
+  void (T::*click)();
+};
+
+template <class T>
+void registerPopUp(const char* name, const char* text, std::vector<PopUpButton<T>> buttons) {
   if (eng::Resources::Exists(name)) return;
-  eng::Resources::Register(name, [name, text](GameObject* parent) {
+  eng::Resources::Register(name, [name, text, buttons](GameObject* parent) {
     GameObject* g = GameObject::Create(name, parent);
     g->SetActive(false);
     g->AddComponent<eng::RectTransform>();
-    g->AddComponent<T>();
+    eng::Ref<T> popup(g->AddComponent<T>());
     label(g, text);
+    for (const PopUpButton<T>& b : buttons) {
+      auto click = b.click;
+      button(g, b.name, b.text, [popup, click] {
+        if (popup) (popup.get()->*click)();
+      });
+    }
     return g;
   });
 }
@@ -54,17 +80,30 @@ MenuPage* page(const char* name, GameObject* parent) {
 }  // namespace
 
 void RegisterSystemPopupTemplates() {
-  registerPopUp<Main_ServerError_Kill>("Main_ServerError_Kill", "The connection to the match was lost.");
-  registerPopUp<Main_LoginError>("Main_LoginError", "Your login has expired. Please log in again.");
-  registerPopUp<Main_BanUser>("Main_BanUser", "This account has been suspended.");
-  registerPopUp<Main_InAppBuyError>("Main_InAppBuyError", "The purchase could not be completed.");
-  registerPopUp<Main_LogOut>("Main_LogOut", "Log out?");
+  registerPopUp<Main_ServerError_Kill>("Main_ServerError_Kill", "The connection to the match was lost.",
+                                       {{"Button_OK", "OK", &Main_ServerError_Kill::Hide}});
+  registerPopUp<Main_LoginError>("Main_LoginError", "Your login has expired. Please log in again.",
+                                 {{"Button_OK", "OK", &Main_LoginError::Click_OK}});
+  registerPopUp<Main_BanUser>("Main_BanUser", "This account has been suspended.",
+                              {{"Button_OK", "OK", &Main_BanUser::Click_OK}});
+  registerPopUp<Main_InAppBuyError>("Main_InAppBuyError", "The purchase could not be completed.",
+                                    {{"Button_OK", "OK", &Main_InAppBuyError::Hide}});
+  registerPopUp<Main_LogOut>("Main_LogOut", "Log out?",
+                             {{"Button_OK", "Log out", &Main_LogOut::Click_OK}, {"Button_No", "Cancel", &Main_LogOut::Hide}});
 }
 
 void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
   RegisterSystemPopupTemplates();
 
-  if (eng::Transform* t = canvas->transform().Find("Main_Panel")) main.Main_Panel = t->gameObject()->AddComponent<Main_Panel>();
+  if (eng::Transform* t = canvas->transform().Find("Main_Panel")) {
+    GameObject* mainPanel = t->gameObject();
+    main.Main_Panel = mainPanel->AddComponent<Main_Panel>();
+    // The gold counter at the top of the menu page.
+    GameObject* gold = GameObject::Create("Text_Gold", mainPanel);
+    gold->AddComponent<eng::RectTransform>();
+    gold->AddComponent<eng::Label>();
+    main.text_Gold = gold->AddComponent<Text_Gold>();
+  }
 
   GameObject* barObj = GameObject::Create("Main_Bottom_Panel", canvas);
   barObj->AddComponent<eng::RectTransform>();
@@ -101,6 +140,13 @@ void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
   GameObject* exitObj = inactive("Main_Exit_Panel", canvas);
   auto* exitPanel = exitObj->AddComponent<Main_Exit_Panel>();
   label(exitObj, "Quit the game?");
+  eng::Ref<Main_Exit_Panel> exitRef(exitPanel);
+  button(exitObj, "Button_Exit", "Quit", [exitRef] {
+    if (exitRef) exitRef->Click_Exit();
+  });
+  button(exitObj, "Button_No", "Cancel", [exitRef] {
+    if (exitRef) exitRef->Hide();
+  });
   auto* backKey = GameObject::Create("BackButtonManager")->AddComponent<BackButtonManager>();
   backKey->main_Exit_Panel = exitPanel;
   backKey->main = main.Main_UI;
@@ -109,6 +155,10 @@ void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
     GameObject* shareObj = inactive("Share_PanelPopUp", canvas);
     auto* share = shareObj->AddComponent<Share_PanelPopUp>(services->sharing);
     share->image = GameObject::Create("Image", shareObj)->AddComponent<eng::Image>();
+    eng::Ref<Share_PanelPopUp> shareRef(share);
+    button(shareObj, "Button_Share", "Share", [shareRef] {
+      if (shareRef) shareRef->Click_Share();
+    });
     main.share_PanelPopUp = share;
     main.screenShot = inactive("ScreenShot", canvas)->AddComponent<ScreenShot>(services->sharing);
 
