@@ -38,13 +38,14 @@ bool InstallOnlineMatch(GamePlay& root) {
     ffa->viewId = MatchNetwork::kFFAModeView;
     ffa->Listen(net.Room());
     eng::Ref<MasterClientManager_FFAMode> f(ffa);
-    net.Network().RegisterSceneView(MatchNetwork::kFFAModeView, [f](const rt::RpcCall& call, std::string* why) {
-      if (!f) {
-        if (why) *why = "no phase machine";
-        return false;
-      }
-      return f->ReceiveCall(call, why);
-    });
+    net.Network().RegisterSceneView(MatchNetwork::kFFAModeView, MasterClientManager_FFAMode::Calls(),
+                                    [f](const CallSenders& who, const rt::RpcCall& call, std::string* why) {
+                                      if (!f) {
+                                        *why = "no phase machine";
+                                        return CallRefusal::NoView;
+                                      }
+                                      return f->Receive(who, call, why);
+                                    });
   }
 
   // The 10 vs 10 clock and registry.
@@ -58,13 +59,14 @@ bool InstallOnlineMatch(GamePlay& root) {
   team.viewId = MatchNetwork::kTeam10vs10View;
   team.Listen(net.Room());
   eng::Ref<Team10vs10Manager> t(&team);
-  net.Network().RegisterSceneView(MatchNetwork::kTeam10vs10View, [t](const rt::RpcCall& call, std::string* why) {
-    if (!t) {
-      if (why) *why = "no 10 vs 10 manager";
-      return false;
-    }
-    return t->ReceiveCall(call, why);
-  });
+  net.Network().RegisterSceneView(MatchNetwork::kTeam10vs10View, Team10vs10Manager::Calls(),
+                                  [t](const CallSenders& who, const rt::RpcCall& call, std::string* why) {
+                                    if (!t) {
+                                      *why = "no 10 vs 10 manager";
+                                      return CallRefusal::NoView;
+                                    }
+                                    return t->Receive(who, call, why);
+                                  });
 
   if (GameStartManager* start = root.gameStartManager.get()) {
     start->team10vs10Start = [t] {

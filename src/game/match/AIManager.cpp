@@ -17,16 +17,16 @@ void AIManager::AddNickName(const std::string& n) {
 
 void AIManager::AddNickName_RPC(const std::string& n) { NickNames.push_back(n); }
 
+const CallTable<AIManager>& AIManager::Calls() {
+  static const CallTable<AIManager> table = [] {
+    CallTable<AIManager> t("bot names");
+    t.Add(kAddNickName, CallSender::Master, {CallArg::String},
+          [](AIManager& m, const rt::RpcCall& c) { m.AddNickName_RPC(c.args[0].asString()); });
+    return t;
+  }();
+  return table;
+}
+
 bool AIManager::ReceiveCall(const rt::RpcCall& call, std::string* why) {
-  auto refuse = [why](const std::string& reason) {
-    if (why) *why = reason;
-    return false;
-  };
-  rt::RoomClient* r = Room();
-  if (call.method != kAddNickName) return refuse("no such call on the bot-name registry");
-  if (!r || call.sender != r->masterActor())
-    return refuse("sent by actor " + std::to_string(call.sender) + ", not by the master client");
-  if (call.args.size() != 1 || call.args[0].type() != rt::ValueType::String) return refuse("bad arguments");
-  AddNickName_RPC(call.args[0].asString());
-  return true;
+  return Calls().Receive(*this, CallSenders::Of(Room(), nullptr), call, why) == CallRefusal::None;
 }

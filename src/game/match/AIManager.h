@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/net/RemoteCalls.h"
 #include "realtime/RoomClient.h"
 
 class AIManager : public eng::Component {
@@ -26,6 +27,8 @@ class AIManager : public eng::Component {
   void AddNickName(const std::string& n);
   // The handler on every copy: appends the name.
   void AddNickName_RPC(const std::string& n);
+  // The calls of the bot-name registry's scene view: the names, from the master client.
+  static const CallTable<AIManager>& Calls();
   // A received call: accepted only from the master client, with one text argument.
   bool ReceiveCall(const rt::RpcCall& call, std::string* why);
 };

@@ -381,50 +381,63 @@ void MasterClientManager_FFAMode::PunRPC_SyncData(int CurrentState_int, const st
     if (map->LavaAreas[static_cast<size_t>(i)]) map->LavaAreas[static_cast<size_t>(i)]->SetActive(true);
 }
 
+const CallTable<MasterClientManager_FFAMode>& MasterClientManager_FFAMode::Calls() {
+  using M = MasterClientManager_FFAMode;
+  static const CallTable<M> table = [] {
+    using A = CallArg;
+    constexpr CallSender master = CallSender::Master;
+    CallTable<M> t("free-for-all phases");
+    auto phase = [](int v) { return v >= 0 && v <= static_cast<int>(State::FightTime); };
+    t.AddChecked(kNextState, master, {A::Int}, [phase](M& m, const rt::RpcCall& c, std::string* why) {
+      if (!phase(c.args[0].asInt())) {
+        *why = c.method + " / phase out of range";
+        return false;
+      }
+      m.PunRPC_NextState(c.args[0].asInt());
+      return true;
+    });
+    using AreaCall = void (M::*)(int);
+    auto area = [&t](const char* method, AreaCall handler) {
+      t.AddChecked(method, master, {A::Int}, [handler](M& m, const rt::RpcCall& c, std::string* why) {
+        if (!m.ValidArea(c.args[0].asInt())) {
+          *why = c.method + " / lava area index out of range";
+          return false;
+        }
+        (m.*handler)(c.args[0].asInt());
+        return true;
+      });
+    };
+    area(kSelectDangerPoint, &M::PunRPC_SelectDangerPoint);
+    area(kShowDangerPoint, &M::PunRPC_ShowDangerPoint);
+    area(kShowDangerArea, &M::PunRPC_ShowDangerArea);
+    t.Add(kChangeGolem, master, {}, [](M& m, const rt::RpcCall&) { m.PunRPC_ChangeGolem(); });
+    t.AddChecked(kSyncData, master, {A::Int, A::String}, [phase](M& m, const rt::RpcCall& c, std::string* why) {
+      if (!phase(c.args[0].asInt())) {
+        *why = c.method + " / malformed arguments";
+        return false;
+      }
+      Map_X* map = m.Context().Map();
+      const int count = map ? static_cast<int>(map->LavaAreas.size()) : 0;
+      if (!ParseOpenLavaList(c.args[1].asString(), count)) {
+        *why = c.method + " / malformed lava area list";
+        return false;
+      }
+      m.PunRPC_SyncData(c.args[0].asInt(), c.args[1].asString());
+      return true;
+    });
+    return t;
+  }();
+  return table;
+}
+
+CallRefusal MasterClientManager_FFAMode::Receive(const CallSenders& who, const rt::RpcCall& call, std::string* why) {
+  const CallRefusal r = Calls().Receive(*this, who, call, why);
+  if (r != CallRefusal::None) ++refusedCalls;
+  return r;
+}
+
 bool MasterClientManager_FFAMode::ReceiveCall(const rt::RpcCall& call, std::string* why) {
-  auto refuse = [&](const std::string& reason) {
-    ++refusedCalls;
-    if (why) *why = reason;
-    return false;
-  };
-  rt::RoomClient* r = Context().Room();
-  if (!r || call.sender != r->masterActor()) return refuse(call.method + " / not from the master client");
-  const rt::ValueArray& a = call.args;
-  auto intArg = [&](size_t i) -> std::optional<int> {
-    if (i >= a.size() || a[i].type() != rt::ValueType::Int) return std::nullopt;
-    return a[i].asInt();
-  };
-  auto phase = [](std::optional<int> v) { return v && *v >= 0 && *v <= static_cast<int>(State::FightTime); };
-  if (call.method == kNextState) {
-    auto v = intArg(0);
-    if (a.size() != 1 || !phase(v)) return refuse(call.method + " / phase out of range");
-    PunRPC_NextState(*v);
-    return true;
-  }
-  if (call.method == kSelectDangerPoint || call.method == kShowDangerPoint || call.method == kShowDangerArea) {
-    auto v = intArg(0);
-    if (a.size() != 1 || !v || !ValidArea(*v)) return refuse(call.method + " / lava area index out of range");
-    if (call.method == kSelectDangerPoint) PunRPC_SelectDangerPoint(*v);
-    else if (call.method == kShowDangerPoint) PunRPC_ShowDangerPoint(*v);
-    else PunRPC_ShowDangerArea(*v);
-    return true;
-  }
-  if (call.method == kChangeGolem) {
-    if (!a.empty()) return refuse(call.method + " / unexpected arguments");
-    PunRPC_ChangeGolem();
-    return true;
-  }
-  if (call.method == kSyncData) {
-    auto v = intArg(0);
-    if (a.size() != 2 || !phase(v) || a[1].type() != rt::ValueType::String)
-      return refuse(call.method + " / malformed arguments");
-    Map_X* map = Context().Map();
-    const int count = map ? static_cast<int>(map->LavaAreas.size()) : 0;
-    if (!ParseOpenLavaList(a[1].asString(), count)) return refuse(call.method + " / malformed lava area list");
-    PunRPC_SyncData(*v, a[1].asString());
-    return true;
-  }
-  return refuse(call.method + " / unknown call");
+  return Receive(CallSenders::Of(Context().Room(), nullptr), call, why) == CallRefusal::None;
 }
 
 // ---- service callbacks ------------------------------------------------------------------------------------

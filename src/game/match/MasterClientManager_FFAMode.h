@@ -24,6 +24,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
+#include "game/net/RemoteCalls.h"
 #include "game/types/RoomTypes.h"
 #include "realtime/RoomClient.h"
 
@@ -124,8 +125,11 @@ class MasterClientManager_FFAMode : public eng::Component, public rt::RoomListen
   void PunRPC_ChangeGolem();
   void PunRPC_SyncData(int CurrentState_int, const std::string& openLavas_Str);
 
+  // The calls of the phase machine's scene view, all from the master client.
+  static const CallTable<MasterClientManager_FFAMode>& Calls();
   // A call that reached this machine's scene view: accepted only from the master client, with its
-  // arguments checked; false (with the reason) refuses it.
+  // arguments checked; false (with the reason) refuses it. Refusals are counted in refusedCalls.
+  CallRefusal Receive(const CallSenders& who, const rt::RpcCall& call, std::string* why);
   bool ReceiveCall(const rt::RpcCall& call, std::string* why);
 
   // Hears the master changes and the players who join through this client.

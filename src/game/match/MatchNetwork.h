@@ -1,25 +1,25 @@
 #pragma once
-// The game's side of the room client in a match: the networked objects (ground items first, then
-// the characters) and the scene views, the match components that exist once on every copy of the
-// game and talk over the room through a fixed view id (the bot-name registry; the free-for-all
-// phase machine and the team registry register theirs too).
+// The game's side of the room client in a match: the network registry that is the room's one
+// object handler, with the networked objects (ground items and characters) and the scene views,
+// the match components that exist once on every copy of the game and talk over the room through a
+// fixed view id (the bot-name registry; the free-for-all phase machine and the team registry
+// register theirs too).
 //
-// A call to a scene view is handed to the handler registered for that id together with its
-// sender, so a handler can refuse calls that only the master client may send. Calls to ids that
-// nothing registered are refused and counted.
+// A call to a scene view goes through the call table of the component registered for that id,
+// with its sender, so calls that only the master client may send are refused from anyone else.
+// Calls to ids that nothing registered are refused and counted.
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
 
 #include "game/battle/character/CharacterNetwork.h"
 #include "game/battle/world/GroundItemNetwork.h"
+#include "game/net/NetRegistry.h"
 #include "realtime/RoomClient.h"
 
 class CharacterContext;
 class GroundItemContext;
 
-class MatchNetwork : public rt::ObjectHandler {
+class MatchNetwork {
  public:
   // Scene view ids of the match components.
   static constexpr int kAIManagerView = 1;
@@ -27,34 +27,39 @@ class MatchNetwork : public rt::ObjectHandler {
   static constexpr int kTeam10vs10View = 3;
   static constexpr int kTeamBattleView = 4;
 
-  // A scene-view call handler; false (with the reason) refuses the call.
-  using SceneHandler = std::function<bool(const rt::RpcCall& call, std::string* why)>;
-
+  // Becomes the room client's object handler, with the ground items and the characters (which
+  // also hear the joining players).
   MatchNetwork(rt::RoomClient& room, CharacterContext& characters, GroundItemContext& items);
-  ~MatchNetwork() override;
   MatchNetwork(const MatchNetwork&) = delete;
   MatchNetwork& operator=(const MatchNetwork&) = delete;
 
-  // Becomes the room client's object handler (and lets the characters hear joining players).
-  void Attach();
-  void Detach();
+  // A scene view of a match component: its calls go through `table`, to the component `receive`
+  // finds when the call arrives.
+  template <class T, class Find>
+  void RegisterSceneView(int viewId, const CallTable<T>& table, Find find, const std::string& missing) {
+    registry_.AddSceneView(viewId, table, [&table, find, missing](const CallSenders& who, const rt::RpcCall& call,
+                                                                  std::string* why) {
+      T* target = find();
+      if (!target) {
+        *why = missing;
+        return CallRefusal::NoView;
+      }
+      return table.Receive(*target, who, call, why);
+    });
+  }
+  void RegisterSceneView(int viewId, const CallTableBase& table, NetRegistry::SceneReceiver receive) {
+    registry_.AddSceneView(viewId, table, std::move(receive));
+  }
+  void UnregisterSceneView(int viewId) { registry_.RemoveSceneView(viewId); }
 
-  void RegisterSceneView(int viewId, SceneHandler handler);
-  void UnregisterSceneView(int viewId);
-
-  void onNetInstantiate(rt::NetObject& object) override;
-  void onNetDestroy(rt::NetObject& object) override;
-  void onRpc(rt::NetObject* object, const rt::RpcCall& call) override;
-
+  NetRegistry& Registry() { return registry_; }
   CharacterNetwork& characters() { return characters_; }
   GroundItemNetwork& items() { return items_; }
-  uint64_t RefusedSceneCalls() const { return refused_; }
+  uint64_t RefusedSceneCalls() const { return registry_.RefusedSceneCalls(); }
 
  private:
-  rt::RoomClient& room_;
+  // The registry outlives the parts it holds.
+  NetRegistry registry_;
   CharacterNetwork characters_;
   GroundItemNetwork items_;
-  std::map<int, SceneHandler> scene_;
-  bool attached_ = false;
-  uint64_t refused_ = 0;
 };

@@ -304,42 +304,64 @@ void Team10vs10Manager::SetMyPostion(GameCharacter* gc) {
   }
 }
 
+const CallTable<Team10vs10Manager>& Team10vs10Manager::Calls() {
+  using M = Team10vs10Manager;
+  static const CallTable<M> table = [] {
+    using A = CallArg;
+    CallTable<M> t("10 vs 10 teams");
+    t.AddChecked(kSetTimeText, CallSender::Master, {A::Int | A::Long}, [](M& m, const rt::RpcCall& c, std::string* why) {
+      const rt::Value& a = c.args[0];
+      const int64_t v = a.type() == rt::ValueType::Long ? a.asLong() : a.asInt();
+      // A day either way is far beyond any match.
+      if (v < -86400 || v > 86400) {
+        *why = c.method + " / time out of range";
+        return false;
+      }
+      m.PunRPC_SetTimeText(v);
+      return true;
+    });
+    // The key names its sender: the team prefix and the actor number.
+    t.AddNamed(
+        kAddTeamInfo, {A::String, A::String},
+        [](M&, const CallSenders&, const rt::RpcCall& c) {
+          const std::string& id = c.args[0].asString();
+          std::vector<int> named;
+          for (const std::string& prefix : {std::string(kRedPrefix), std::string(kBluePrefix)}) {
+            if (id.rfind(prefix, 0) != 0) continue;
+            const std::string digits = id.substr(prefix.size());
+            // The exact decimal spelling of the actor number, nothing more.
+            if (!digits.empty() && digits.size() < 10 && digits.find_first_not_of("0123456789") == std::string::npos &&
+                std::to_string(std::stoi(digits)) == digits)
+              named.push_back(std::stoi(digits));
+          }
+          return named;
+        },
+        [](M& m, const rt::RpcCall& c, std::string* why) {
+          rt::RoomClient* r = m.Context().Room();
+          if (!r || !r->isMasterClient()) {
+            *why = c.method + " / this client is not the master client";
+            return false;
+          }
+          if (!RoomNames::ParseDecimal(c.args[1].asString())) {
+            *why = c.method + " / the level is not a decimal number";
+            return false;
+          }
+          m.PunRPC_AddTeamInfo(c.args[0].asString(), c.args[1].asString());
+          return true;
+        });
+    return t;
+  }();
+  return table;
+}
+
+CallRefusal Team10vs10Manager::Receive(const CallSenders& who, const rt::RpcCall& call, std::string* why) {
+  const CallRefusal r = Calls().Receive(*this, who, call, why);
+  if (r != CallRefusal::None) ++refusedCalls;
+  return r;
+}
+
 bool Team10vs10Manager::ReceiveCall(const rt::RpcCall& call, std::string* why) {
-  auto refuse = [&](const std::string& reason) {
-    ++refusedCalls;
-    if (why) *why = reason;
-    return false;
-  };
-  rt::RoomClient* r = Context().Room();
-  if (!r) return refuse(call.method + " / no room");
-  const rt::ValueArray& a = call.args;
-  if (call.method == kSetTimeText) {
-    if (call.sender != r->masterActor()) return refuse(call.method + " / not from the master client");
-    if (a.size() != 1) return refuse(call.method + " / malformed arguments");
-    int64_t v = 0;
-    if (a[0].type() == rt::ValueType::Long)
-      v = a[0].asLong();
-    else if (a[0].type() == rt::ValueType::Int)
-      v = a[0].asInt();
-    else
-      return refuse(call.method + " / malformed arguments");
-    // A day either way is far beyond any match.
-    if (v < -86400 || v > 86400) return refuse(call.method + " / time out of range");
-    PunRPC_SetTimeText(v);
-    return true;
-  }
-  if (call.method == kAddTeamInfo) {
-    if (!r->isMasterClient()) return refuse(call.method + " / this client is not the master client");
-    if (a.size() != 2 || a[0].type() != rt::ValueType::String || a[1].type() != rt::ValueType::String)
-      return refuse(call.method + " / malformed arguments");
-    const std::string& id = a[0].asString();
-    const std::string actor = std::to_string(call.sender);
-    if (id != kRedPrefix + actor && id != kBluePrefix + actor) return refuse(call.method + " / not the sender's own key");
-    if (!RoomNames::ParseDecimal(a[1].asString())) return refuse(call.method + " / the level is not a decimal number");
-    PunRPC_AddTeamInfo(id, a[1].asString());
-    return true;
-  }
-  return refuse(call.method + " / unknown call");
+  return Receive(CallSenders::Of(Context().Room(), nullptr), call, why) == CallRefusal::None;
 }
 
 // ---- service callbacks ------------------------------------------------------------------------------------

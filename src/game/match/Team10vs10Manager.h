@@ -22,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
 #include "engine/timing/Clock.h"
+#include "game/net/RemoteCalls.h"
 #include "game/types/RoomTypes.h"
 #include "realtime/RoomClient.h"
 
@@ -106,7 +107,12 @@ class Team10vs10Manager : public eng::Component, public rt::RoomListener {
   void PunRPC_AddTeamInfo(const std::string& id, const std::string& level);
   void SetMyPostion(GameCharacter* gc);
 
-  // A call that reached this manager's scene view; false (with the reason) refuses it.
+  // The calls of this manager's scene view: the clock from the master client, and each player's
+  // own team entry, which only the master client's copy keeps.
+  static const CallTable<Team10vs10Manager>& Calls();
+  // A call that reached this manager's scene view; refusals are counted in refusedCalls.
+  CallRefusal Receive(const CallSenders& who, const rt::RpcCall& call, std::string* why);
+  // The same with the senders of this manager's room; false (with the reason) refuses it.
   bool ReceiveCall(const rt::RpcCall& call, std::string* why);
 
   // ---- service callbacks ----

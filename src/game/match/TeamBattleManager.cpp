@@ -295,41 +295,49 @@ void TeamBattleManager::LogRoomCustomProperties() {
 
 // ---- received calls ------------------------------------------------------------------------------------------------
 
+const CallTable<TeamBattleManager>& TeamBattleManager::Calls() {
+  static const CallTable<TeamBattleManager> table = [] {
+    using A = CallArg;
+    CallTable<TeamBattleManager> t("team manager");
+    t.AddChecked(kSetScanUserCount, CallSender::Master, {A::Int},
+                 [](TeamBattleManager& m, const rt::RpcCall& c, std::string* why) {
+                   const int count = c.args[0].asInt();
+                   if (count < 0 || count > 64) {
+                     *why = "a player count out of range: " + std::to_string(count);
+                     return false;
+                   }
+                   m.PunRPC_SetScanUserCount(count);
+                   return true;
+                 });
+    t.Add(kAllUserMatchGameStart, CallSender::Master, {},
+          [](TeamBattleManager& m, const rt::RpcCall&) { m.PunRPC_AllUserMatchGameStart(); });
+    // Sent to the master client by a player whose character drops its crowns.
+    t.AddChecked(kSpawnCrown, CallSender::AnyPlayer, {A::Vector3, A::Int},
+                 [](TeamBattleManager& m, const rt::RpcCall& c, std::string* why) {
+                   if (!m.Context().IsMasterClient()) {
+                     *why = "this copy is not the master client";
+                     return false;
+                   }
+                   const int count = c.args[1].asInt();
+                   if (count < 1) {
+                     *why = "a count below 1";
+                     return false;
+                   }
+                   if (m.PunRPC_SpawnCrown(c.sender, c.args[0].asVector3(), count) == 0) {
+                     *why = "actor " + std::to_string(c.sender) + " owns no character that carries crowns";
+                     return false;
+                   }
+                   return true;
+                 });
+    return t;
+  }();
+  return table;
+}
+
 bool TeamBattleManager::ReceiveCall(const rt::RpcCall& call, std::string* why) {
-  auto refuse = [&](const std::string& reason) {
-    if (why) *why = reason;
-    return false;
-  };
   TeamBattleContext& ctx = Context();
-  const rt::ValueArray& a = call.args;
-  const std::string& m = call.method;
-  const int master = ctx.MasterActor();
-  auto fromMaster = [&] { return master != 0 && call.sender == master; };
-  if (m == kSetScanUserCount) {
-    if (!fromMaster()) return refuse("only the master client may send it");
-    if (a.size() != 1 || a[0].type() != rt::ValueType::Int) return refuse("expects one int count");
-    const int count = a[0].asInt();
-    if (count < 0 || count > 64) return refuse("a player count out of range: " + std::to_string(count));
-    PunRPC_SetScanUserCount(count);
-    return true;
-  }
-  if (m == kAllUserMatchGameStart) {
-    if (!fromMaster()) return refuse("only the master client may send it");
-    if (!a.empty()) return refuse("expects no arguments");
-    PunRPC_AllUserMatchGameStart();
-    return true;
-  }
-  if (m == kSpawnCrown) {
-    if (a.size() != 2 || a[0].type() != rt::ValueType::Vector3 || a[1].type() != rt::ValueType::Int)
-      return refuse("expects a position and an int count");
-    if (!ctx.IsMasterClient()) return refuse("this copy is not the master client");
-    const int count = a[1].asInt();
-    if (count < 1) return refuse("a count below 1");
-    if (PunRPC_SpawnCrown(call.sender, a[0].asVector3(), count) == 0)
-      return refuse("actor " + std::to_string(call.sender) + " owns no character that carries crowns");
-    return true;
-  }
-  return refuse("no such call on the team manager");
+  const CallSenders who{ctx.Room(), ctx.MasterActor(), ctx.MasterActor()};
+  return Calls().Receive(*this, who, call, why) == CallRefusal::None;
 }
 
 void TeamBattleManager::OnDestroy() { Reset(); }

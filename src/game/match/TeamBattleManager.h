@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
 #include "engine/math/Vector.h"
+#include "game/net/RemoteCalls.h"
 #include "game/types/RoomTypes.h"
 #include "realtime/Protocol.h"
 #include "realtime/Value.h"
@@ -110,6 +111,8 @@ class TeamBattleManager : public eng::Component {
   void FindMapRoot();
   void LogRoomCustomProperties();
 
+  // The calls of the team manager's scene view.
+  static const CallTable<TeamBattleManager>& Calls();
   // Applies a received call when its sender may send it and its arguments are sound; false, with
   // the reason, when it is refused.
   bool ReceiveCall(const rt::RpcCall& call, std::string* why = nullptr);

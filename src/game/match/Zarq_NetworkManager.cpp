@@ -103,21 +103,18 @@ void Zarq_NetworkManager::Bind(rt::RoomClient& client) {
   Seam<CharacterContext>().room = &client;
   Seam<GroundItemContext>().room = &client;
   network_ = std::make_unique<MatchNetwork>(client, Seam<CharacterContext>(), Seam<GroundItemContext>());
-  network_->Attach();
-  // The bot-name registry's calls, looked up when they arrive.
-  network_->RegisterSceneView(MatchNetwork::kAIManagerView, [](const rt::RpcCall& call, std::string* why) {
-    GamePlay* root = battle();
-    if (!root || !root->aiManager) {
-      if (why) *why = "no bot-name registry";
-      return false;
-    }
-    return root->aiManager->ReceiveCall(call, why);
-  });
+  // The bot-name registry's calls, to the registry of the battle when they arrive.
+  network_->RegisterSceneView(
+      MatchNetwork::kAIManagerView, AIManager::Calls(),
+      []() -> AIManager* {
+        GamePlay* root = battle();
+        return root ? root->aiManager.get() : nullptr;
+      },
+      "no bot-name registry");
 }
 
 void Zarq_NetworkManager::Unbind() {
   if (!client_) return;
-  if (network_) network_->Detach();
   network_.reset();
   client_->removeListener(this);
   if (Seam<CharacterContext>().room == client_) Seam<CharacterContext>().room = nullptr;

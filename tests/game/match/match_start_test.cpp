@@ -91,7 +91,7 @@ TEST_F(MatchStart, BotNamesTravelThroughTheRoomAndOnlyTheMasterMaySendThem) {
   // A call to a scene view nothing registered is refused and counted.
   MatchNetwork& net = root->zarq_NetworkManager->Network();
   const uint64_t before = net.RefusedSceneCalls();
-  net.onRpc(nullptr, rt::RpcCall{42, "Anything", {}, 1});
+  net.Registry().onRpc(nullptr, rt::RpcCall{42, "Anything", {}, 1});
   EXPECT_EQ(net.RefusedSceneCalls(), before + 1);
 }
 

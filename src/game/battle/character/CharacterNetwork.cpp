@@ -50,25 +50,14 @@ bool CharacterNetwork::IsCharacterTemplate(const std::string& templateName) {
   return templateName == kPlayerTemplate || templateName == kBotTemplate;
 }
 
-CharacterNetwork::CharacterNetwork(CharacterContext& context) : context_(context) {
+CharacterNetwork::CharacterNetwork(CharacterContext& context) : NetComponent("characters"), context_(context) {
   RegisterCharacterTemplates();
 }
 
 CharacterNetwork::~CharacterNetwork() { Detach(); }
 
-void CharacterNetwork::Attach() {
-  if (attached_ || !context_.room) return;
-  context_.room->setObjectHandler(this);
-  context_.room->addListener(this);
-  attached_ = true;
-}
-
-void CharacterNetwork::Detach() {
-  if (!attached_) return;
-  context_.room->setObjectHandler(nullptr);
-  context_.room->removeListener(this);
-  attached_ = false;
-}
+void CharacterNetwork::OnAttached(NetRegistry& registry) { registry.Room().addListener(this); }
+void CharacterNetwork::OnDetaching(NetRegistry& registry) { registry.Room().removeListener(this); }
 
 void CharacterNetwork::onNetInstantiate(rt::NetObject& object) {
   if (!IsCharacterTemplate(object.templateName())) return;
@@ -109,21 +98,17 @@ void CharacterNetwork::onNetDestroy(rt::NetObject& object) {
   eng::GameObject::Destroy(obj);
 }
 
-void CharacterNetwork::Refuse(const rt::RpcCall& call, const std::string& why) {
-  ++refused_;
-  context_.Warn("refused the call " + call.method + " for view " + std::to_string(call.viewId) +
-                " from actor " + std::to_string(call.sender) + ": " + why);
+CallRefusal CharacterNetwork::ReceiveObjectCall(rt::NetObject& object, const CallSenders& who,
+                                                const rt::RpcCall& call, std::string* why) {
+  GameCharacter* gc = characterOf(object);
+  if (!gc) {
+    if (why) *why = "no character with this view";
+    return CallRefusal::NoView;
+  }
+  return GameCharacter::Calls().Receive(*gc, who, call, why);
 }
 
-void CharacterNetwork::onRpc(rt::NetObject* object, const rt::RpcCall& call) {
-  GameCharacter* gc = object ? characterOf(*object) : nullptr;
-  if (!gc) {
-    if (!object || IsCharacterTemplate(object->templateName())) Refuse(call, "no character with this view");
-    return;
-  }
-  std::string why;
-  if (!gc->ReceiveCall(call, &why)) Refuse(call, why);
-}
+const CallTableBase* CharacterNetwork::ObjectCalls() const { return &GameCharacter::Calls(); }
 
 void CharacterNetwork::onPlayerEntered(const rt::Player& player) {
   for (GameCharacter* gc : Characters()) gc->OnPlayerEnteredRoom(player);

@@ -4,13 +4,14 @@
 // the sender may send them), a joined player gets the re-send of every character this client owns,
 // and a removed character takes its object with it.
 //
-// CharacterNetwork is the room client's object handler while only characters are networked; the
-// match code that networks other objects too hands the character templates' events to it.
+// CharacterNetwork is one part of the room's network registry: it builds the copies of the
+// character templates and takes the calls for them through the characters' call table.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/net/NetRegistry.h"
 #include "realtime/RoomClient.h"
 
 class CharacterContext;
@@ -33,37 +34,33 @@ class CharacterNetView : public eng::Component {
   bool SendTo(int actor, const std::string& method, rt::ValueArray args) const;
 };
 
-class CharacterNetwork : public rt::ObjectHandler, public rt::RoomListener {
+class CharacterNetwork : public NetComponent, public rt::RoomListener {
  public:
   static constexpr const char* kPlayerTemplate = "GameCharacter";
   static constexpr const char* kBotTemplate = "GameCharacter_AI";
   static bool IsCharacterTemplate(const std::string& templateName);
 
-  // Works through context.room, which must be set.
+  // Works through context.room, which must be set to the registry's room.
   explicit CharacterNetwork(CharacterContext& context);
   ~CharacterNetwork() override;
-  CharacterNetwork(const CharacterNetwork&) = delete;
-  CharacterNetwork& operator=(const CharacterNetwork&) = delete;
 
-  // Becomes the room client's object handler and one of its listeners; Detach undoes it.
-  void Attach();
-  void Detach();
-
+  bool Builds(const std::string& templateName) const override { return IsCharacterTemplate(templateName); }
   void onNetInstantiate(rt::NetObject& object) override;
   void onNetDestroy(rt::NetObject& object) override;
-  void onRpc(rt::NetObject* object, const rt::RpcCall& call) override;
+  CallRefusal ReceiveObjectCall(rt::NetObject& object, const CallSenders& who, const rt::RpcCall& call,
+                                std::string* why) override;
+  const CallTableBase* ObjectCalls() const override;
   void onPlayerEntered(const rt::Player& player) override;
 
   GameCharacter* Character(int viewId) const;
   // The characters of the room on this client, by view id.
   std::vector<GameCharacter*> Characters() const;
-  // Calls refused so far (wrong sender, unknown method, bad arguments, no such character).
-  uint64_t RefusedCalls() const { return refused_; }
+
+ protected:
+  // Also listens to the room, for the players who join.
+  void OnAttached(NetRegistry& registry) override;
+  void OnDetaching(NetRegistry& registry) override;
 
  private:
-  void Refuse(const rt::RpcCall& call, const std::string& why);
-
   CharacterContext& context_;
-  bool attached_ = false;
-  uint64_t refused_ = 0;
 };

@@ -11,6 +11,8 @@
 #include "game/battle/character/CharacterData.h"
 #include "game/battle/character/CharacterDisplay.h"
 #include "game/battle/character/CharacterNetwork.h"
+#include "game/battle/character/GameCharacterCombo.h"
+#include "game/battle/character/GameCharacterTeamBattle.h"
 #include "realtime/RoomClient.h"
 
 namespace {
@@ -288,100 +290,49 @@ void GameCharacter::LateUpdate() {
   if (AuraParts) RotateAuraParts();
 }
 
-// ---- received calls
-// -----------------------------------------------------------------------------------------
+// ---- received calls -----------------------------------------------------------------------------------------
 
-int GameCharacter::ArgInt(const rt::ValueArray& args, size_t i) {
-  if (i >= args.size()) throw rt::TypeError("argument " + std::to_string(i) + " is missing");
-  return args[i].asInt();
+void GameCharacter::AddStateCalls(CallTable<GameCharacter>& t) {
+  using A = CallArg;
+  constexpr CallSender owner = CallSender::Owner;
+  t.Add(kSetNickName, owner, {A::String}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetNickName(c.args[0].asString()); });
+  t.Add(kSetClanName, owner, {A::String}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetClanName(c.args[0].asString()); });
+  t.Add(kSetMsg, owner, {A::String}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetMsg(c.args[0].asString()); });
+  t.Add(kSetLevel, owner, {A::Int}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetLevel(c.args[0].asInt()); });
+  t.Add(kSetEnergy, owner, {A::Int}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetEnergy(c.args[0].asInt()); });
+  t.Add(kSetCurrentStarPoint, owner, {A::Int},
+        [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetCurrentStarPoint(c.args[0].asInt()); });
+  t.Add(kSetTeamStarPoint, owner, {A::Int},
+        [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetTeamStarPoint(c.args[0].asInt()); });
+  t.Add(kSetTeam, owner, {A::Int}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetTeam(c.args[0].asInt()); });
+  t.Add(kSetCanDashAttack, owner, {A::Bool},
+        [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetCanDashAttack(c.args[0].asBool()); });
+  t.Add(kSetNoWifi, owner, {A::Bool}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetNoWifi(c.args[0].asBool()); });
 }
 
-bool GameCharacter::ArgBool(const rt::ValueArray& args, size_t i) {
-  if (i >= args.size()) throw rt::TypeError("argument " + std::to_string(i) + " is missing");
-  return args[i].asBool();
+CallTable<GameCharacter> BuildCharacterCalls() {
+  CallTable<GameCharacter> t("character");
+  GameCharacter::AddStateCalls(t);
+  GameCharacter::AddCombatCalls(t);
+  GameCharacterComboController::AddCalls(t);
+  GameCharacterTeamBattle::AddCalls(t);
+  return t;
 }
 
-const std::string& GameCharacter::ArgString(const rt::ValueArray& args, size_t i) {
-  if (i >= args.size()) throw rt::TypeError("argument " + std::to_string(i) + " is missing");
-  return args[i].asString();
+const CallTable<GameCharacter>& GameCharacter::Calls() {
+  static const CallTable<GameCharacter> table = BuildCharacterCalls();
+  return table;
 }
 
-float GameCharacter::ArgFloat(const rt::ValueArray& args, size_t i) {
-  if (i >= args.size()) throw rt::TypeError("argument " + std::to_string(i) + " is missing");
-  return args[i].asFloat();
+CallSenders GameCharacter::Senders() const {
+  CallSenders who;
+  if (!photonView || !photonView->client) return who;
+  who.room = photonView->client;
+  who.master = photonView->client->masterActor();
+  who.controller = photonView->ControllerActor();
+  return who;
 }
-
-eng::Vector3 GameCharacter::ArgVector3(const rt::ValueArray& args, size_t i) {
-  if (i >= args.size()) throw rt::TypeError("argument " + std::to_string(i) + " is missing");
-  return args[i].asVector3();
-}
-
-std::map<std::string, GameCharacter::CallEntry>& GameCharacter::Calls() {
-  static std::map<std::string, CallEntry> calls = [] {
-    std::map<std::string, CallEntry> m;
-    auto owner = [&](const char* name, CallHandler h) { m[name] = {CallFrom::Owner, std::move(h)}; };
-    owner(kSetNickName,
-          [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetNickName(ArgString(a, 0)); });
-    owner(kSetClanName,
-          [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetClanName(ArgString(a, 0)); });
-    owner(kSetMsg, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetMsg(ArgString(a, 0)); });
-    owner(kSetLevel, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetLevel(ArgInt(a, 0)); });
-    owner(kSetEnergy, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetEnergy(ArgInt(a, 0)); });
-    owner(kSetCurrentStarPoint,
-          [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetCurrentStarPoint(ArgInt(a, 0)); });
-    owner(kSetTeamStarPoint,
-          [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetTeamStarPoint(ArgInt(a, 0)); });
-    owner(kSetTeam, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetTeam(ArgInt(a, 0)); });
-    owner(kSetCanDashAttack,
-          [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetCanDashAttack(ArgBool(a, 0)); });
-    owner(kSetNoWifi, [](GameCharacter& g, const rt::ValueArray& a) { g.PunRPC_SetNoWifi(ArgBool(a, 0)); });
-    AddCombatCalls(m);
-    return m;
-  }();
-  return calls;
-}
-
-void GameCharacter::RegisterCall(const std::string& method, CallFrom from, CallHandler handler) {
-  Calls()[method] = {from, std::move(handler), nullptr};
-}
-
-void GameCharacter::RegisterCheckedCall(const std::string& method, CheckedCallHandler handler) {
-  Calls()[method] = {CallFrom::Anyone, nullptr, std::move(handler)};
-}
-
-bool GameCharacter::HasCall(const std::string& method) { return Calls().count(method) != 0; }
 
 bool GameCharacter::ReceiveCall(const rt::RpcCall& call, std::string* why) {
-  auto refuse = [&](const std::string& reason) {
-    if (why) *why = reason;
-    return false;
-  };
-  auto it = Calls().find(call.method);
-  if (it == Calls().end()) return refuse("no such call on a character");
-  const CallEntry& entry = it->second;
-  if (entry.from != CallFrom::Anyone) {
-    int allowed = 0;
-    if (photonView) {
-      if (entry.from == CallFrom::Owner)
-        allowed = photonView->ControllerActor();
-      else if (photonView->client)
-        allowed = photonView->client->masterActor();
-    }
-    if (allowed == 0 || call.sender != allowed)
-      return refuse("sent by actor " + std::to_string(call.sender) + ", but only actor " +
-                    std::to_string(allowed) +
-                    (entry.from == CallFrom::Owner ? " (the character's owner)" : " (the master client)") +
-                    " may send it");
-  }
-  try {
-    if (entry.checked) {
-      std::string reason;
-      if (!entry.checked(*this, call, &reason)) return refuse(reason);
-    } else {
-      entry.handler(*this, call.args);
-    }
-  } catch (const rt::TypeError& e) {
-    return refuse(std::string("bad arguments: ") + e.what());
-  }
-  return true;
+  return Calls().Receive(*this, Senders(), call, why) == CallRefusal::None;
 }

@@ -16,6 +16,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/math/Vector.h"
 #include "engine/values/Masked.h"
+#include "game/net/RemoteCalls.h"
 #include "game/types/RoomTypes.h"
 #include "realtime/Value.h"
 
@@ -323,37 +324,21 @@ class GameCharacter : public eng::Component {
   eng::Subscription RemoveTimer;
 
   // ---- received calls ----
-  // Who may send a call: the character's owner (the master client for a bot), the master client,
-  // or any player.
-  enum class CallFrom { Owner, Master, Anyone };
-  using CallHandler = std::function<void(GameCharacter&, const rt::ValueArray& args)>;
-  // Adds a call that copies of a character accept (the state calls of this file are built in).
-  static void RegisterCall(const std::string& method, CallFrom from, CallHandler handler);
-  // Adds a call whose handler decides itself, from the whole call with its sender, whether it is
-  // accepted: it returns false with the reason to refuse it.
-  using CheckedCallHandler = std::function<bool(GameCharacter&, const rt::RpcCall& call, std::string* why)>;
-  static void RegisterCheckedCall(const std::string& method, CheckedCallHandler handler);
-  static bool HasCall(const std::string& method);
+  // The calls that copies of a character accept, with who may send each: the character's owner (the
+  // master client for a bot), the master client, or the players the call names. Built once, in
+  // CharacterCalls.cpp, from the parts of the character that take calls.
+  static const CallTable<GameCharacter>& Calls();
   // Applies a received call when the service-reported sender may send it and its arguments have
-  // the expected types. False, with the reason, when it is refused; nothing changes then.
+  // exactly the expected types. False, with the reason, when it is refused; nothing changes then.
   bool ReceiveCall(const rt::RpcCall& call, std::string* why = nullptr);
-
-  // Argument readers for call handlers: the exact type at index i, or rt::TypeError.
-  static int ArgInt(const rt::ValueArray& args, size_t i);
-  static bool ArgBool(const rt::ValueArray& args, size_t i);
-  static const std::string& ArgString(const rt::ValueArray& args, size_t i);
-  static float ArgFloat(const rt::ValueArray& args, size_t i);
-  static eng::Vector3 ArgVector3(const rt::ValueArray& args, size_t i);
+  // The senders that count for this copy: its controller and the master client of its room.
+  CallSenders Senders() const;
 
  private:
-  struct CallEntry {
-    CallFrom from;
-    CallHandler handler;
-    CheckedCallHandler checked;
-  };
-  static std::map<std::string, CallEntry>& Calls();
   // The calls of contact, death and movement, added to the table when it is built.
-  static void AddCombatCalls(std::map<std::string, CallEntry>& calls);
+  static void AddCombatCalls(CallTable<GameCharacter>& calls);
+  static void AddStateCalls(CallTable<GameCharacter>& calls);
+  friend CallTable<GameCharacter> BuildCharacterCalls();
 
   // The start of every creation: no state or slot yet, the player type, the dash values from the
   // balance, and a status bar with the rank and no stars.

@@ -278,65 +278,60 @@ bool GameCharacter::TakeVictimReport(int sender, bool ladder) {
 
 // ---- the call table ------------------------------------------------------------------------------------------
 
-void GameCharacter::AddCombatCalls(std::map<std::string, CallEntry>& m) {
-  auto owner = [&](const char* name, CallHandler h) { m[name] = {CallFrom::Owner, std::move(h), nullptr}; };
-  auto checked = [&](const char* name, CheckedCallHandler h) { m[name] = {CallFrom::Anyone, nullptr, std::move(h)}; };
-
-  owner(GameCharacterMovements::kSetState, [](GameCharacter& g, const rt::ValueArray& a) {
-    const int state = ArgInt(a, 0);
-    if (g.gameCharacterMovements) g.gameCharacterMovements->PunRPC_SetState(state);
+void GameCharacter::AddCombatCalls(CallTable<GameCharacter>& t) {
+  using A = CallArg;
+  constexpr CallSender owner = CallSender::Owner;
+  t.Add(GameCharacterMovements::kSetState, owner, {A::Int}, [](GameCharacter& g, const rt::RpcCall& c) {
+    if (g.gameCharacterMovements) g.gameCharacterMovements->PunRPC_SetState(c.args[0].asInt());
   });
-  owner(kPlaySparkDashDamage, [](GameCharacter& g, const rt::ValueArray&) { g.PunRPC_Play_Spark_DashDamage(); });
-  owner(kPlayWind, [](GameCharacter& g, const rt::ValueArray&) { g.PunRPC_Play_Wind(); });
-  owner(kDropStarPoint, [](GameCharacter& g, const rt::ValueArray&) { g.PunRPC_DropStarPoint(); });
-  owner(kDropJewel, [](GameCharacter& g, const rt::ValueArray&) { g.PunRPC_DropJewel(); });
+  t.Add(kPlaySparkDashDamage, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_Play_Spark_DashDamage(); });
+  t.Add(kPlayWind, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_Play_Wind(); });
+  t.Add(kDropStarPoint, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_DropStarPoint(); });
+  t.Add(kDropJewel, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_DropJewel(); });
   // Sent by a character's owner to the master client, which alone counts.
-  owner(kAddDeadCount, [](GameCharacter& g, const rt::ValueArray&) { g.PunRPC_AddDeadCount(); });
+  t.Add(kAddDeadCount, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_AddDeadCount(); });
 
-  // A hit: from this character's own owner (its own side of a contact), or from the controller of
-  // the attacker it names.
-  checked(kBeHit, [](GameCharacter& g, const rt::RpcCall& call, std::string* why) {
-    const eng::Vector3 dir = ArgVector3(call.args, 0);
-    const float power = ArgFloat(call.args, 1);
-    const float time = ArgFloat(call.args, 2);
-    const std::string& enemyName = ArgString(call.args, 3);
-    const int d = ArgInt(call.args, 4);
-    const int self = g.photonView ? g.photonView->ControllerActor() : 0;
+  // A hit: from this character's own controller (its own side of a contact), or from the
+  // controller of the attacker it names.
+  auto attackerController = [](GameCharacter& g, const std::string& enemyName) {
     GameCharacter* attacker = g.Context().FindCharacter(enemyName);
-    const int attackerController =
-        attacker && attacker->photonView ? attacker->photonView->ControllerActor() : 0;
-    if (call.sender != self && (attackerController == 0 || call.sender != attackerController)) {
-      *why = "a hit named after " + enemyName + " from actor " + std::to_string(call.sender) +
-             ", who controls neither that character nor this one";
-      return false;
-    }
-    if (attacker && attacker != &g && call.sender == attackerController) g.NoteHit(*attacker);
-    g.PunRPC_BeHit(dir, power, time, enemyName, d);
-    return true;
-  });
+    return attacker && attacker->photonView ? attacker->photonView->ControllerActor() : 0;
+  };
+  t.AddNamed(
+      kBeHit, {A::Vector3, A::Float, A::Float, A::String, A::Int},
+      [attackerController](GameCharacter& g, const CallSenders& who, const rt::RpcCall& c) {
+        return std::vector<int>{who.controller, attackerController(g, c.args[3].asString())};
+      },
+      [](GameCharacter& g, const rt::RpcCall& c, std::string*) {
+        const std::string& enemyName = c.args[3].asString();
+        GameCharacter* attacker = g.Context().FindCharacter(enemyName);
+        if (attacker && attacker != &g && attacker->photonView && c.sender == attacker->photonView->ControllerActor())
+          g.NoteHit(*attacker);
+        g.PunRPC_BeHit(c.args[0].asVector3(), c.args[1].asFloat(), c.args[2].asFloat(), enemyName, c.args[4].asInt());
+        return true;
+      });
   // A kill report for this client's own character: only from the controller of a character it
   // exchanged hits with, once per victim.
-  checked(kSendLadderScore, [](GameCharacter& g, const rt::RpcCall& call, std::string* why) {
-    const int enemyLadderScore = ArgInt(call.args, 0);
+  t.AddChecked(kSendLadderScore, CallSender::AnyPlayer, {A::Int}, [](GameCharacter& g, const rt::RpcCall& c, std::string* why) {
     if (!g.IsMine()) {
       *why = "a ladder score for a character this client does not own";
       return false;
     }
-    if (!g.TakeVictimReport(call.sender, true)) {
-      *why = "a ladder score from actor " + std::to_string(call.sender) +
+    if (!g.TakeVictimReport(c.sender, true)) {
+      *why = "a ladder score from actor " + std::to_string(c.sender) +
              ", whose characters this one has not hit (or already reported)";
       return false;
     }
-    g.PunRPC_SendLadderScore(enemyLadderScore);
+    g.PunRPC_SendLadderScore(c.args[0].asInt());
     return true;
   });
-  checked(kSendKillCount, [](GameCharacter& g, const rt::RpcCall& call, std::string* why) {
+  t.AddChecked(kSendKillCount, CallSender::AnyPlayer, {}, [](GameCharacter& g, const rt::RpcCall& c, std::string* why) {
     if (!g.IsMine()) {
       *why = "a kill count for a character this client does not own";
       return false;
     }
-    if (!g.TakeVictimReport(call.sender, false)) {
-      *why = "a kill count from actor " + std::to_string(call.sender) +
+    if (!g.TakeVictimReport(c.sender, false)) {
+      *why = "a kill count from actor " + std::to_string(c.sender) +
              ", whose characters this one has not hit (or already reported)";
       return false;
     }

@@ -69,21 +69,17 @@ const GameCharacterComboController::Boost& GameCharacterComboController::BoostOf
 
 // ---- calls --------------------------------------------------------------------------------------------------
 
-GameCharacterComboController::GameCharacterComboController() { RegisterCalls(); }
-
-void GameCharacterComboController::RegisterCalls() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+void GameCharacterComboController::AddCalls(CallTable<GameCharacter>& t) {
   using Handler = void (GameCharacterComboController::*)();
-  auto add = [](const char* method, Handler handler) {
-    GameCharacter::RegisterCall(method, GameCharacter::CallFrom::Owner,
-                                [handler](GameCharacter& gc, const rt::ValueArray& args) {
-                                  if (!args.empty()) throw rt::TypeError("the combo call takes no arguments");
-                                  if (!gc.gameCharacterComboController)
-                                    throw rt::TypeError("this character has no combo counter");
-                                  (gc.gameCharacterComboController.get()->*handler)();
-                                });
+  auto add = [&t](const char* method, Handler handler) {
+    t.AddChecked(method, CallSender::Owner, {}, [handler](GameCharacter& gc, const rt::RpcCall&, std::string* why) {
+      if (!gc.gameCharacterComboController) {
+        *why = "this character has no combo counter";
+        return false;
+      }
+      (gc.gameCharacterComboController.get()->*handler)();
+      return true;
+    });
   };
   add(kPlayComboRed, &GameCharacterComboController::PunRPC_PlayCombo_Red);
   add(kPlayComboBlue, &GameCharacterComboController::PunRPC_PlayCombo_Blue);

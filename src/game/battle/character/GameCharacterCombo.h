@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
+#include "game/net/RemoteCalls.h"
 #include "game/seams/SeamRegistry.h"
 
 namespace eng {
@@ -53,9 +54,8 @@ class GameCharacterComboController : public eng::Component {
   ComboType CurrentComboType = ComboType::None;
   eng::Subscription ComboTimer;
 
-  // Makes the three combo calls known to the characters (once per process).
-  GameCharacterComboController();
-  static void RegisterCalls();
+  // The three combo calls, part of the characters' call table.
+  static void AddCalls(CallTable<GameCharacter>& calls);
 
   // Count 0, no colour, the balance rows read again; the own player's strip cleared.
   void Init();

@@ -47,24 +47,13 @@ GameCharacterTeamBattle& GameCharacterTeamBattle::Of(GameCharacter& gc, TeamBatt
   return *part;
 }
 
-void GameCharacterTeamBattle::RegisterCalls() {
-  static const bool registered = [] {
-    using CF = GameCharacter::CallFrom;
-    GameCharacter::RegisterCall(kAddCrownPoint, CF::Master, [](GameCharacter& gc, const rt::ValueArray& a) {
-      if (!a.empty()) throw rt::TypeError("expects no arguments");
-      TeamBattleCharacter::PunRPC_AddCrownPoint(gc);
-    });
-    GameCharacter::RegisterCall(kPlayerDead, CF::Owner, [](GameCharacter& gc, const rt::ValueArray& a) {
-      if (!a.empty()) throw rt::TypeError("expects no arguments");
-      TeamBattleCharacter::PunRPC_TeamBattle_PlayerDead(gc);
-    });
-    GameCharacter::RegisterCall(kPlayerRespawn, CF::Owner, [](GameCharacter& gc, const rt::ValueArray& a) {
-      if (!a.empty()) throw rt::TypeError("expects no arguments");
-      TeamBattleCharacter::PunRPC_TeamBattle_PlayerRespawn(gc);
-    });
-    return true;
-  }();
-  (void)registered;
+void GameCharacterTeamBattle::AddCalls(CallTable<GameCharacter>& t) {
+  t.Add(kAddCrownPoint, CallSender::Master, {},
+        [](GameCharacter& gc, const rt::RpcCall&) { TeamBattleCharacter::PunRPC_AddCrownPoint(gc); });
+  t.Add(kPlayerDead, CallSender::Owner, {},
+        [](GameCharacter& gc, const rt::RpcCall&) { TeamBattleCharacter::PunRPC_TeamBattle_PlayerDead(gc); });
+  t.Add(kPlayerRespawn, CallSender::Owner, {},
+        [](GameCharacter& gc, const rt::RpcCall&) { TeamBattleCharacter::PunRPC_TeamBattle_PlayerRespawn(gc); });
 }
 
 void GameCharacterTeamBattle::OnDestroy() {

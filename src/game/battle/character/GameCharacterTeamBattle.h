@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
+#include "game/net/RemoteCalls.h"
 
 class GameCharacter;
 class TeamBattleContext;
@@ -35,8 +36,8 @@ class GameCharacterTeamBattle : public eng::Component {
 
   // The part on the character's object (made when missing, with `ctx` when given).
   static GameCharacterTeamBattle& Of(GameCharacter& gc, TeamBattleContext* ctx = nullptr);
-  // Adds the team battle's calls to those a character accepts (once per process).
-  static void RegisterCalls();
+  // The team battle's calls, part of the characters' call table.
+  static void AddCalls(CallTable<GameCharacter>& calls);
 
   void OnDestroy() override;
 };

@@ -95,28 +95,9 @@ bool GroundItemNetwork::IsGroundItemTemplate(const std::string& templateName) {
          startsWith(templateName, kOrbPrefix) || startsWith(templateName, kDestroyObjectPrefix);
 }
 
-GroundItemNetwork::GroundItemNetwork(GroundItemContext& context, rt::ObjectHandler* next)
-    : context_(context), next_(next) {}
-
-GroundItemNetwork::~GroundItemNetwork() { Detach(); }
-
-void GroundItemNetwork::Attach() {
-  if (attachedTo_) return;
-  attachedTo_ = context_.Room();
-  if (attachedTo_) attachedTo_->setObjectHandler(this);
-}
-
-void GroundItemNetwork::Detach() {
-  if (!attachedTo_) return;
-  attachedTo_->setObjectHandler(next_);
-  attachedTo_ = nullptr;
-}
+GroundItemNetwork::GroundItemNetwork(GroundItemContext& context) : NetComponent("ground items"), context_(context) {}
 
 void GroundItemNetwork::onNetInstantiate(rt::NetObject& object) {
-  if (!IsGroundItemTemplate(object.templateName())) {
-    if (next_) next_->onNetInstantiate(object);
-    return;
-  }
   // Template names come from the room; only registered paths are built.
   eng::GameObject* obj = eng::Resources::IsSafePath(object.templateName())
                              ? eng::Resources::Instantiate(object.templateName())
@@ -144,37 +125,22 @@ void GroundItemNetwork::onNetInstantiate(rt::NetObject& object) {
 }
 
 void GroundItemNetwork::onNetDestroy(rt::NetObject& object) {
-  if (!IsGroundItemTemplate(object.templateName())) {
-    if (next_) next_->onNetDestroy(object);
-    return;
-  }
   NetGroundItem* item = itemOf(object);
   object.userData.reset();
   if (item) eng::GameObject::Destroy(item->gameObject());
 }
 
-void GroundItemNetwork::Refuse(const rt::RpcCall& call, const std::string& why) {
-  ++refused_;
-  context_.Warn("refused the call " + call.method + " for view " + std::to_string(call.viewId) + " from actor " +
-                std::to_string(call.sender) + ": " + why);
+CallRefusal GroundItemNetwork::ReceiveObjectCall(rt::NetObject& object, const CallSenders& who,
+                                                 const rt::RpcCall& call, std::string* why) {
+  NetGroundItem* item = itemOf(object);
+  if (!item) {
+    if (why) *why = "no ground item with this view";
+    return CallRefusal::NoView;
+  }
+  return NetGroundItem::Calls().Receive(*item, who, call, why);
 }
 
-void GroundItemNetwork::onRpc(rt::NetObject* object, const rt::RpcCall& call) {
-  if (!object || !IsGroundItemTemplate(object->templateName())) {
-    if (next_) next_->onRpc(object, call);
-    return;
-  }
-  NetGroundItem* item = itemOf(*object);
-  if (!item) return Refuse(call, "no ground item with this view");
-  if (call.method == NetGroundItem::kDestroyItem) {
-    // Any player may ask; only the master client's copy acts on it.
-    if (!call.args.empty()) return Refuse(call, "the removal request takes no arguments");
-    item->PunRPC_DestroyItem();
-    return;
-  }
-  std::string why;
-  if (!item->ReceiveCall(call, &why)) Refuse(call, why);
-}
+const CallTableBase* GroundItemNetwork::ObjectCalls() const { return &NetGroundItem::Calls(); }
 
 NetGroundItem* GroundItemNetwork::Item(int viewId) const {
   rt::RoomClient* room = context_.Room();

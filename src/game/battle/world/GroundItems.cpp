@@ -73,9 +73,14 @@ void NetGroundItem::RemoveFromNetwork() {
   if (client && client->isMasterClient() && object()) client->destroy(viewId);
 }
 
-bool NetGroundItem::ReceiveCall(const rt::RpcCall&, std::string* why) {
-  if (why) *why = "no such call for a ground item";
-  return false;
+const CallTable<NetGroundItem>& NetGroundItem::Calls() {
+  static const CallTable<NetGroundItem> table = [] {
+    CallTable<NetGroundItem> t("ground item");
+    // Any player may ask; only the master client's copy acts on it.
+    t.Add(kDestroyItem, CallSender::AnyPlayer, {}, [](NetGroundItem& item, const rt::RpcCall&) { item.PunRPC_DestroyItem(); });
+    return t;
+  }();
+  return table;
 }
 
 bool NetGroundItem::DataPosition(eng::Vector3& out) {

@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/Map_X.h"
+#include "game/net/RemoteCalls.h"
 #include "realtime/Value.h"
 
 namespace eng {
@@ -75,8 +76,8 @@ class NetGroundItem : public eng::Component {
   virtual void PunRPC_DestroyItem();
   // The master client's own removal (dead zone, guard collider), once; nothing elsewhere.
   void DestroyObject();
-  // A call other than the removal request; false (with the reason) when it is refused.
-  virtual bool ReceiveCall(const rt::RpcCall& call, std::string* why);
+  // The calls a ground item takes: the removal request, from any player in the room.
+  static const CallTable<NetGroundItem>& Calls();
 
  protected:
   // Item [0] of the creation data as a position; false, with a warning, when it is not one.

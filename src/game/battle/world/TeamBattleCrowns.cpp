@@ -268,41 +268,34 @@ void CrownUI::ShowResult_TeamBattle_Panel() {
       eng::TimeKind::Scaled, this);
 }
 
+const CallTable<CrownUI>& CrownUI::Calls() {
+  static const CallTable<CrownUI> table = [] {
+    using A = CallArg;
+    constexpr CallSender master = CallSender::Master;
+    CallTable<CrownUI> t("crown display");
+    t.Add(kAddRed, master, {A::Int}, [](CrownUI& u, const rt::RpcCall& c) { u.PunRPC_AddRed(c.args[0].asInt()); });
+    t.Add(kAddBlue, master, {A::Int}, [](CrownUI& u, const rt::RpcCall& c) { u.PunRPC_AddBlue(c.args[0].asInt()); });
+    t.AddChecked(kSubCrwon, master, {A::Int, A::Int}, [](CrownUI& u, const rt::RpcCall& c, std::string* why) {
+      if (c.args[1].asInt() < 0) {
+        *why = "a negative count";
+        return false;
+      }
+      u.PunRPC_SubCrwon(c.args[0].asInt(), c.args[1].asInt());
+      return true;
+    });
+    t.Add(kWinRed, master, {}, [](CrownUI& u, const rt::RpcCall&) { u.PunRPC_WinRed(); });
+    t.Add(kWinBlue, master, {}, [](CrownUI& u, const rt::RpcCall&) { u.PunRPC_WinBlue(); });
+    t.Add(kDraw, master, {}, [](CrownUI& u, const rt::RpcCall&) { u.PunRPC_Draw(); });
+    t.Add(kOverTime, master, {}, [](CrownUI& u, const rt::RpcCall&) { u.PunRPC_OverTime(); });
+    return t;
+  }();
+  return table;
+}
+
 bool CrownUI::ReceiveCall(const rt::RpcCall& call, std::string* why) {
-  auto refuse = [&](const std::string& reason) {
-    if (why) *why = reason;
-    return false;
-  };
-  const int master = Context().MasterActor();
-  if (master == 0 || call.sender != master)
-    return refuse("sent by actor " + std::to_string(call.sender) + ", but only the master client (actor " +
-                  std::to_string(master) + ") may send it");
-  const rt::ValueArray& a = call.args;
-  auto isInt = [&](size_t i) { return a.size() > i && a[i].type() == rt::ValueType::Int; };
-  const std::string& m = call.method;
-  if (m == kAddRed || m == kAddBlue) {
-    if (a.size() != 1 || !isInt(0)) return refuse("expects one int count");
-    if (m == kAddRed)
-      PunRPC_AddRed(a[0].asInt());
-    else
-      PunRPC_AddBlue(a[0].asInt());
-    return true;
-  }
-  if (m == kSubCrwon) {
-    if (a.size() != 2 || !isInt(0) || !isInt(1)) return refuse("expects an int team and an int count");
-    if (a[1].asInt() < 0) return refuse("a negative count");
-    PunRPC_SubCrwon(a[0].asInt(), a[1].asInt());
-    return true;
-  }
-  if (m == kWinRed || m == kWinBlue || m == kDraw || m == kOverTime) {
-    if (!a.empty()) return refuse("expects no arguments");
-    if (m == kWinRed) PunRPC_WinRed();
-    if (m == kWinBlue) PunRPC_WinBlue();
-    if (m == kDraw) PunRPC_Draw();
-    if (m == kOverTime) PunRPC_OverTime();
-    return true;
-  }
-  return refuse("no such call on the crown display");
+  TeamBattleContext& ctx = Context();
+  const CallSenders who{ctx.Room(), ctx.MasterActor(), ctx.MasterActor()};
+  return Calls().Receive(*this, who, call, why) == CallRefusal::None;
 }
 
 void CrownUI::OnDestroy() { ResultPanelTimer.Dispose(); }

@@ -19,6 +19,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/tween/Tween.h"
 #include "engine/values/Masked.h"
+#include "game/net/RemoteCalls.h"
 #include "game/types/RoomTypes.h"
 #include "realtime/Protocol.h"
 #include "realtime/Value.h"
@@ -137,6 +138,8 @@ class CrownUI : public eng::Component {
   void PunRPC_WinBlue();
   void PunRPC_Draw();
   void PunRPC_OverTime();
+  // The calls of the crown display's scene view, all from the master client.
+  static const CallTable<CrownUI>& Calls();
   // Applies a received call when the master client sent it and its arguments are sound; false,
   // with the reason, when it is refused.
   bool ReceiveCall(const rt::RpcCall& call, std::string* why = nullptr);

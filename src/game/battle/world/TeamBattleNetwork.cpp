@@ -35,34 +35,52 @@ void RegisterTeamBattleTemplates() {
   });
 }
 
-TeamBattleNetwork::TeamBattleNetwork(TeamBattleContext& context, rt::ObjectHandler* next)
-    : context_(context), next_(next) {
+TeamBattleNetwork::TeamBattleNetwork(TeamBattleContext& context) : NetComponent("team battle"), context_(context) {
   RegisterTeamBattleTemplates();
-  GameCharacterTeamBattle::RegisterCalls();
 }
 
 TeamBattleNetwork::~TeamBattleNetwork() { Detach(); }
 
-void TeamBattleNetwork::Attach() {
-  if (attachedTo_) return;
-  attachedTo_ = context_.Room();
-  if (attachedTo_) attachedTo_->setObjectHandler(this);
+bool TeamBattleNetwork::Builds(const std::string& templateName) const { return templateName == Crown::kTemplate; }
+
+void TeamBattleNetwork::OnAttached(NetRegistry& registry) {
+  TeamBattleContext* ctx = &context_;
+  registry.AddSceneView(
+      TeamBattleViews::kTeamBattleManager, TeamBattleManager::Calls(),
+      [ctx](const CallSenders& who, const rt::RpcCall& call, std::string* why) {
+        TeamBattleManager* m = ctx->Manager();
+        if (!m) {
+          *why = "no team manager in this scene";
+          return CallRefusal::NoView;
+        }
+        return TeamBattleManager::Calls().Receive(*m, who, call, why);
+      },
+      this);
+  registry.AddSceneView(
+      TeamBattleViews::kCrownUI, CrownUI::Calls(),
+      [ctx](const CallSenders& who, const rt::RpcCall& call, std::string* why) {
+        CrownUI* crowns = ctx->Crowns();
+        if (!crowns) {
+          *why = "no crown display in this scene";
+          return CallRefusal::NoView;
+        }
+        return CrownUI::Calls().Receive(*crowns, who, call, why);
+      },
+      this);
 }
 
-void TeamBattleNetwork::Detach() {
-  if (!attachedTo_) return;
-  attachedTo_->setObjectHandler(next_);
-  attachedTo_ = nullptr;
+void TeamBattleNetwork::OnDetaching(NetRegistry& registry) {
+  registry.RemoveSceneView(TeamBattleViews::kTeamBattleManager);
+  registry.RemoveSceneView(TeamBattleViews::kCrownUI);
+}
+
+void TeamBattleNetwork::onOtherInstantiated(rt::NetObject& object) {
+  // Characters of a team battle carry their team battle part with this game's context.
+  if (const auto* ref = std::any_cast<eng::Ref<GameCharacter>>(&object.userData))
+    if (GameCharacter* gc = ref->get()) GameCharacterTeamBattle::Of(*gc, &context_);
 }
 
 void TeamBattleNetwork::onNetInstantiate(rt::NetObject& object) {
-  if (object.templateName() != Crown::kTemplate) {
-    if (next_) next_->onNetInstantiate(object);
-    // Characters of a team battle carry their team battle part with this game's context.
-    if (const auto* ref = std::any_cast<eng::Ref<GameCharacter>>(&object.userData))
-      if (GameCharacter* gc = ref->get()) GameCharacterTeamBattle::Of(*gc, &context_);
-    return;
-  }
   eng::GameObject* obj = eng::Resources::Instantiate(Crown::kTemplate);
   Crown* crown = obj ? obj->GetComponent<Crown>() : nullptr;
   if (!crown) {
@@ -82,41 +100,9 @@ void TeamBattleNetwork::onNetInstantiate(rt::NetObject& object) {
 }
 
 void TeamBattleNetwork::onNetDestroy(rt::NetObject& object) {
-  if (object.templateName() != Crown::kTemplate) {
-    if (next_) next_->onNetDestroy(object);
-    return;
-  }
   Crown* crown = crownOf(object);
   object.userData.reset();
   if (crown) eng::GameObject::Destroy(crown->gameObject());
-}
-
-void TeamBattleNetwork::Refuse(const rt::RpcCall& call, const std::string& why) {
-  ++refused_;
-  context_.Warn("refused the call " + call.method + " for view " + std::to_string(call.viewId) + " from actor " +
-                std::to_string(call.sender) + ": " + why);
-}
-
-void TeamBattleNetwork::onRpc(rt::NetObject* object, const rt::RpcCall& call) {
-  if (object) {
-    if (object->templateName() == Crown::kTemplate) return Refuse(call, "a crown takes no calls");
-    if (next_) next_->onRpc(object, call);
-    return;
-  }
-  std::string why;
-  if (call.viewId == TeamBattleViews::kTeamBattleManager) {
-    TeamBattleManager* m = context_.Manager();
-    if (!m) return Refuse(call, "no team manager in this scene");
-    if (!m->ReceiveCall(call, &why)) Refuse(call, why);
-    return;
-  }
-  if (call.viewId == TeamBattleViews::kCrownUI) {
-    CrownUI* crowns = context_.Crowns();
-    if (!crowns) return Refuse(call, "no crown display in this scene");
-    if (!crowns->ReceiveCall(call, &why)) Refuse(call, why);
-    return;
-  }
-  if (next_) next_->onRpc(object, call);
 }
 
 Crown* TeamBattleNetwork::CrownOf(int viewId) const {

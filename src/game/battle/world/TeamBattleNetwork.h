@@ -2,14 +2,12 @@
 // The team battle's side of the room service: every copy of a networked crown becomes an object
 // from the template "Crown" and runs its creation handler; calls to the scene views of the team
 // manager and the crown display reach them (when their sender may send them); every character
-// copy created through it gets its team battle part with this game's context. Objects of every
-// other template, and their calls, go on to the next handler.
-//
-// A 3 vs 3 game chains it in front of the match network (ground items, characters, the other scene
-// views), which then sees everything that is not the team battle's.
+// copy made in the room gets its team battle part with this game's context. One part of the room's
+// network registry; the scene views are there while it is.
 #include <cstdint>
 #include <string>
 
+#include "game/net/NetRegistry.h"
 #include "realtime/RoomClient.h"
 
 class TeamBattleContext;
@@ -18,30 +16,24 @@ class Crown;
 // Registers the template "Crown" once per process; registering again changes nothing.
 void RegisterTeamBattleTemplates();
 
-class TeamBattleNetwork : public rt::ObjectHandler {
+class TeamBattleNetwork : public NetComponent {
  public:
-  // Works through context.Room(); `next` receives everything that is not the team battle's.
-  TeamBattleNetwork(TeamBattleContext& context, rt::ObjectHandler* next);
+  // Works through context.Room(), the registry's room.
+  explicit TeamBattleNetwork(TeamBattleContext& context);
   ~TeamBattleNetwork() override;
-  TeamBattleNetwork(const TeamBattleNetwork&) = delete;
-  TeamBattleNetwork& operator=(const TeamBattleNetwork&) = delete;
 
-  // Becomes the room client's object handler; Detach hands the room to `next` again.
-  void Attach();
-  void Detach();
-
+  bool Builds(const std::string& templateName) const override;
   void onNetInstantiate(rt::NetObject& object) override;
+  void onOtherInstantiated(rt::NetObject& object) override;
   void onNetDestroy(rt::NetObject& object) override;
-  void onRpc(rt::NetObject* object, const rt::RpcCall& call) override;
 
   Crown* CrownOf(int viewId) const;
-  uint64_t RefusedCalls() const { return refused_; }
+
+ protected:
+  // The scene views of the team manager and the crown display.
+  void OnAttached(NetRegistry& registry) override;
+  void OnDetaching(NetRegistry& registry) override;
 
  private:
-  void Refuse(const rt::RpcCall& call, const std::string& why);
-
   TeamBattleContext& context_;
-  rt::ObjectHandler* next_;
-  rt::RoomClient* attachedTo_ = nullptr;
-  uint64_t refused_ = 0;
 };

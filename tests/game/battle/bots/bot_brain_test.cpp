@@ -205,8 +205,9 @@ TEST(BotInARoom, ADefencerHitByAPlayerTakesItAsItsEnemy) {
   TestContext ctx{"Game"};
   ctx.room = &session;
   ctx.profile = AnnProfile();
+  NetRegistry registry{session, {}};
   CharacterNetwork net{ctx};
-  net.Attach();
+  net.Attach(registry);
   ASSERT_TRUE(session.setOfflineMode(true));
   session.service();
   ASSERT_TRUE(session.joinRandomRoom());

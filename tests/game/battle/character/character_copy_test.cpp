@@ -25,6 +25,7 @@ class OfflineCharacters : public ::testing::Test {
  protected:
   eng::Engine engine;
   rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  NetRegistry registry{session, {}};
   TestContext ctx{"Game"};
   CharacterNetwork net{ctx};
   GameCharacterManager* manager = nullptr;
@@ -33,7 +34,7 @@ class OfflineCharacters : public ::testing::Test {
     RegisterCharacterTemplates();
     ctx.room = &session;
     ctx.profile = AnnProfile();
-    net.Attach();
+    net.Attach(registry);
     ASSERT_TRUE(session.setOfflineMode(true));
     session.service();
     ASSERT_TRUE(session.joinRandomRoom());

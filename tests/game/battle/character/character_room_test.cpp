@@ -27,6 +27,8 @@ namespace {
 // writes down every call that reaches it before handing it on.
 struct GameClient : rt::ObjectHandler {
   rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  // Refused calls are written down with the game's warnings.
+  NetRegistry registry{session, [this](const std::string& line) { ctx.Warn(line); }};
   TestContext ctx;
   CharacterNetwork net{ctx};
   GameCharacterManager* manager;
@@ -35,19 +37,17 @@ struct GameClient : rt::ObjectHandler {
   GameClient(const std::string& name, RoomTypes::RoomType type) : ctx(name) {
     ctx.room = &session;
     ctx.roomType = type;
+    net.Attach(registry);
     session.setObjectHandler(this);
-    session.addListener(&net);
     session.setSendRate(1000);
     manager = ctx.root->AddComponent<GameCharacterManager>();
     manager->context = &ctx;
   }
-  ~GameClient() override { session.removeListener(&net); }
-
-  void onNetInstantiate(rt::NetObject& o) override { net.onNetInstantiate(o); }
-  void onNetDestroy(rt::NetObject& o) override { net.onNetDestroy(o); }
+  void onNetInstantiate(rt::NetObject& o) override { registry.onNetInstantiate(o); }
+  void onNetDestroy(rt::NetObject& o) override { registry.onNetDestroy(o); }
   void onRpc(rt::NetObject* o, const rt::RpcCall& c) override {
     calls.push_back(c);
-    net.onRpc(o, c);
+    registry.onRpc(o, c);
   }
 
   bool connect(uint16_t port, const std::string& nick) {

@@ -78,6 +78,7 @@ class OfflineArena : public ::testing::Test {
  protected:
   eng::Engine engine;
   rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  NetRegistry registry{session, {}};
   CombatContext ctx{"Game"};
   CharacterNetwork net{ctx};
   GameCharacterManager* manager = nullptr;
@@ -88,7 +89,7 @@ class OfflineArena : public ::testing::Test {
     RegisterCharacterTemplates();
     ctx.room = &session;
     ctx.profile = AnnProfile();
-    net.Attach();
+    net.Attach(registry);
     ASSERT_TRUE(session.setOfflineMode(true));
     session.service();
     ASSERT_TRUE(session.joinRandomRoom());

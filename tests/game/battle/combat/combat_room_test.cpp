@@ -16,6 +16,8 @@ namespace {
 
 struct GameClient : rt::ObjectHandler {
   rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  // Refused calls are written down with the game's warnings.
+  NetRegistry registry{session, [this](const std::string& line) { ctx.Warn(line); }};
   CombatContext ctx;
   CharacterNetwork net{ctx};
   GameCharacterManager* manager;
@@ -23,21 +25,19 @@ struct GameClient : rt::ObjectHandler {
 
   explicit GameClient(const std::string& name) : ctx(name) {
     ctx.room = &session;
+    net.Attach(registry);
     session.setObjectHandler(this);
-    session.addListener(&net);
     session.setSendRate(1000);
     session.setSerializationRate(100);
     manager = ctx.root->AddComponent<GameCharacterManager>();
     manager->context = &ctx;
     ctx.button->ownCharacter = [this] { return manager->gameCharacter.get(); };
   }
-  ~GameClient() override { session.removeListener(&net); }
-
-  void onNetInstantiate(rt::NetObject& o) override { net.onNetInstantiate(o); }
-  void onNetDestroy(rt::NetObject& o) override { net.onNetDestroy(o); }
+  void onNetInstantiate(rt::NetObject& o) override { registry.onNetInstantiate(o); }
+  void onNetDestroy(rt::NetObject& o) override { registry.onNetDestroy(o); }
   void onRpc(rt::NetObject* o, const rt::RpcCall& c) override {
     calls.push_back(c);
-    net.onRpc(o, c);
+    registry.onRpc(o, c);
   }
   std::vector<std::string> callsFor(int viewId, const std::string& method) const {
     std::vector<std::string> out;

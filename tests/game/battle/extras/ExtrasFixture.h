@@ -127,12 +127,14 @@ class ExtrasTest : public ::testing::Test {
     ASSERT_TRUE(session.joinRandomRoom());
     session.service();
     ASSERT_TRUE(session.inRoom());
-    itemsNet.Attach();
+    charNet.Attach(registry);
+    itemsNet.Attach(registry);
     manager = chars.root->AddComponent<GameCharacterManager>();
     manager->context = &chars;
   }
   void TearDown() override {
     itemsNet.Detach();
+    charNet.Detach();
     eng::Time::setTimeScale(1);
     ResetSeams();
   }
@@ -167,9 +169,10 @@ class ExtrasTest : public ::testing::Test {
   BattleExtras extras;
   ExtrasRecorder rec;
   rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  NetRegistry registry{session, {}};
   ExtrasItemContext items;
   TestContext chars{"Game"};
   CharacterNetwork charNet{chars};
-  GroundItemNetwork itemsNet{items, &charNet};
+  GroundItemNetwork itemsNet{items};
   GameCharacterManager* manager = nullptr;
 };

@@ -41,10 +41,11 @@ struct ClientItems : ExtrasItemContext {
 
 struct GameClient {
   rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  NetRegistry registry{session, {}};
   TestContext chars;
   CharacterNetwork charNet{chars};
   ClientItems items{chars.root};
-  GroundItemNetwork itemsNet{items, &charNet};
+  GroundItemNetwork itemsNet{items};
   GameCharacterManager* manager;
 
   explicit GameClient(const std::string& name) : chars(name) {
@@ -53,15 +54,15 @@ struct GameClient {
     chars.profile = AnnProfile();
     chars.profile.nickName = name;
     chars.texts["Orb_1"] = R"(["0","2","30"])";
-    session.addListener(&charNet);
     session.setSendRate(1000);
-    itemsNet.Attach();
+    charNet.Attach(registry);
+    itemsNet.Attach(registry);
     manager = chars.root->AddComponent<GameCharacterManager>();
     manager->context = &chars;
   }
   ~GameClient() {
     itemsNet.Detach();
-    session.removeListener(&charNet);
+    charNet.Detach();
   }
   bool connect(uint16_t port) {
     rt::ConnectSettings s;

@@ -50,7 +50,7 @@ struct Game : TestItemsContext {
       points[Map_X::ItemType::Star].push_back({10.0f + 3 * i, 1, 20});
       points[Map_X::ItemType::Chest].push_back({10.0f + 3 * i, 1, 40});
     }
-    net.Attach();
+    net.Attach(registry);
   }
 
   // The type's points in turn, or the zero vector when an item of the kind stands on the point.
@@ -93,12 +93,13 @@ struct Game : TestItemsContext {
   }
 
   rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  NetRegistry registry{session, {}};
   eng::GameObject* buffer;
   GameScoreManager* score;
   GroundItemManager* items;
   std::map<Map_X::ItemType, std::vector<eng::Vector3>> points;
   std::map<Map_X::ItemType, size_t> next;
-  GroundItemNetwork net{*this, nullptr};
+  GroundItemNetwork net{*this};
 };
 
 class RoomGroundItems : public ::testing::Test {

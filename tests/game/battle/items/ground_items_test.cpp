@@ -34,7 +34,9 @@ namespace {
 
 // Stand-in bots of the test template "TestBot": a character with its networked identity under the
 // bot container; item [0] of the data is its energy.
-struct BotMaker : rt::ObjectHandler {
+struct BotMaker : NetComponent {
+  BotMaker() : NetComponent("test bots") {}
+  bool Builds(const std::string& templateName) const override { return templateName == "TestBot"; }
   rt::RoomClient* room = nullptr;
   eng::GameObject* container = nullptr;
   void onNetInstantiate(rt::NetObject& o) override {
@@ -53,13 +55,13 @@ struct BotMaker : rt::ObjectHandler {
     if (auto* ref = std::any_cast<eng::Ref<eng::GameObject>>(&o.userData); ref && *ref)
       eng::GameObject::Destroy(ref->get());
   }
-  void onRpc(rt::NetObject*, const rt::RpcCall&) override {}
 };
 
 class GroundItems : public ::testing::Test {
  protected:
   eng::Engine engine;
   rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  NetRegistry registry{session, {}};
   GamePlay* root = nullptr;
   std::unique_ptr<TestItemsContext> ctx;
   BotMaker bots;
@@ -79,8 +81,9 @@ class GroundItems : public ::testing::Test {
     items->context = ctx.get();
     bots.room = &session;
     bots.container = root->AIPlayerPos.get();
-    net = std::make_unique<GroundItemNetwork>(*ctx, &bots);
-    net->Attach();
+    net = std::make_unique<GroundItemNetwork>(*ctx);
+    net->Attach(registry);
+    bots.Attach(registry);
     ASSERT_TRUE(session.setOfflineMode(true));
     session.service();
     ASSERT_TRUE(session.joinRandomRoom());

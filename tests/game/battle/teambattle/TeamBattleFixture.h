@@ -109,6 +109,8 @@ class TeamBattleGame : public ::testing::Test {
   eng::Engine engine;
   std::shared_ptr<eng::FakeClock> clock = std::make_shared<eng::FakeClock>(eng::DateTime::FromCivil(2024, 6, 1, 12));
   rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  // Refused calls are written down with the game's warnings.
+  NetRegistry registry{session, [this](const std::string& line) { ctx->Warn(line); }};
   GamePlay* root = nullptr;
   std::unique_ptr<TestContext> chars;
   std::unique_ptr<CharacterNetwork> charNet;
@@ -137,8 +139,8 @@ class TeamBattleGame : public ::testing::Test {
     SetTeamValues(*ctx->balance);
     items.room = &session;
     items.joinRoomType = [] { return RoomTypes::RoomType::Team3v3; };
-    itemNet = std::make_unique<GroundItemNetwork>(items, charNet.get());
-    net = std::make_unique<TeamBattleNetwork>(*ctx, itemNet.get());
+    itemNet = std::make_unique<GroundItemNetwork>(items);
+    net = std::make_unique<TeamBattleNetwork>(*ctx);
     AddTeamBattle3vs3(*root, ctx.get());
     map = LoadTeamBattle3vs3Map(*root, ctx.get());
     manager = chars->root->AddComponent<GameCharacterManager>();
@@ -150,8 +152,9 @@ class TeamBattleGame : public ::testing::Test {
       root->gameScoreManager->AddStarPoint(ctx->Balance().Team_Reward);
     };
     ctx->stopController = [this](GameCharacter&) { ++controllerStops; };
-    charNet->Attach();
-    net->Attach();
+    charNet->Attach(registry);
+    itemNet->Attach(registry);
+    net->Attach(registry);
     ASSERT_TRUE(session.setOfflineMode(true));
     session.service();
     ASSERT_TRUE(session.joinRandomRoom());
@@ -161,6 +164,7 @@ class TeamBattleGame : public ::testing::Test {
 
   void TearDown() override {
     net->Detach();
+    itemNet->Detach();
     charNet->Detach();
     eng::SetClock(nullptr);
     ResetSeams();

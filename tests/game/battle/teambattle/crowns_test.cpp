@@ -148,7 +148,7 @@ TEST_F(TeamBattleCrowns, OnlyTheMasterMayChangeTheCountsOrEndTheRace) {
   EXPECT_FALSE(crowns().IsRaceOver);
 
   // Through the network handler: a refused call is counted and changes nothing.
-  net->onRpc(nullptr, crownCall(CrownUI::kWinBlue, {}, other));
+  registry.onRpc(nullptr, crownCall(CrownUI::kWinBlue, {}, other));
   EXPECT_EQ(net->RefusedCalls(), 1u);
   EXPECT_FALSE(crowns().IsRaceOver);
   EXPECT_TRUE(ctx->warned("only the master client"));

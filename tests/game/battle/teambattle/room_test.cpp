@@ -18,10 +18,11 @@ namespace {
 // One copy of the game: its room client, characters and team battle parts.
 struct GameCopy {
   rt::RoomSession session{rt::RoomSession::Options{{}, rt::silentLog(), 150}};
+  NetRegistry registry{session, {}};
   TestContext chars;
   CharacterNetwork charNet{chars};
   TestTeamContext ctx;
-  TeamBattleNetwork net{ctx, &charNet};
+  TeamBattleNetwork net{ctx};
   GameCharacterManager* manager;
 
   GameCopy(const std::string& name, int level) : chars(name), ctx(chars.root) {
@@ -43,8 +44,8 @@ struct GameCopy {
     manager->context = &chars;
     ctx.ownCharacter = [this] { return manager->gameCharacter.get(); };
     session.setSendRate(1000);
-    charNet.Attach();
-    net.Attach();
+    charNet.Attach(registry);
+    net.Attach(registry);
   }
   ~GameCopy() {
     net.Detach();
