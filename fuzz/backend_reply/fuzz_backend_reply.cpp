@@ -55,7 +55,7 @@ struct Rig {
     Protocol_UserDatas::Callback = ReadReply<RES_UserDatas>;
     Protocol_GetVideoReward::Callback = ReadReply<RES_GetVideoReward>;
     Protocol_MainMenuSlot::Callback = ReadReply<RES_MainMenuSlot>;
-    InstallRestoredResponseHandlers();  // Protocol_BuyJewel and the other grants, with no context
+    InstallGrantHandlers();  // Protocol_BuyJewel and the other grants, with no context
   }
   ~Rig() {
     network.reset();

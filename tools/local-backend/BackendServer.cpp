@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "ReplyStore.h"
+
 #include <chrono>
 #include <stdexcept>
 
@@ -33,12 +35,17 @@ BackendServer::BackendServer(LocalBackend& backend, ServerOptions options)
   server_->set_payload_max_length(options_.maxBodyBytes);
   // Replies are small and written in pieces; without this each would wait on a delayed ACK.
   server_->set_tcp_nodelay(true);
-  server_->set_read_timeout(30, 0);
-  server_->set_write_timeout(30, 0);
+  // Each connection holds a worker while it is open: enough workers for many clients at once,
+  // and short waits, so idle or stalled connections give their worker back soon.
+  const size_t workers = options_.workers > 0 ? options_.workers : 64;
+  server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  server_->set_keep_alive_timeout(options_.idleSeconds);
+  server_->set_read_timeout(options_.readSeconds, 0);
+  server_->set_write_timeout(options_.readSeconds, 0);
 
   const std::string prefix = Prefix(options_.pathPrefix);
   server_->Post(prefix + "Tovix_Protocol.aspx", [this](const httplib::Request& req, httplib::Response& res) {
-    HttpAnswer a = backend_.HandleProtocol(req.body);
+    HttpAnswer a = backend_.HandleProtocol(req.body, req.get_header_value(ReplyStore::kHeader));
     res.status = a.status;
     res.set_content(a.body, a.contentType.c_str());
   });

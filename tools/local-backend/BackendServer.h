@@ -21,6 +21,12 @@ struct ServerOptions {
   std::string keyFile;
   std::string pathPrefix;  // e.g. "game" for "/game/Tovix_Protocol.aspx"
   size_t maxBodyBytes = 8u << 20;
+  // Connections served at once (one worker each); more wait for a free worker.
+  size_t workers = 64;
+  // An open connection without a request is closed after idleSeconds; a request or a reply that
+  // stalls for readSeconds is dropped.
+  int idleSeconds = 2;
+  int readSeconds = 5;
 };
 
 class BackendServer {

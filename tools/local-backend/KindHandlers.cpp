@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "Db.h"
+#include "engine/core/SignedToken.h"
+#include "engine/text/Number.h"
 #include "LocalBackend.h"
+#include "ReplyStore.h"
 #include "protocol/ProtocolRecords.h"
 
 namespace localbackend {
@@ -104,6 +107,12 @@ std::optional<Account> AccountByNickname(Db& db, const std::string& nickname) {
 }
 
 bool IsSocial(const std::string& type, const std::string& id) { return !id.empty() && !type.empty() && type != "Guest"; }
+
+// A social identity counts only with its sign-in token: a bare id that anyone may have seen is
+// no proof of the account.
+bool Proven(const KindContext& ctx, const std::string& type, const std::string& id) {
+  return !IsSocial(type, id) || eng::VerifyToken(ctx.signInSecret, id).has_value();
+}
 
 // The account a sign-in record names: its social identity when it has one, else its device.
 std::optional<Account> AccountForSignIn(Db& db, const std::string& type, const std::string& id,
@@ -202,6 +211,46 @@ void SetJewels(Db& db, int64_t uid, int jewels) {
   auto goods = Goods(db, uid);
   goods[1] = std::to_string(jewels);
   SetCategory(db, uid, REQ_UserDatas_DataType::Goods, eng::json::write(goods, kNum));
+}
+
+// ---- grants not yet seen by the client ----
+
+void RecordGrant(KindContext& ctx, int64_t uid) {
+  ctx.db.prepare("INSERT INTO pending_grants(unique_id, queue, position, ticks) VALUES(?, ?, ?, ?)")
+      .bind(1, uid)
+      .bind(2, ctx.identity ? ctx.identity->queue : std::string())
+      .bind(3, ctx.identity ? ctx.identity->position : int64_t{-1})
+      .bind(4, ctx.now)
+      .run();
+}
+
+bool HasPendingGrant(Db& db, int64_t uid) {
+  auto& st = db.prepare("SELECT 1 FROM pending_grants WHERE unique_id = ? LIMIT 1").bind(1, uid);
+  bool any = st.step();
+  st.reset();
+  return any;
+}
+
+double Amount(const std::string& text) {
+  try {
+    return std::stod(text);
+  } catch (...) {
+    return 0;
+  }
+}
+
+// A coins-and-jewels sync while a grant is pending: each value at least the backend's.
+std::string KeepGrantedGoods(Db& db, int64_t uid, const std::string& synced) {
+  std::vector<std::string> incoming;
+  try {
+    eng::json::fromJson(eng::json::parse(synced), incoming);
+  } catch (const std::exception&) {
+    return synced;
+  }
+  auto stored = Goods(db, uid);
+  for (size_t i = 0; i < 2 && i < incoming.size(); ++i)
+    if (Amount(stored[i]) > Amount(incoming[i])) incoming[i] = stored[i];
+  return eng::json::write(incoming, kNum);
 }
 
 // ---- counters with a day ----
@@ -385,6 +434,10 @@ void CreateKindSchema(Db& db) {
       " nickname TEXT NOT NULL DEFAULT '', level INTEGER NOT NULL DEFAULT 1, banned INTEGER NOT NULL DEFAULT 0,"
       " created_ticks INTEGER, last_login_ticks INTEGER);"
       "CREATE INDEX IF NOT EXISTS accounts_device ON accounts(device_id);"
+      "CREATE TABLE IF NOT EXISTS pending_grants(id INTEGER PRIMARY KEY AUTOINCREMENT, unique_id INTEGER NOT NULL,"
+      " queue TEXT NOT NULL, position INTEGER NOT NULL, ticks INTEGER NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS pending_grants_account ON pending_grants(unique_id);"
+      "CREATE INDEX IF NOT EXISTS pending_grants_queue ON pending_grants(queue, position);"
       "CREATE INDEX IF NOT EXISTS accounts_session ON accounts(session_type, session_id);"
       "CREATE INDEX IF NOT EXISTS accounts_nickname ON accounts(nickname);"
       "CREATE TABLE IF NOT EXISTS user_data(unique_id INTEGER NOT NULL, category TEXT NOT NULL,"
@@ -415,6 +468,13 @@ void CreateKindSchema(Db& db) {
       " item_id TEXT, start_ticks INTEGER, end_ticks INTEGER, granted_day INTEGER NOT NULL DEFAULT -1);"
       "CREATE TABLE IF NOT EXISTS slots(id INTEGER PRIMARY KEY AUTOINCREMENT, unique_id INTEGER, chest_id TEXT,"
       " state INTEGER, register_ticks INTEGER, open_second INTEGER, start_ticks INTEGER);");
+}
+
+void AcknowledgeGrants(Db& db, const RequestIdentity& identity) {
+  db.prepare("DELETE FROM pending_grants WHERE queue = ? AND position < ?")
+      .bind(1, identity.queue)
+      .bind(2, identity.position)
+      .run();
 }
 
 KindHandler FindKindHandler(DefineType::Protocol kind) {
@@ -464,7 +524,7 @@ KindReply Handle_VersionCheck(KindContext& ctx) {
 
 KindReply Handle_Create(KindContext& ctx) {
   auto req = ReadRecord<Tovix::REQ_Create>(ctx);
-  if (req.DeviceID.empty()) return Answer(RC::LoginFail);
+  if (req.DeviceID.empty() || !Proven(ctx, req.Type, req.ID)) return Answer(RC::LoginFail);
   Tovix::RES_Create res;
   if (auto existing = AccountForSignIn(ctx.db, req.Type, req.ID, req.DeviceID)) {
     res.UserDatasJSON = Categories(ctx.db, existing->id);
@@ -476,6 +536,7 @@ KindReply Handle_Create(KindContext& ctx) {
 
 KindReply Handle_Login(KindContext& ctx) {
   auto req = ReadRecord<Tovix::REQ_Login>(ctx);
+  if (!Proven(ctx, req.Type, req.ID)) return Answer(RC::LoginFail);
   auto account = AccountForSignIn(ctx.db, req.Type, req.ID, req.DeviceID);
   if (!account) return Answer(RC::NotFindUser);
   if (account->banned) return Answer(RC::BanMember);
@@ -495,6 +556,8 @@ KindReply Handle_Login(KindContext& ctx) {
       NewerSet(ctx.db, "CrosspromotionData", "CrossPromotionDataVersion", req.CrossPromotionDataVersion);
   res["RewardedCrosspromotionData"] = NewerSet(ctx.db, "RewardedCrosspromotionData",
                                                "RewardedCrosspromotionDataVersion", req.RewardedCrosspromotionDataVersion);
+  // The reply carries the balance: every grant so far is seen.
+  ctx.db.prepare("DELETE FROM pending_grants WHERE unique_id = ?").bind(1, account->id).run();
   DeliverServerGifts(ctx.db, account->id, ctx.now);
   res["GiftData"] = eng::json::toJson(OpenGifts(ctx.db, account->id), kNum);
   res["UserDatasJSON"] = eng::json::toJson(Categories(ctx.db, account->id), kNum);
@@ -504,7 +567,8 @@ KindReply Handle_Login(KindContext& ctx) {
 
 KindReply Handle_SocialLogin(KindContext& ctx) {
   auto req = ReadRecord<Tovix::REQ_SocialLogin>(ctx);
-  if (!IsSocial(req.Type, req.ID) || req.DeviceID.empty()) return Answer(RC::LoginFail);
+  if (!IsSocial(req.Type, req.ID) || req.DeviceID.empty() || !Proven(ctx, req.Type, req.ID))
+    return Answer(RC::LoginFail);
   Tovix::RES_SocialLogin res;
   if (auto linked = AccountBySession(ctx.db, req.Type, req.ID)) {
     // The identity has its account: this device now signs in to it.
@@ -543,8 +607,12 @@ KindReply Handle_UserDatas(KindContext& ctx) {
           return Answer(RC::NotFindItem);
         if (c.dataJSON.size() > kMaxCategoryBytes) return Answer(RC::OverAddCount);
       }
-      for (const auto& c : *req.jsonDatas) SetCategory(ctx.db, account->id, c.key, c.dataJSON);
+      const bool pending = HasPendingGrant(ctx.db, account->id);
       res.jsonDatas = *req.jsonDatas;
+      for (auto& c : res.jsonDatas) {
+        if (pending && c.key == REQ_UserDatas_DataType::Goods) c.dataJSON = KeepGrantedGoods(ctx.db, account->id, c.dataJSON);
+        SetCategory(ctx.db, account->id, c.key, c.dataJSON);
+      }
     }
   } else {
     res.jsonDatas = Categories(ctx.db, account->id);
@@ -736,7 +804,10 @@ KindReply Handle_BuyJewel(KindContext& ctx) {
       .bind(3, std::string(product->id))
       .bind(4, ctx.now)
       .run();
-  if (product->jewels > 0) SetJewels(ctx.db, account->id, Jewels(ctx.db, account->id) + product->jewels);
+  if (product->jewels > 0) {
+    SetJewels(ctx.db, account->id, Jewels(ctx.db, account->id) + product->jewels);
+    RecordGrant(ctx, account->id);
+  }
   res["Jewel"] = Jewels(ctx.db, account->id);
   if (product->days > 0) {
     // A running ticket of the same item is extended; otherwise a new one starts now.
@@ -807,6 +878,13 @@ KindReply Handle_Gift(KindContext& ctx) {
     res.Jewel += g.Jewel;
   }
   ctx.db.prepare("UPDATE gifts SET claimed = 1 WHERE unique_id = ? AND claimed = 0").bind(1, account->id).run();
+  // The claimed coins and jewels join the balance here too, so a later sync cannot drop them
+  // before the client has them.
+  auto goods = Goods(ctx.db, account->id);
+  goods[0] = eng::text::FormatRoundTrip(Amount(goods[0]) + res.Coin);
+  goods[1] = std::to_string(static_cast<int>(Amount(goods[1])) + res.Jewel);
+  SetCategory(ctx.db, account->id, REQ_UserDatas_DataType::Goods, eng::json::write(goods, kNum));
+  RecordGrant(ctx, account->id);
   return Answer(RC::Success, Write(res));
 }
 

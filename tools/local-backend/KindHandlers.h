@@ -11,10 +11,14 @@ namespace localbackend {
 
 class Db;
 
+struct RequestIdentity;
+
 struct KindContext {
   Db& db;
   int64_t now;  // UTC ticks
   const std::string& record;
+  const std::string& signInSecret;
+  const RequestIdentity* identity = nullptr;  // the request's identity, when it has one
 };
 
 struct KindReply {
@@ -27,6 +31,19 @@ using KindHandler = KindReply (*)(KindContext&);
 
 // The handler of a kind; nullptr for the kinds that no client sends any more.
 KindHandler FindKindHandler(DefineType::Protocol kind);
+
+// Grants the client has not seen yet.
+//
+// A grant (jewels bought, gift coins and jewels claimed) is kept as pending, with the identity of
+// the request that brought it, until the client has shown that it holds it:
+//   - its queue sends a later request (AcknowledgeGrants): the queue sends one only after it has
+//     applied the reply before, and the client fills a coins-and-jewels sync in when it sends it,
+//     so every later sync includes the grant;
+//   - the account logs in: the login reply carries the balance.
+// While a grant of the account is pending, a coins-and-jewels sync never lowers the coins or the
+// jewels below the backend's (a sync built before the grant's reply arrived, a sync from a client
+// that sends no identity, or from another device of the account).
+void AcknowledgeGrants(Db& db, const RequestIdentity& identity);
 
 // Tables of the server-side state (accounts, user-data categories, ranks, clans, friends, gifts,
 // rewards, purchases, slots, server settings and data sets).

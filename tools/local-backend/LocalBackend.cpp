@@ -7,6 +7,7 @@
 
 #include "Db.h"
 #include "KindHandlers.h"
+#include "ReplyStore.h"
 #include "protocol/ProtocolUtil.h"
 
 namespace localbackend {
@@ -54,6 +55,7 @@ void LocalBackend::CreateSchema() {
       "CREATE TABLE IF NOT EXISTS error_logs(id INTEGER PRIMARY KEY AUTOINCREMENT, received_ticks INTEGER,"
       " report TEXT NOT NULL);");
   CreateKindSchema(*db_);
+  ReplyStore::CreateSchema(*db_);
 }
 
 int64_t LocalBackend::NowTicks() const { return config_.clock ? config_.clock() : SystemNowTicks(); }
@@ -66,7 +68,11 @@ HttpAnswer LocalBackend::Reply(const Protocol_Response_Root& reply) {
   return HttpAnswer{200, EncipherReply(reply), "application/json; charset=utf-8"};
 }
 
-HttpAnswer LocalBackend::HandleProtocol(const std::string& body) {
+namespace {
+HttpAnswer Refusal(const std::string& why) { return HttpAnswer{kRefusedStatus, "refused: " + why}; }
+}  // namespace
+
+HttpAnswer LocalBackend::HandleProtocol(const std::string& body, const std::string& requestId) {
   auto started = std::chrono::steady_clock::now();
   ReceivedRequest req;
   Protocol_Request_Root envelope;
@@ -79,7 +85,7 @@ HttpAnswer LocalBackend::HandleProtocol(const std::string& body) {
     req.kindWrittenAsName = type->is_string();
     eng::json::fromJson(j, envelope);
   } catch (const std::exception& e) {
-    return HttpAnswer{400, std::string("unreadable request: ") + e.what()};
+    return Refusal(std::string("unreadable request: ") + e.what());
   }
   req.kind = static_cast<int>(envelope.ProtocolType);
   req.kindName = eng::json::enumName(envelope.ProtocolType);
@@ -107,30 +113,58 @@ HttpAnswer LocalBackend::HandleProtocol(const std::string& body) {
     if (auto answer = interceptor(req)) return *answer;
   }
 
-  Protocol_Response_Root reply;
   KindHandler handler = DefineType::IsKnown(envelope.ProtocolType) ? FindKindHandler(envelope.ProtocolType) : nullptr;
-  if (!handler) {
-    reply.rCode = DefineType::ResponseCode::Fail;
-    reply.Error = "unsupported request kind " + std::to_string(req.kind);
-  } else {
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    try {
-      Db::Transaction tx(*db_);
-      KindContext ctx{*db_, NowTicks(), req.record};
-      KindReply r = handler(ctx);
-      tx.commit();
-      reply.rCode = r.code;
-      reply.JSONProtocol = std::move(r.json);
-      reply.Error = std::move(r.error);
-    } catch (const std::exception& e) {
-      reply = Protocol_Response_Root{};
-      reply.rCode = DefineType::ResponseCode::Fail;
-      reply.Error = e.what();
+  if (!handler) return Refusal("unsupported request kind " + std::to_string(req.kind));
+
+  const std::optional<RequestIdentity> identity = RequestIdentity::Parse(requestId);
+  const std::string hash = identity ? ReplyStore::EnvelopeHash(req.envelope) : std::string();
+  Protocol_Response_Root reply;
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  try {
+    if (identity) {
+      if (auto kept = ReplyStore::Find(*db_, *identity, hash)) {
+        ++replays_;
+        return HttpAnswer{200, *kept, "application/json; charset=utf-8"};
+      }
     }
+    Db::Transaction tx(*db_);
+    // A later request of a queue shows that the replies before it were applied.
+    if (identity) AcknowledgeGrants(*db_, *identity);
+    KindContext ctx{*db_, NowTicks(), req.record, config_.signInSecret, identity ? &*identity : nullptr};
+    KindReply r = handler(ctx);
+    reply.rCode = r.code;
+    reply.JSONProtocol = std::move(r.json);
+    reply.Error = std::move(r.error);
+    reply.RunTime =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    std::string sent = EncipherReply(reply);
+    // The reply is kept with the request's effects: both are stored or neither is, so a request
+    // whose reply never reached the client is answered again without being applied twice.
+    if (identity && reply.rCode != DefineType::ResponseCode::Fail)
+      ReplyStore::Keep(*db_, *identity, hash, sent, ctx.now, ++kept_ % 256 == 0);
+    tx.commit();
+    return HttpAnswer{200, std::move(sent), "application/json; charset=utf-8"};
+  } catch (const eng::json::Error& e) {
+    // The record does not fit its kind: no later send can make it fit.
+    return Refusal(std::string("unreadable record: ") + e.what());
+  } catch (const std::exception& e) {
+    reply = Protocol_Response_Root{};
+    reply.rCode = DefineType::ResponseCode::Fail;
+    reply.Error = e.what();
   }
   reply.RunTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
                       .count();
   return Reply(reply);
+}
+
+size_t LocalBackend::KeptReplyCount() {
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  return static_cast<size_t>(ReplyStore::Count(*db_));
+}
+
+int64_t LocalBackend::ReplayCount() const {
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  return replays_;
 }
 
 HttpAnswer LocalBackend::HandleErrorLog(const std::string& password, const std::string& report) {

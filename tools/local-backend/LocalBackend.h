@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Settings.h"
 #include "protocol/NetworkData.h"
 
 namespace localbackend {
@@ -31,6 +32,9 @@ struct ReceivedRequest {
   std::string record;       // the envelope's JSONProtocol text
 };
 
+// The status of a refused request.
+inline constexpr int kRefusedStatus = 422;
+
 struct HttpAnswer {
   int status = 200;
   std::string body;
@@ -43,6 +47,9 @@ struct BackendConfig {
   std::string errorLogPassword;
   // UTC now as ticks (100 ns since 0001-01-01); empty uses the system clock.
   std::function<int64_t()> clock;
+  // Secret of the social sign-in tokens (the "signin.secret" setting): a sign-in with a games
+  // service or game center id is taken only with a token made with it.
+  std::string signInSecret = eng::Settings::instance().get("signin.secret");
 };
 
 class LocalBackend {
@@ -52,9 +59,18 @@ class LocalBackend {
   LocalBackend(const LocalBackend&) = delete;
   LocalBackend& operator=(const LocalBackend&) = delete;
 
-  // The protocol page: an enciphered request envelope in, an enciphered reply envelope out. A
-  // body that cannot be deciphered or read as an envelope gets status 400.
-  HttpAnswer HandleProtocol(const std::string& body);
+  // The protocol page: an enciphered request envelope in, an enciphered reply envelope out.
+  //
+  // A request the backend can never accept (a body that cannot be deciphered or read as an
+  // envelope, a kind no handler answers, a record that does not fit its kind) gets the refusal
+  // status kRefusedStatus; sending it again cannot help. Fail (rCode 1) is kept for failures
+  // that may pass (the store busy or failing).
+  //
+  // requestId is the request's identity (the "X-Grumble-Request" header: the device queue's
+  // token, its rewind and its slot, see RequestIdentity.h). The reply of every request with an
+  // identity is kept with the request's effects in one transaction; the same request again
+  // (same identity, same envelope) gets the kept reply and changes nothing.
+  HttpAnswer HandleProtocol(const std::string& body, const std::string& requestId = {});
   // The error-log page: stores the report when the password matches (403 otherwise).
   HttpAnswer HandleErrorLog(const std::string& password, const std::string& report);
 
@@ -80,18 +96,24 @@ class LocalBackend {
 
   int64_t NowTicks() const;
 
+  // Kept replies (tests): how many and how many times one was given again.
+  size_t KeptReplyCount();
+  int64_t ReplayCount() const;
+
  private:
   void CreateSchema();
 
   BackendConfig config_;
   std::unique_ptr<Db> db_;
-  std::mutex dbMutex_;  // one handler at a time on the store
+  mutable std::mutex dbMutex_;  // one handler at a time on the store: the one writer
 
   mutable std::mutex hookMutex_;
   Interceptor interceptor_;
   int failNext_ = 0;
   std::vector<ReceivedRequest> received_;
   int64_t seq_ = 0;
+  int64_t replays_ = 0;
+  int64_t kept_ = 0;
 };
 
 // Ticks of a UTC time given as seconds since 1970.

@@ -21,6 +21,8 @@ const std::vector<SettingInfo>& Settings::table() {
       {"protocol.magic4", "0xE6F0935D", true, "ticket key word 4"},
       {"save.password", "gRb7Lq2xVp9Tz4Wm8KcN", true,
        "20-character password of the save files and the error log"},
+      {"signin.secret", "Wq4nT8vL2xR6zB1mK9cF3hJ7", true,
+       "secret of the sign-in tokens: the sign-in service signs them, the backend verifies them"},
       {"backend.scheme", "http", false, "http or https"},
       {"backend.host", "127.0.0.1", false, "backend host"},
       {"backend.port", "8380", false, "backend port"},

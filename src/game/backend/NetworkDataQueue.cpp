@@ -1,6 +1,7 @@
 #include "game/backend/NetworkDataQueue.h"
 
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "game/app/NetworkDataSaveType.h"
@@ -179,4 +180,20 @@ bool NetworkDataQueue::ExsistIdentical(const NetworkData& data) {
     if (d.ProtocolName == data.ProtocolName && d.JSONString == data.JSONString) return true;
   }
   return false;
+}
+
+std::string NetworkDataQueue::HeadIdentity() {
+  std::string token = prefs_.getString(kTokenKey, "");
+  if (token.empty()) {
+    if (tokenSource_) {
+      token = tokenSource_();
+    } else {
+      std::random_device random;
+      static const char* hex = "0123456789abcdef";
+      for (int i = 0; i < 32; ++i) token += hex[random() & 15];
+    }
+    prefs_.setString(kTokenKey, token);
+    prefs_.save();
+  }
+  return token + "/" + std::to_string(prefs_.getInt(kLoadRewindKey, 0)) + "/" + std::to_string(GetLoadPoint());
 }

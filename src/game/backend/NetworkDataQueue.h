@@ -12,6 +12,7 @@
 //    reports it;
 //  - a slot that should hold a waiting request but cannot be read from either copy is reported
 //    as UnreadableSlot by Get; the transport skips it so it cannot block the queue.
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,9 @@ class NetworkDataQueue : public eng::Component {
   static constexpr const char* kLoadPointKey = "NDQ_LoadPoint";
   static constexpr const char* kSaveRewindKey = "NDQ_SavePoint_Rewind";
   static constexpr const char* kLoadRewindKey = "NDQ_LoadPoint_Rewind";
+  // The queue's own random token, made at its first use and gone with the other preferences
+  // when the local data is reset; it names this device's queue to the backend.
+  static constexpr const char* kTokenKey = "NDQ_Token";
 
   // The head slot holds a waiting request that neither copy can give back.
   class UnreadableSlot : public std::runtime_error {
@@ -79,6 +83,12 @@ class NetworkDataQueue : public eng::Component {
 
   static std::string SlotKey(int slot) { return kSlotKeyPrefix + std::to_string(slot); }
 
+  // The identity of the request at the head: "<token>/<rewind>/<slot>". The same request keeps
+  // it across sends and restarts until Next consumes it; no other request of this queue has it.
+  std::string HeadIdentity();
+  // Replaces the source of new tokens (tests); empty uses 128 random bits.
+  void SetTokenSource(std::function<std::string()> source) { tokenSource_ = std::move(source); }
+
  private:
   enum class SlotRead { Nothing, Record, Unreadable };
   SlotRead ReadSlot(int slot, NetworkData& out, std::string* why);
@@ -91,4 +101,5 @@ class NetworkDataQueue : public eng::Component {
   eng::SaveFiles& files_;
   eng::SaveSettings fileSettings_;
   BackendReporter report_;
+  std::function<std::string()> tokenSource_;
 };

@@ -93,12 +93,18 @@ bool NetworkManager::Request(const NetworkData& netData_) {
 void NetworkManager::Start_HTTPRequest() {
   std::lock_guard<std::recursive_mutex> lock(SyncObj);
   if (IsNetwork) return;
+  if (held_) {
+    // Waiting for the popup's retry: a log-out waiting on the queue learns it now.
+    CheckLogOut(true);
+    return;
+  }
   // Consumed and unreadable slots at the head are stepped over in the same kick, so they never
   // hold the requests behind them; the bound is one full turn of the ring.
   for (int step = 0; step <= NetworkDataQueue::kSlotCount; ++step) {
     if (!netData) {
       try {
         netData = queue_.Get();
+        if (netData) requestId_ = queue_.HeadIdentity();
       } catch (const NetworkDataQueue::UnreadableSlot& e) {
         SendReport(std::string("Start_HTTPRequest / ") + e.what(), {});
         queue_.Next();
@@ -140,6 +146,7 @@ void NetworkManager::Start_HTTPRequest() {
 
 void NetworkManager::ChangeNewDatas() {
   if (!netData) return;
+  if (netData->ProtocolName == "Protocol_UserDatas") return FillInGoods();
   const std::string& name = netData->ProtocolName;
   if (name != "Protocol_GetRank" && name != "Protocol_RegistNickName" && name != "Protocol_UpdateLevel" &&
       name != "Protocol_Clan")
@@ -162,6 +169,28 @@ void NetworkManager::ChangeNewDatas() {
   }
 }
 
+void NetworkManager::FillInGoods() {
+  if (!CurrentGoods) return;
+  try {
+    auto root = eng::json::read<Protocol_Request_Root>(netData->JSONString);
+    auto record = eng::json::read<REQ_UserDatas>(root.JSONProtocol);
+    if (record.CallType != REQ_UserDatas_CallType::Update || !record.jsonDatas) return;
+    bool changed = false;
+    for (auto& c : *record.jsonDatas) {
+      if (c.key != REQ_UserDatas_DataType::Goods) continue;
+      std::string now = CurrentGoods();
+      if (now.empty() || now == c.dataJSON) continue;
+      c.dataJSON = std::move(now);
+      changed = true;
+    }
+    if (!changed) return;
+    root.JSONProtocol = eng::json::write(record, eng::json::EnumStyle::Name);
+    netData->JSONString = eng::json::write(root, eng::json::EnumStyle::Name);
+  } catch (const std::exception& e) {
+    SendReport(std::string("ChangeNewDatas() / ") + e.what(), {netData->ProtocolName});
+  }
+}
+
 void NetworkManager::Start_HTTPRequest_Coroutine() {
   if (!netData || netData->JSONString.empty() || netData->ProtocolName.empty()) {
     SendReport("Start_HTTPRequest_Coroutine / netData = null", {});
@@ -171,6 +200,7 @@ void NetworkManager::Start_HTTPRequest_Coroutine() {
   const std::string body = Tovix::ProtocolUtil::EncryptString(netData->JSONString);
   plat::HttpHeaders headers = {{"Content-Type", "application/json;charset=UTF-8"},
                                {"Content-Length", std::to_string(body.size())}};
+  if (!requestId_.empty()) headers.emplace_back(kRequestHeader, requestId_);
   call_ = http_.post(ServerURL.value(), body, headers, options_.timeoutSeconds);
   nextPollAt_ = now_ + kPollSeconds;
 }
@@ -192,7 +222,9 @@ void NetworkManager::FinishExchange() {
   call_.reset();
   switch (call->state()) {
     case plat::HttpState::Done:
-      if (!call->succeeded()) {
+      if (call->statusCode() == kRefusedStatus) {
+        Refused(Shorten(call->text()));
+      } else if (!call->succeeded()) {
         char line[256];
         std::snprintf(line, sizeof line, "Request finished Successfully, but the server sent an error. Status Code: %ld-%s Message: ",
                       call->statusCode(), ReasonPhrase(call->statusCode()));
@@ -218,9 +250,31 @@ void NetworkManager::FinishExchange() {
 void NetworkManager::TransportFailure(const std::string& state) {
   Response_Error(state);
   // The request stays current; the popup's retry (or any other kick) sends it again.
+  OpenNetworkLost(state);
+  CheckLogOut(true);
+}
+
+void NetworkManager::OpenNetworkLost(const std::string& state) {
   if (NetworkLost) NetworkLost->SetActive(true);
   if (OnNetworkLost) OnNetworkLost(state);
-  CheckLogOut(true);
+}
+
+void NetworkManager::Refused(const std::string& why) {
+  std::lock_guard<std::recursive_mutex> lock(SyncObj);
+  std::vector<std::string> hints;
+  if (netData) hints.push_back(netData->ProtocolName);
+  hints.push_back(why);
+  Warn("NetworkManager / the backend refused the request: " + why);
+  SendReport("Request refused", hints);
+  // Out of line: nothing answers it, and the requests behind it go on.
+  netData.reset();
+  requestId_.clear();
+  continueErrorCount = 0;
+  failReplies_ = 0;
+  SetIsNetwork(false);
+  queue_.Next();
+  CheckLogOut(false);
+  Start_HTTPRequest();
 }
 
 void NetworkManager::Response_OK(const std::string& protocolNameIn, const std::string& rDataStr) {
@@ -247,12 +301,21 @@ void NetworkManager::Response_OK(const std::string& protocolNameIn, const std::s
   }
 
   const bool failed = root.rCode == DefineType::ResponseCode::Fail;
-  if (failed) Response_Error("ServerCode Fail / Response = " + RedactJsonText(text));
-  netData.reset();
   if (failed) {
+    Response_Error("ServerCode Fail / Response = " + RedactJsonText(text));
+    // The request stays first in line, and the next kick sends it again with the same identity.
+    netData.reset();
+    requestId_.clear();
+    if (++failReplies_ >= kFailRepliesBeforePopup) {
+      held_ = true;
+      OpenNetworkLost("ServerFail");
+    }
     CheckLogOut(true);
     return;
   }
+  netData.reset();
+  requestId_.clear();
+  failReplies_ = 0;
   continueErrorCount = 0;
   SetIsNetwork(false);
   queue_.Next();
@@ -297,6 +360,8 @@ void NetworkManager::ProtocolSwitch(const std::string& protocolName, const Proto
 }
 
 void NetworkManager::Retry() {
+  held_ = false;
+  failReplies_ = 0;
   Start_HTTPRequest();
   if (NetworkLost) NetworkLost->SetActive(false);
 }

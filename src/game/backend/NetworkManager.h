@@ -15,6 +15,12 @@
 //   SetLoadingView   the busy overlay (TXSceneManager.SetLoadingView)
 //   OnNetworkLost    after a transport failure, when the network-error popup (NetworkLost) opens
 // Failures are reported through Report (the client error log).
+//
+// Each request carries its identity (kRequestHeader), so the backend answers a request sent again
+// with the reply it gave the first time. A request the backend refuses (kRefusedStatus: it can
+// never be accepted) is reported once and taken out of line, so it holds nothing behind it. After
+// kFailRepliesBeforePopup Fail replies to one request the network-error popup opens and the kicks
+// wait for its retry.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,6 +44,14 @@ class NetworkManager : public eng::Component {
   static constexpr const char* kProtocolPage = "Tovix_Protocol.aspx";
   static constexpr double kPollSeconds = 0.1;
   static constexpr int kReportFromFailure = 6;
+  // The header that names each request to the backend (NetworkDataQueue::HeadIdentity): a request
+  // sent again, after a lost reply or a restart, is answered without being applied twice.
+  static constexpr const char* kRequestHeader = "X-Grumble-Request";
+  // The status of a request the backend can never accept.
+  static constexpr long kRefusedStatus = 422;
+  // Fail replies to one request before the network-error popup opens and sending stops until
+  // the player retries.
+  static constexpr int kFailRepliesBeforePopup = 3;
 
   struct Options {
     std::string serverURL;        // the protocol page's address
@@ -65,6 +79,10 @@ class NetworkManager : public eng::Component {
   BackendReporter Report;  // the client error log unless replaced
   // The server's user id now (InstantDeviceID.GetUniqueID), for the send-time rewrite.
   std::function<int()> GetUniqueID;
+  // The coins-and-jewels category as the local store holds it now (UserDatasManager.GoodsJSON).
+  // A queued sync of it is filled in when it is sent, so it carries every grant whose reply was
+  // applied before it, even when it was queued before that reply arrived.
+  std::function<std::string()> CurrentGoods;
   // Console logging switch (StaticSet.IsLog) and the console itself.
   std::function<bool()> IsLog;
   std::function<void(const std::string&)> LogLine;
@@ -98,6 +116,8 @@ class NetworkManager : public eng::Component {
   // The record being sent (or held after a failure); nothing when idle.
   const std::optional<NetworkData>& CurrentRecord() const { return netData; }
   int ContinueErrorCount() const { return continueErrorCount; }
+  // Sending waits for the popup's retry after repeated Fail replies.
+  bool IsHeld() const { return held_; }
   NetworkDataQueue& Queue() { return queue_; }
 
  private:
@@ -109,13 +129,19 @@ class NetworkManager : public eng::Component {
   bool Logging() const { return IsLog && IsLog(); }
   void SendReport(const std::string& message, const std::vector<std::string>& hints);
   void CheckLogOut(bool failed);
+  void Refused(const std::string& why);
+  void FillInGoods();
+  void OpenNetworkLost(const std::string& state);
 
   plat::HttpClient& http_;
   NetworkDataQueue& queue_;
   Options options_;
 
   std::optional<NetworkData> netData;
+  std::string requestId_;  // the identity of netData
   int continueErrorCount = 0;
+  int failReplies_ = 0;  // Fail replies to the current request
+  bool held_ = false;
 
   std::shared_ptr<plat::HttpCall> call_;
   double now_ = 0;

@@ -312,13 +312,14 @@ const std::map<std::string, ProtocolResponseFn>& ProtocolResponseTable() {
 
 void ResetProtocolCallbacks() {
 #define GB_RESET_(C)            \
-  C::Callback = nullptr;        \
-  C::RestoredResponse = nullptr;
+  C::Callback = nullptr;         \
+  C::RestoredResponse = nullptr; \
+  C::GrantResponse = nullptr;
   GB_EACH_PROTOCOL_CLASS_(GB_RESET_)
 #undef GB_RESET_
 }
 
-// ---- replies of requests queued before a restart --------------------------------------------------
+// ---- grants ---------------------------------------------------------------------------------------
 
 namespace {
 
@@ -345,9 +346,9 @@ void Credit(int jewels, double coins) {
 
 }  // namespace
 
-void InstallRestoredResponseHandlers() {
+void InstallGrantHandlers() {
   using RC = DefineType::ResponseCode;
-  Protocol_BuyJewel::RestoredResponse = [](RC code, const std::string& text) {
+  Protocol_BuyJewel::GrantResponse = [](RC code, const std::string& text) {
     if (code != RC::Success) return;
     auto res = eng::json::read<RES_BuyJewel>(text);
     auto& c = Seam<ProtocolContext>();
@@ -358,7 +359,7 @@ void InstallRestoredResponseHandlers() {
       StoreTickets(std::move(tickets));
     }
   };
-  Protocol_PeriodInApp_GetJewel::RestoredResponse = [](RC code, const std::string& text) {
+  Protocol_PeriodInApp_GetJewel::GrantResponse = [](RC code, const std::string& text) {
     if (code != RC::Success) return;
     auto res = eng::json::read<RES_PeriodInApp_GetJewel>(text);
     int jewels = 0;
@@ -370,12 +371,12 @@ void InstallRestoredResponseHandlers() {
     Credit(jewels, coins);
     StoreTickets(res.PeriodInAppItemList);
   };
-  Tovix::Protocol_Gift::RestoredResponse = [](RC code, const std::string& text) {
+  Tovix::Protocol_Gift::GrantResponse = [](RC code, const std::string& text) {
     if (code != RC::Success) return;
     auto res = eng::json::read<Tovix::RES_Gift>(text);
     Credit(res.Jewel, res.Coin);
   };
-  Protocol_MainMenuSlot::RestoredResponse = [](RC code, const std::string& text) {
+  Protocol_MainMenuSlot::GrantResponse = [](RC code, const std::string& text) {
     if (code != RC::Success && code != RC::AlreadyItem && code != RC::NotFindItem) return;
     auto res = eng::json::read<RES_MainMenuSlot>(text);
     auto& c = Seam<ProtocolContext>();

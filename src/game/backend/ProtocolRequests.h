@@ -6,7 +6,11 @@
 // One callback per class, replaced by every Request and never cleared: when two requests of a
 // class wait, both replies go to the callback stored last. A reply that arrives while no callback
 // was set in this run (its request was queued before a restart) goes to the class's
-// RestoredResponse, so replies that grant something are still stored.
+// RestoredResponse instead.
+//
+// The classes whose replies grant something (jewels, tickets, gift coins and jewels, chest slots)
+// also have a GrantResponse that stores the grant from every reply, before the callback and
+// whether or not one was set; the callbacks then only show what was stored.
 //
 // The classes marked de-duplicated do not queue a request identical (same class, same record) to
 // one already waiting: they only kick the transport, and the waiting request's reply goes to the
@@ -29,8 +33,10 @@ class ProtocolRequestBase {
  public:
   static inline ProtocolCallback Callback;
   static inline ProtocolCallback RestoredResponse;
+  static inline ProtocolCallback GrantResponse;
 
   static void Response(DefineType::ResponseCode rCode, const std::string& rDataStr) {
+    if (GrantResponse) GrantResponse(rCode, rDataStr);
     if (Callback) Callback(rCode, rDataStr);
     else if (RestoredResponse) RestoredResponse(rCode, rDataStr);
   }
@@ -130,11 +136,12 @@ GB_PROTOCOL_CLASS_(Protocol_DailyReward)
 // The transport's dispatch: request class name -> the class's Response.
 const std::map<std::string, ProtocolResponseFn>& ProtocolResponseTable();
 
-// Forgets every class's callback and restored-reply handler (a fresh run); ResetSeams runs it.
+// Forgets every class's callback, restored-reply and grant handler (a fresh run); ResetSeams runs it.
 void ResetProtocolCallbacks();
 inline const bool kProtocolCallbacksReset = AddSeamReset(&ResetProtocolCallbacks);
 
-// Installs the restored-reply handlers that store what a reply grants: jewels and period tickets
+// Installs the grant handlers that store what a reply grants: jewels and period tickets
 // (Protocol_BuyJewel, Protocol_PeriodInApp_GetJewel), gift coins and jewels (Tovix.Protocol_Gift)
-// and the chest-slot list (Protocol_MainMenuSlot). They use the current ProtocolContext.
-void InstallRestoredResponseHandlers();
+// and the chest-slot list (Protocol_MainMenuSlot). They use the current ProtocolContext. The
+// game's start-up installs them.
+void InstallGrantHandlers();

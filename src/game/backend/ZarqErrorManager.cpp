@@ -9,6 +9,7 @@
 #include "engine/core/Settings.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
+#include "game/app/LocalizationDataManager.h"
 #include "game/app/SessionManager.h"
 #include "game/app/StaticSet.h"
 #include "platform/device/DeviceFacts.h"
@@ -82,7 +83,13 @@ std::vector<std::string> ZarqErrorManager::BuildReport(ErrorTitle errorTitle, co
   const std::string platform = sources_.platform ? sources_.platform() : plat::DeviceFacts::PlatformName();
   const int uniqueId = sources_.uniqueId ? sources_.uniqueId() : device ? device->GetUniqueID() : 0;
   const std::string nick = sources_.nickName ? sources_.nickName() : device ? device->GetNickName() : "Guest";
-  const std::string language = sources_.language ? sources_.language() : "English";
+  // The localisation manager's language; before it has chosen one, the device's.
+  LocalizationDataManager* texts = root ? root->localizationDataManager.get() : nullptr;
+  const std::string language =
+      sources_.language ? sources_.language()
+      : texts && texts->language != SystemLanguage::Unknown
+          ? LocalizationDataManager::LanguageName(texts->language)
+          : LocalizationDataManager::LanguageName(LocalizationDataManager::DeviceLanguage());
   const auto now = sources_.utcNow ? sources_.utcNow() : std::chrono::system_clock::now();
   const std::vector<std::string> secrets = Secrets();
 

@@ -58,7 +58,7 @@ class ZarqErrorManager : public eng::Component {
     std::function<std::string()> platform;             // "Android" on our build
     std::function<int()> uniqueId;                     // InstantDeviceID.GetUniqueID, else 0
     std::function<std::string()> nickName;             // InstantDeviceID.GetNickName, else "Guest"
-    std::function<std::string()> language;             // "English" or "Korean"
+    std::function<std::string()> language;             // LocalizationDataManager's: "English" or "Korean"
     std::function<std::vector<std::string>()> secrets;  // texts to redact (device id, session id)
     std::function<std::chrono::system_clock::time_point()> utcNow;
   };

@@ -121,6 +121,8 @@ void Install(GameStart& root) {
   if (!rootObj || !root.localDataManager) return;
   RegisterPopupTemplates();
   InstallRestoredReplies();
+  // Grants are stored from every reply, also from replies to requests queued before a restart.
+  InstallGrantHandlers();
   LocalStorage& storage = root.localDataManager->storage();
   GameObject* canvas = nullptr;
   if (!root.crosspromotionManager || !root.gameVersionChecker) canvas = child("Account_Canvas", rootObj);

@@ -32,6 +32,7 @@
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolContext.h"
+#include "game/backend/UserDatasManager.h"
 #include "game/backend/ZarqErrorManager.h"
 #include "game/battle/world/BattleExtrasScene.h"
 #include "game/battle/world/GamePlay.h"
@@ -97,6 +98,7 @@ void buildBackend(GameObject* rootObj, GameStart* root, LocalStorage& storage) {
   // The network-error popup comes with the system popups.
   network->OnNetworkLost = [](const std::string& state) { StartupTrace::Step("network lost: " + state); };
   network->GetUniqueID = [r] { return r && r->instantDeviceID ? r->instantDeviceID->GetUniqueID() : 0; };
+  network->CurrentGoods = [r] { return r && r->userDatasManager ? r->userDatasManager->GoodsJSON() : std::string(); };
   network->IsLog = [r] { return r && r->staticSet && r->staticSet->IsLog; };
   network->LogLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   eng::Ref<NetworkManager> n(network);

@@ -4,7 +4,10 @@
 
 #include "game/app/GameStart.h"
 #include "game/app/StaticSet.h"
+#include "game/battle/world/GameClearManager.h"
+#include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/battle/world/GameTimelineManager.h"
 
 const char* MenuPanelName(MenuPanel p) {
   switch (p) {
@@ -27,9 +30,23 @@ MenuPanelHandle MenuLinks::Panel(MenuPanel p) const {
   return panel[i]();
 }
 
+bool MenuLinks::MatchRunning() const {
+  if (matchRunning) return matchRunning();
+  GamePlay* root = GamePlay::Instance();
+  return root && root->gameTimelineManager &&
+         root->gameTimelineManager->CurrentState() == GameTimelineManager::State::GamePlay;
+}
+
 void MenuLinks::ForceGameOver() const {
-  if (forceGameOver) forceGameOver();
-  else MenuLog("GameOver_Force: no match to end");
+  // A game over belongs to a running match: at the menu (the match already ended, or never
+  // started) there is none to force, and a second one would show another result.
+  if (!MatchRunning()) {
+    MenuLog("GameOver_Force: no match to end");
+    return;
+  }
+  if (forceGameOver) return forceGameOver();
+  if (GamePlay* root = GamePlay::Instance(); root && root->gameClearManager) return root->gameClearManager->GameOver_Force();
+  MenuLog("GameOver_Force: no match to end");
 }
 
 void MenuLinks::SaveIdleCoin() const {

@@ -54,6 +54,8 @@ struct MenuLinks {
   std::array<std::function<MenuPanelHandle()>, static_cast<size_t>(MenuPanel::Count)> panel;
   // `GameClearManager.GameOver_Force` of the battle root: ends the running match at once.
   std::function<void()> forceGameOver;
+  // Whether a match is in play (by default the battle timeline's state GamePlay).
+  std::function<bool()> matchRunning;
   // `IdleGameManager.SaveLocalCoin` of the menu root: banks the idle gold gathered so far.
   std::function<void()> saveIdleCoin;
   // The login buttons of the settings page; none when unset.
@@ -64,7 +66,9 @@ struct MenuLinks {
 
   // Reads through the links with their defaults.
   MenuPanelHandle Panel(MenuPanel p) const;
+  // Forces the game over only while a match runs; at the menu it does nothing.
   void ForceGameOver() const;
+  bool MatchRunning() const;
   void SaveIdleCoin() const;
   SettingsLoginButtons LoginButtons() const;
   eng::GameObject* GamePlay2D() const;

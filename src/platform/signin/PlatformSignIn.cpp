@@ -4,6 +4,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/core/Settings.h"
+#include "engine/core/SignedToken.h"
 #include "engine/save/AtomicFile.h"
 
 namespace plat {
@@ -43,7 +45,7 @@ const char* SignInServiceName(SignInService service) {
 }
 
 PlatformSignIn::PlatformSignIn(SignInService service, std::filesystem::path dataFolder)
-    : service_(service), dataFolder_(std::move(dataFolder)) {}
+    : service_(service), dataFolder_(std::move(dataFolder)), secret_(eng::Settings::instance().get("signin.secret")) {}
 
 std::filesystem::path PlatformSignIn::IdFile() const {
   return dataFolder_ / (std::string("signin-") + SignInServiceName(service_) + "-user");
@@ -75,7 +77,7 @@ void PlatformSignIn::Authenticate(const Callback& done) {
     if (done) done(false, std::string());
     return;
   }
-  std::string id = ResolveUserId();
+  std::string id = eng::SignToken(secret_, ResolveUserId());
   authenticated_ = true;
   userId_ = id;
   if (done) done(true, id);

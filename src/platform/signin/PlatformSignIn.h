@@ -10,6 +10,10 @@
 //      "signin-<service>-user" of the data folder, so later runs sign in as the same user.
 // Results are delivered synchronously, on the caller's (main) thread, from Authenticate. A test
 // can make the next sign-in fail or be cancelled, or remove the local user.
+//
+// Like a real platform's sign-in, it hands the game a token that proves the user, not the bare
+// id: "<id>.<code>" signed with the setting "signin.secret" (eng::SignToken), which the backend
+// verifies. Knowing a player's platform id is then not enough to sign in as that player.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,7 +30,7 @@ enum class SignInResult { Success, Failed, Cancelled };
 
 class PlatformSignIn {
  public:
-  // Reports success (true) with the user id, or failure (false) with an empty id.
+  // Reports success (true) with the user's token, or failure (false) with an empty text.
   using Callback = std::function<void(bool success, const std::string& userId)>;
 
   PlatformSignIn(SignInService service, std::filesystem::path dataFolder);
@@ -35,6 +39,8 @@ class PlatformSignIn {
 
   // Sets the platform user id to sign in as (empty: the environment, else a generated one).
   void Configure(std::string userId) { configured_ = std::move(userId); }
+  // Replaces the signing secret (by default the setting "signin.secret").
+  void SetSigningSecret(std::string secret) { secret_ = std::move(secret); }
   // Replaces the random source of generated ids (tests); it returns raw bytes.
   void SetRandomSource(std::function<std::string(size_t bytes)> source) { random_ = std::move(source); }
 
@@ -51,7 +57,7 @@ class PlatformSignIn {
   void SignOut();
 
   bool IsAuthenticated() const { return authenticated_; }
-  // The signed-in user's id; empty while signed out.
+  // The signed-in user's token; empty while signed out.
   const std::string& UserId() const { return userId_; }
   int AuthenticateCount() const { return attempts_; }
 
@@ -64,6 +70,7 @@ class PlatformSignIn {
   SignInService service_;
   std::filesystem::path dataFolder_;
   std::string configured_;
+  std::string secret_;
   std::function<std::string(size_t)> random_;
   bool hasLocalUser_ = true;
   SignInResult next_ = SignInResult::Success;

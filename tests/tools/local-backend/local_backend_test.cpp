@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "LocalBackend.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SignedToken.h"
+#include "ReplyStore.h"
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/BackendRig.h"
@@ -67,16 +70,76 @@ class LocalBackendTest : public ::testing::Test {
   int64_t now = 638400000000000000LL;  // 2024-01-01
 };
 
-TEST_F(LocalBackendTest, UnreadableBodiesAreRefusedAndUnsentKindsFail) {
-  EXPECT_EQ(backend->HandleProtocol("not base64!").status, 400);
-  EXPECT_EQ(backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString("[1,2]")).status, 400);
-  EXPECT_EQ(backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString("{\"JSONProtocol\":\"{}\"}")).status, 400);
-  EXPECT_EQ(backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString("{\"ProtocolType\":\"Nope\"}")).status, 400);
-  EXPECT_EQ(Call(P::UpdateSkill_v1, REQ_FreeBox{}).code, RC::Fail);
-  // A record that does not fit its kind is a server-side failure, not a crash.
+TEST_F(LocalBackendTest, RequestsThatCanNeverBeAcceptedAreRefusedNotFailed) {
+  const int refused = localbackend::kRefusedStatus;
+  auto enciphered = [](const std::string& plain) { return Tovix::ProtocolUtil::EncryptString(plain); };
+  EXPECT_EQ(backend->HandleProtocol("not base64!").status, refused);
+  EXPECT_EQ(backend->HandleProtocol(enciphered("[1,2]")).status, refused);
+  EXPECT_EQ(backend->HandleProtocol(enciphered("{\"JSONProtocol\":\"{}\"}")).status, refused);
+  EXPECT_EQ(backend->HandleProtocol(enciphered("{\"ProtocolType\":\"Nope\"}")).status, refused);
+  // A kind no handler answers, and a record that does not fit its kind.
+  EXPECT_EQ(Call(P::UpdateSkill_v1, REQ_FreeBox{}).status, refused);
+  EXPECT_EQ(backend->HandleProtocol(enciphered("{\"ProtocolType\":99,\"JSONProtocol\":\"{}\"}")).status, refused);
   Protocol_Request_Root bad{P::FreeBox_v4, "{\"UniqueID\":\"text\"}"};
-  auto a = backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(bad, eng::json::EnumStyle::Number)));
-  EXPECT_EQ(eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(a.body)).rCode, RC::Fail);
+  auto a = backend->HandleProtocol(enciphered(eng::json::write(bad, eng::json::EnumStyle::Number)), "queue-token-1/0/3");
+  EXPECT_EQ(a.status, refused);
+  EXPECT_EQ(backend->KeptReplyCount(), 0u);
+}
+
+TEST_F(LocalBackendTest, ARequestSentAgainGetsItsFirstReplyAndChangesNothing) {
+  int uid = CreateAndLogin("dev-A");
+  REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
+  buy.ProductID = "item_002";
+  buy.Token = "receipt-1";
+  auto send = [&](const std::string& id, const REQ_BuyJewel& r) {
+    Protocol_Request_Root root{P::BuyJewel_v2, eng::json::write(r, eng::json::EnumStyle::Number)};
+    auto http = backend->HandleProtocol(
+        Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)), id);
+    EXPECT_EQ(http.status, 200);
+    return http.body;
+  };
+  auto read = [](const std::string& body) {
+    return eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(body));
+  };
+  const std::string first = send("queue-token-1/0/5", buy);
+  EXPECT_EQ(read(first).rCode, RC::Success);
+  EXPECT_EQ(eng::json::read<RES_BuyJewel>(read(first).JSONProtocol).Jewel, 550);
+  // The reply was lost: the same request again gets the same bytes; the grant stays one.
+  EXPECT_EQ(send("queue-token-1/0/5", buy), first);
+  EXPECT_EQ(backend->ReplayCount(), 1);
+  // Another request with the same receipt, or another queue, is a new request: one grant per receipt.
+  EXPECT_EQ(read(send("queue-token-1/0/6", buy)).rCode, RC::AlreadyItem);
+  EXPECT_EQ(read(send("queue-token-2/0/5", buy)).rCode, RC::AlreadyItem);
+  // The same identity with another envelope is never answered with the kept reply.
+  buy.Token = "receipt-2";
+  auto other = read(send("queue-token-1/0/6", buy));
+  EXPECT_EQ(other.rCode, RC::Success);
+  EXPECT_EQ(eng::json::read<RES_BuyJewel>(other.JSONProtocol).Jewel, 1100);
+  // A malformed identity is no identity: the request is handled, nothing is kept for it.
+  size_t kept = backend->KeptReplyCount();
+  buy.Token = "receipt-3";
+  EXPECT_EQ(read(send("bad token/0/1", buy)).rCode, RC::Success);
+  EXPECT_EQ(backend->KeptReplyCount(), kept);
+
+  // A Fail reply is not kept: the request was not applied and will be, once.
+  backend->FailNext(1);
+  buy.Token = "receipt-4";
+  EXPECT_EQ(read(send("queue-token-1/0/7", buy)).rCode, RC::Fail);
+  auto retried = read(send("queue-token-1/0/7", buy));
+  EXPECT_EQ(retried.rCode, RC::Success);
+  EXPECT_EQ(eng::json::read<RES_BuyJewel>(retried.JSONProtocol).Jewel, 2200);
+  EXPECT_EQ(read(send("queue-token-1/0/7", buy)).rCode, RC::Success);
+
+  // Kept replies survive a restart of the server, and a queue keeps only its newest.
+  Open();
+  EXPECT_EQ(read(send("queue-token-1/0/7", buy)).rCode, RC::Success);
+  REQ_FreeBox box = Common(REQ_FreeBox{}, "dev-A", uid);
+  for (int slot = 8; slot < 8 + localbackend::ReplyStore::kKeptPerQueue + 10; ++slot) {
+    Protocol_Request_Root root{P::FreeBox_v4, eng::json::write(box, eng::json::EnumStyle::Number)};
+    backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)),
+                            "queue-token-1/0/" + std::to_string(slot));
+  }
+  EXPECT_EQ(backend->KeptReplyCount(), size_t(localbackend::ReplyStore::kKeptPerQueue) + 1);  // and queue-token-2's
 }
 
 TEST_F(LocalBackendTest, AccountsLoginAndUserDataSurviveARestartOfTheServer) {
@@ -193,6 +256,100 @@ TEST_F(LocalBackendTest, TheErrorLogPageChecksItsPassword) {
   EXPECT_EQ(backend->HandleErrorLog("", "report").status, 403);
   EXPECT_EQ(backend->HandleErrorLog("pw-of-twenty-chars!!", "[\"47\",\"x\"]").status, 200);
   EXPECT_EQ(backend->ErrorLogs(), std::vector<std::string>{"[\"47\",\"x\"]"});
+}
+
+
+TEST_F(LocalBackendTest, ASyncCannotLowerABalanceWithAGrantTheClientHasNotSeen) {
+  int uid = CreateAndLogin("dev-A");
+  auto goods = [&] {
+    REQ_UserDatas select = Common(REQ_UserDatas{}, "dev-A", uid);
+    select.CallType = REQ_UserDatas_CallType::Select;
+    for (const auto& c : eng::json::read<RES_UserDatas>(Call(P::UserDatas_V2, select, eng::json::EnumStyle::Name).json).jsonDatas)
+      if (c.key == REQ_UserDatas_DataType::Goods) return c.dataJSON;
+    return std::string();
+  };
+  auto sync = [&](const std::string& value, const std::string& id) {
+    REQ_UserDatas update = Common(REQ_UserDatas{}, "dev-A", uid);
+    update.jsonDatas = std::vector<UserDatas_JSON>{{REQ_UserDatas_DataType::Goods, value}};
+    Protocol_Request_Root root{P::UserDatas_V2, eng::json::write(update, eng::json::EnumStyle::Name)};
+    backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Name)), id);
+  };
+  REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
+  buy.ProductID = "item_002";
+  buy.Token = "receipt-1";
+  Protocol_Request_Root root{P::BuyJewel_v2, eng::json::write(buy, eng::json::EnumStyle::Number)};
+  backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)),
+                          "queue-token-1/0/4");
+  ASSERT_EQ(goods(), "[\"0\",\"550\"]");
+
+  struct Case {
+    const char* what;
+    std::string value, id, expected;
+  };
+  const std::vector<Case> cases = {
+      // Not seen yet: a sync from another device, from a client without identity, or one that
+      // comes before the grant in the queue, keeps the granted values.
+      {"another device", "[\"10\",\"0\"]", "queue-token-2/0/9", "[\"10\",\"550\"]"},
+      {"no identity", "[\"10\",\"0\"]", "", "[\"10\",\"550\"]"},
+      {"earlier in the queue", "[\"10\",\"3\"]", "queue-token-1/0/2", "[\"10\",\"550\"]"},
+      // The queue sent a later request: it has applied the grant, and its sync is taken as sent.
+      {"later in the same queue", "[\"10\",\"500\"]", "queue-token-1/0/5", "[\"10\",\"500\"]"},
+      {"a spend afterwards", "[\"10\",\"20\"]", "", "[\"10\",\"20\"]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sync(c.value, c.id);
+    EXPECT_EQ(goods(), c.expected);
+  }
+  // A login shows the balance: grants before it are seen.
+  buy.Token = "receipt-2";
+  root.JSONProtocol = eng::json::write(buy, eng::json::EnumStyle::Number);
+  backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
+  sync("[\"10\",\"0\"]", "");
+  EXPECT_EQ(goods(), "[\"10\",\"570\"]");
+  Tovix::REQ_Login login;
+  login.DeviceID = "dev-A";
+  login.Type = "Guest";
+  EXPECT_EQ(Call(P::Login_v4, login).code, RC::Success);
+  sync("[\"10\",\"0\"]", "");
+  EXPECT_EQ(goods(), "[\"10\",\"0\"]");
+}
+
+TEST_F(LocalBackendTest, SocialSignInNeedsTheSignInToken) {
+  const std::string secret = eng::Settings::instance().get("signin.secret");
+  auto social = [&](const std::string& device, const std::string& id) {
+    Tovix::REQ_SocialLogin r;
+    r.ID = id;
+    r.Type = "Google";
+    r.DeviceID = device;
+    return Call(P::SocialLogin_v4, r).code;
+  };
+  CreateAndLogin("dev-A");
+  EXPECT_EQ(social("dev-A", eng::SignToken(secret, "player-9")), RC::Success);
+  const struct {
+    const char* what;
+    std::string id;
+  } refused[] = {{"the bare id", "player-9"},
+                 {"a forged code", "player-9." + std::string(64, 'a')},
+                 {"another secret", eng::SignToken("not-the-secret", "player-9")},
+                 {"a code of another id", "player-9." + eng::SignToken(secret, "player-8").substr(9)}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(social("dev-B", r.id), RC::LoginFail);
+    Tovix::REQ_Login login;
+    login.DeviceID = "dev-B";
+    login.Type = "Google";
+    login.ID = r.id;
+    EXPECT_EQ(Call(P::Login_v4, login).code, RC::LoginFail);
+  }
+  // The owner keeps the account: its next request is answered.
+  Tovix::REQ_Login login;
+  login.DeviceID = "dev-A";
+  login.Type = "Google";
+  login.ID = eng::SignToken(secret, "player-9");
+  EXPECT_EQ(Call(P::Login_v4, login).code, RC::Success);
+  // Another device with the token adopts it, as a real sign-in on it would.
+  EXPECT_EQ(social("dev-B", eng::SignToken(secret, "player-9")), RC::AlreadyUser);
 }
 
 }  // namespace

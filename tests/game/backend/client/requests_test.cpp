@@ -167,7 +167,7 @@ TEST_F(RequestsTest, AReplyToARequestQueuedBeforeARestartStillStoresWhatItGrants
   ResetSeams();
 
   rig = std::make_unique<backendtest::ClientRig>(folder.path(), http, kUrl);
-  InstallRestoredResponseHandlers();
+  InstallGrantHandlers();
   rig->jewels = 5;
   rig->network->IsSendProtocol = true;
   rig->network->Start_HTTPRequest();
@@ -186,11 +186,12 @@ TEST_F(RequestsTest, AReplyToARequestQueuedBeforeARestartStillStoresWhatItGrants
   auto tickets = eng::json::parse(rig->stored[0].second);
   EXPECT_EQ(tickets[0]["EndTicks"], std::to_string(638400000000000000LL + 1000));
 
-  // A callback set in this run takes the replies again.
-  Protocol_BuyJewel::Request([&](RC, const std::string&) { events.push_back("shop callback"); }, "item_001", "tok-2");
+  // A callback set in this run takes the replies again, and the grant is stored all the same.
+  Protocol_BuyJewel::Request([&](RC, const std::string&) { events.push_back("shop callback " + std::to_string(rig->jewels)); },
+                             "item_001", "tok-2");
   Answer(2, RC::Success, "{\"Jewel\":600}");
-  EXPECT_EQ(events, std::vector<std::string>{"shop callback"});
-  EXPECT_EQ(rig->jewels, 555);
+  EXPECT_EQ(events, std::vector<std::string>{"shop callback 600"});
+  EXPECT_EQ(rig->jewels, 600);
 }
 
 }  // namespace

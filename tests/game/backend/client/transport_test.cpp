@@ -57,9 +57,13 @@ TEST_F(TransportTest, RequestsOfOneFrameGoOutOneAfterTheOtherWithTheirHeaders) {
   const auto& req = Call(0)->request();
   EXPECT_EQ(req.method, "POST");
   EXPECT_EQ(req.url, kUrl);
-  ASSERT_EQ(req.headers.size(), 2u);
+  ASSERT_EQ(req.headers.size(), 3u);
   EXPECT_EQ(req.headers[0], (std::pair<std::string, std::string>{"Content-Type", "application/json;charset=UTF-8"}));
   EXPECT_EQ(req.headers[1], (std::pair<std::string, std::string>{"Content-Length", std::to_string(req.body.size())}));
+  // The request's identity: the queue's token, its rewind and the request's slot.
+  EXPECT_EQ(req.headers[2].first, "X-Grumble-Request");
+  EXPECT_EQ(req.headers[2].second, rig->prefs.getString("NDQ_Token") + "/0/0");
+  EXPECT_EQ(rig->prefs.getString("NDQ_Token").size(), 32u);
   EXPECT_EQ(req.timeoutSeconds, 5);  // the rig's time-out setting; the game's default is 30 s
   EXPECT_EQ(NetworkManager::OptionsFromSettings(eng::Settings()).timeoutSeconds, 30);
   EXPECT_EQ(Envelope(Call(0)).ProtocolType, DefineType::Protocol::FreeBox_v4);
@@ -247,6 +251,68 @@ TEST_F(TransportTest, LogOutSendsWhatWaitsOrSaysItCannot) {
   Frames();
   EXPECT_EQ(done, (std::vector<bool>{true, true, false}));
   EXPECT_FALSE(rig->queue->IsEmpty());  // the request is kept for later
+}
+
+
+TEST_F(TransportTest, RepeatedFailRepliesOpenThePopupAndWaitForItsRetryWithTheSameIdentity) {
+  eng::Engine engine;
+  engine.RegisterScene("s", [](eng::Scene&) {});
+  engine.LoadSceneNow("s");
+  rig->network->NetworkLost = eng::GameObject::Create("NetworkLost");
+  rig->network->Start();
+  auto identity = [&](size_t i) { return Call(i)->request().headers.at(2).second; };
+
+  Protocol_GetHallofFame::Request([&](RC c, const std::string&) { events.push_back("Hall " + std::to_string(int(c))); });
+  for (int i = 0; i < NetworkManager::kFailRepliesBeforePopup; ++i) {
+    ASSERT_EQ(Calls(), size_t(i) + 1);
+    EXPECT_FALSE(rig->network->NetworkLost->activeSelf());
+    http.respond(i, 200, Reply(RC::Fail));
+    Frames();
+    EXPECT_EQ(identity(i), identity(0));  // every send is the same request
+    if (i + 1 < NetworkManager::kFailRepliesBeforePopup) rig->network->Start_HTTPRequest();
+  }
+  EXPECT_TRUE(rig->network->NetworkLost->activeSelf());
+  EXPECT_EQ(rig->lost, std::vector<std::string>{"ServerFail"});
+  EXPECT_TRUE(rig->network->IsHeld());
+
+  // Kicks wait for the player: nothing goes out, the new request queues behind.
+  Protocol_FreeBox::Request([&](RC c, const std::string&) { events.push_back("FreeBox " + std::to_string(int(c))); });
+  rig->network->Start_HTTPRequest();
+  EXPECT_EQ(Calls(), size_t(NetworkManager::kFailRepliesBeforePopup));
+
+  rig->network->Retry();
+  EXPECT_FALSE(rig->network->NetworkLost->activeSelf());
+  size_t n = Calls();
+  ASSERT_EQ(n, size_t(NetworkManager::kFailRepliesBeforePopup) + 1);
+  EXPECT_EQ(identity(n - 1), identity(0));
+  http.respond(n - 1, 200, Reply(RC::Success));
+  Frames();
+  ASSERT_EQ(Calls(), n + 1);
+  EXPECT_NE(identity(n), identity(0));  // the next request has its own
+  http.respond(n, 200, Reply(RC::Success));
+  Frames();
+  EXPECT_EQ(events, (std::vector<std::string>{"Hall 0", "FreeBox 0"}));
+}
+
+TEST_F(TransportTest, ARefusedRequestIsReportedOnceAndTakenOutOfLine) {
+  Protocol_GetHallofFame::Request([&](RC c, const std::string&) { events.push_back("Hall " + std::to_string(int(c))); });
+  Protocol_FreeBox::Request([&](RC c, const std::string&) { events.push_back("FreeBox " + std::to_string(int(c))); });
+  http.respond(0, NetworkManager::kRefusedStatus, "refused: unsupported request kind");
+  Frames();
+  // The one behind it goes out at once; the refused one never again.
+  ASSERT_EQ(Calls(), 2u);
+  EXPECT_EQ(Envelope(Call(1)).ProtocolType, DefineType::Protocol::FreeBox_v4);
+  http.respond(1, 200, Reply(RC::Success));
+  Frames();
+  rig->network->Start_HTTPRequest();
+  EXPECT_EQ(Calls(), 2u);
+  EXPECT_EQ(events, std::vector<std::string>{"FreeBox 0"});
+  EXPECT_TRUE(rig->queue->IsEmpty());
+  EXPECT_TRUE(rig->lost.empty());
+  ASSERT_EQ(rig->reports.size(), 1u);
+  EXPECT_EQ(rig->reports[0].message, "Request refused");
+  EXPECT_EQ(rig->reports[0].hints,
+            (std::vector<std::string>{"Protocol_GetHallofFame", "refused: unsupported request kind"}));
 }
 
 }  // namespace

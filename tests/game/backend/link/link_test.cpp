@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "engine/core/Settings.h"
+#include "engine/core/SignedToken.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/LocalBackendFixture.h"
 #include "support/Seams.h"
@@ -115,7 +117,7 @@ TEST_F(LinkTest, EveryKindArrivesWithItsNumberNameAndFieldsInOrderAndIsAnsweredW
       {"Protocol_SocialLogin", P::SocialLogin_v4, {"ID", "Type", "DeviceID", "Platform", "AppID", "RealDeviceID"},
        [&info](auto cb) {
          info.SessionType = "Google";
-         info.SessionID = "g-1";
+         info.SessionID = eng::SignToken(eng::Settings::instance().get("signin.secret"), "g-1");
          Tovix::Protocol_SocialLogin::Request(cb);
        },
        reads(Tovix::RES_SocialLogin{})},
@@ -263,7 +265,7 @@ TEST_F(LinkTest, AClientKilledWithARequestInFlightSendsItAgainAfterARestart) {
   // The next start: same data folder, no callbacks set in this run.
   ResetSeams();
   rig = std::make_unique<backendtest::ClientRig>(folder.path(), *http, url);
-  InstallRestoredResponseHandlers();
+  InstallGrantHandlers();
   ASSERT_EQ(rig->queue->WaitingCount(), 1);
   rig->network->IsSendProtocol = true;
   rig->network->Start_HTTPRequest();

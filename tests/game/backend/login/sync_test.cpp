@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "AccountFixture.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SignedToken.h"
 #include "engine/save/SaveFile.h"
+#include "protocol/ProtocolUtil.h"
 #include "game/app/GameLocalDataManager.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/SessionManager.h"
@@ -183,7 +186,9 @@ TEST_F(AccountTest, SecondDeviceAdoptsTheAccountThroughSocialSignIn) {
   Root()->googleSignInManager->Login();
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(Root()->googleSignInManager->IsLogin());
-  EXPECT_EQ(Root()->sessionManager->GetSessionID(), "player-1");
+  // The session is the sign-in's token for the platform id, not the bare id.
+  const std::string token = eng::SignToken(eng::Settings::instance().get("signin.secret"), "player-1");
+  EXPECT_EQ(Root()->sessionManager->GetSessionID(), token);
   EXPECT_TRUE(StartupTrace::Has("social login: this account is now linked"));
   EXPECT_EQ(Local().GetCoin(), 777);  // nothing adopted: the progress stays
   StopGame();
@@ -209,7 +214,32 @@ TEST_F(AccountTest, SecondDeviceAdoptsTheAccountThroughSocialSignIn) {
   // The adopted account's login carried the session.
   auto login = eng::json::read<Tovix::REQ_Login>(backend->Received().at(1).record);
   EXPECT_EQ(login.Type, "Google");
-  EXPECT_EQ(login.ID, "player-1");
+  EXPECT_EQ(login.ID, token);
+
+  // A third device that only claims the platform id, or forges its code, is refused and takes
+  // nothing: the owner's next request still goes through.
+  auto socialLogin = [&](const std::string& id) {
+    Tovix::REQ_SocialLogin claim;
+    claim.ID = id;
+    claim.Type = "Google";
+    claim.DeviceID = "someone-else";
+    claim.Platform = "Android";
+    claim.AppID = 47;
+    Protocol_Request_Root root{DefineType::Protocol::SocialLogin_v4, eng::json::write(claim, eng::json::EnumStyle::Number)};
+    auto answer = backend->HandleProtocol(
+        Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
+    return eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(answer.body)).rCode;
+  };
+  EXPECT_EQ(socialLogin("player-1"), RC::LoginFail);
+  EXPECT_EQ(socialLogin("player-1." + std::string(64, '0')), RC::LoginFail);
+  EXPECT_EQ(socialLogin(eng::SignToken("a guessed secret", "player-1")), RC::LoginFail);
+  backend->ClearReceived();
+  Local().SetCoin(778);
+  Root()->userDatasManager->Update_FreeGold();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Kinds(), std::vector<std::string>{"UserDatas_V2"});
+  EXPECT_FALSE(PopUpOpen(PopUpType::Main_LoginError));  // the session still holds
+  EXPECT_EQ(Root()->instantDeviceID->GetUniqueID(), uid);
 }
 
 TEST_F(AccountTest, SignInFailuresChangeNothingAndGameCenterLinksItsId) {

@@ -108,18 +108,25 @@ TEST_F(MenuFrameTest, APanelWhoseScreenIsNotThereIsPassedOver) {
   EXPECT_TRUE(panels[MenuPanel::GamePause]->activeSelf());
 }
 
-TEST_F(MenuFrameTest, TheLostConnectionPopupClosedByTheKeyForcesTheGameOver) {
+TEST_F(MenuFrameTest, TheLostConnectionPopupClosedByTheKeyForcesTheGameOverOnlyWhileAMatchRuns) {
   realPopUps["Main_ServerError_Kill"] = [](eng::GameObject* g) { g->AddComponent<Main_ServerError_Kill>(); };
   int gameOvers = 0;
+  bool running = true;
   Seam<MenuLinks>().forceGameOver = [&] { ++gameOvers; };
-  put("popup:11");
-  // Showing it brings the menu back over the battle and hides the menu's own pages.
-  EXPECT_FALSE(bar->gameObject()->activeSelf());
-  EXPECT_FALSE(main->BackPanel->activeSelf());
-  backKey->CheckBackButton();
-  EXPECT_EQ(backKey->LastStep(), 43);
-  EXPECT_FALSE(object("popup:11")->activeSelf());
-  EXPECT_EQ(gameOvers, 1);
+  Seam<MenuLinks>().matchRunning = [&] { return running; };
+  for (bool inMatch : {true, false}) {
+    SCOPED_TRACE(inMatch ? "in a match" : "at the menu");
+    running = inMatch;
+    gameOvers = 0;
+    put("popup:11");
+    // Showing it brings the menu back over the battle and hides the menu's own pages.
+    EXPECT_FALSE(bar->gameObject()->activeSelf());
+    EXPECT_FALSE(main->BackPanel->activeSelf());
+    backKey->CheckBackButton();
+    EXPECT_EQ(backKey->LastStep(), 43);
+    EXPECT_FALSE(object("popup:11")->activeSelf());
+    EXPECT_EQ(gameOvers, inMatch ? 1 : 0);
+  }
 }
 
 TEST_F(MenuFrameTest, OnePressOfTheDeviceKeyRunsTheWalkOnce) {
