@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 #include "game/seams/SeamRegistry.h"
 
 struct AccountLinks {
@@ -55,7 +55,3 @@ struct AccountLinks {
 };
 
 // The links of the running game: Seam<AccountLinks>() (one set per process; ResetSeams puts the defaults back).
-
-// Console logging of the account managers, switched by StaticSet.IsLog.
-bool AccountLogOn();
-void AccountLog(const std::string& line);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "protocol/DefineType.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 #include "game/seams/SeamRegistry.h"
 
 struct MatchLinks {

@@ -75,7 +75,3 @@ struct MenuLinks {
 };
 
 // The links of the running game: Seam<MenuLinks>() (one set per process; ResetSeams puts the defaults back).
-
-// Console logging of the menu frame, switched by `StaticSet.IsLog`.
-bool MenuLogOn();
-void MenuLog(const std::string& line);

@@ -1,10 +1,7 @@
 #include "game/battle/world/BattleLinks.h"
 
-#include <cstdio>
-
 #include "game/app/GameStart.h"
 #include "game/app/LocalizationDataManager.h"
-#include "game/app/StaticSet.h"
 
 RoomTypes::RoomType BattleLinks::JoinRoomType() const {
   return joinRoomType ? joinRoomType() : RoomTypes::RoomType::FFA;
@@ -31,15 +28,4 @@ void BattleLinks::SetMyPosition(GameCharacter& gc) const {
 }
 void BattleLinks::RefreshPlayerCount() const {
   if (refreshPlayerCount) refreshPlayerCount();
-}
-
-bool BattleLogOn() {
-  GameStart* root = GameStart::Instance();
-  return root && root->staticSet && root->staticSet->IsLog;
-}
-
-void BattleLog(const std::string& line) {
-  if (!BattleLogOn()) return;
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
 }

@@ -61,7 +61,3 @@ struct BattleLinks {
 };
 
 // The links of the running game: Seam<BattleLinks>() (one set per process; ResetSeams puts the defaults back).
-
-// Console logging of the battle code, switched by `StaticSet.IsLog`.
-bool BattleLogOn();
-void BattleLog(const std::string& line);
