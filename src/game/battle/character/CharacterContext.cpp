@@ -317,4 +317,3 @@ void CharacterContext::Report(const std::string& message) {
 }
 
 void CharacterContext::Warn(const std::string& line) { eng::LogWarning("character", line); }
-}
