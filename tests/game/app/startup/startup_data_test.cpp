@@ -1,6 +1,9 @@
 // The local data that the start-up prepares, on a fresh data folder and on later starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -201,6 +204,36 @@ TEST(StartupData, TheDebugGrantExistsOnlyInDebugBuilds) {
     EXPECT_EQ(s.coins, s.defaultGold);
     EXPECT_EQ(jewels, 0);
   }
+}
+
+// A start on the slow path (the installed markers lost) takes at most twice the wall time of a
+// normal start: each file is written once, not once per key. The best of three of each counts.
+TEST(StartupData, ASlowPathStartTakesAtMostTwiceANormalStart) {
+  startup_test::TempStorage temp;
+  auto dropMarkers = [](GameStart& root) {
+    LocalDataManager& local = *root.localDataManager;
+    for (const char* marker : {"DataBalance", "DataLocalization"}) {
+      local.storage().prefs().deleteKey(local.PrefKey(marker));
+      local.storage().DeleteFileTag(local.SaveFileName(), local.FileTag(marker));
+    }
+  };
+  auto timed = [](const std::function<void(GameStart&)>& beforeEnd) {
+    const auto t0 = std::chrono::steady_clock::now();
+    RunStart(beforeEnd);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  RunStart();  // the first start installs the sets
+  double normal = 1e9, slow = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    normal = std::min(normal, timed(nullptr));
+    EXPECT_TRUE(StartupTrace::Has("built-in balance set: already installed"));
+    RunStart(dropMarkers);  // the next start takes the slow path
+    slow = std::min(slow, timed(nullptr));
+    EXPECT_TRUE(StartupTrace::Has("built-in balance set: installed (slow path)"));
+    EXPECT_TRUE(StartupTrace::Has("built-in localisation set: installed (slow path)"));
+  }
+  std::printf("start-up wall time: normal %.3f s, slow path %.3f s\n", normal, slow);
+  EXPECT_LE(slow, 2 * normal) << "normal " << normal << " s, slow path " << slow << " s";
 }
 
 TEST(StartupData, ShortDeviceIdentifierDoesNotStopTheStartUp) {
