@@ -20,7 +20,7 @@
 #include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
 #include "driver/MatchAutopilot.h"
-#include "game/match/MatchLookups.h"
+#include "driver/MatchLookups.h"
 #include "game/compose/MatchSetup.h"
 #include "game/match/UIPlayers.h"
 #include "game/match/Zarq_NetworkManager.h"

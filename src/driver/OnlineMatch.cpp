@@ -37,7 +37,7 @@
 #include "game/match/MasterClientManager.h"
 #include "game/match/MasterClientManager_FFAMode.h"
 #include "driver/MatchAutopilot.h"
-#include "game/match/MatchLookups.h"
+#include "driver/MatchLookups.h"
 #include "game/compose/OnlineMatchSetup.h"
 #include "game/match/Team10vs10Manager.h"
 #include "game/match/UIPlayers.h"

@@ -1,15 +1,23 @@
 #include "realtime/Log.h"
 
-#include <cstdio>
+#include "engine/core/Log.h"
 
 namespace rt {
 
+namespace {
+eng::LogLevel engineLevel(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return eng::LogLevel::Debug;
+    case LogLevel::Info: return eng::LogLevel::Info;
+    case LogLevel::Warning: return eng::LogLevel::Warning;
+    case LogLevel::Error: return eng::LogLevel::Error;
+  }
+  return eng::LogLevel::Error;
+}
+}  // namespace
+
 LogSink stderrLog(std::string tag) {
-  return [tag = std::move(tag)](LogLevel level, std::string_view text) {
-    if (level == LogLevel::Debug) return;
-    const char* name = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
-    std::fprintf(stderr, "[%s] %s: %.*s\n", tag.c_str(), name, static_cast<int>(text.size()), text.data());
-  };
+  return [tag = std::move(tag)](LogLevel level, std::string_view text) { eng::Log(engineLevel(level), tag, text); };
 }
 
 LogSink silentLog() {

@@ -24,23 +24,14 @@ eng::Canvas* CanvasOf(const GameObject& g) {
   return nullptr;
 }
 
-namespace {
-// The rectangle and the point its children's positions are measured from (its pivot).
-struct Placed {
-  Rect rect;
-  Vector2 pivotPoint;
-  Vector2 scale{1, 1};
-};
+Placed PlaceCanvas(const eng::Canvas& canvas) {
+  Vector2 ref = canvas.referenceResolution();
+  return {{0, 0, ref.x, ref.y}, {ref.x * 0.5f, ref.y * 0.5f}, {1, 1}};
+}
 
-Placed place(const GameObject& g) {
-  if (auto* canvas = g.GetComponent<eng::Canvas>()) {
-    Vector2 ref = canvas->referenceResolution();
-    return {{0, 0, ref.x, ref.y}, {ref.x * 0.5f, ref.y * 0.5f}, {1, 1}};
-  }
-  if (!g.parent()) return {};
-  Placed parent = place(*g.parent());
+Placed PlaceIn(const Placed& parent, const GameObject& g) {
   auto* rt = g.GetComponent<eng::RectTransform>();
-  if (!rt) return {parent.rect, parent.pivotPoint, parent.scale};
+  if (!rt) return parent;
   Vector3 lp = g.transform().localPosition();
   Vector3 ls = g.transform().localScale();
   Vector2 scale{parent.scale.x * ls.x, parent.scale.y * ls.y};
@@ -49,6 +40,13 @@ Placed place(const GameObject& g) {
   Vector2 pv = rt->pivot();
   float w = size.x * scale.x, h = size.y * scale.y;
   return {{pivotPoint.x - w * pv.x, pivotPoint.y - h * pv.y, w, h}, pivotPoint, scale};
+}
+
+namespace {
+Placed place(const GameObject& g) {
+  if (auto* canvas = g.GetComponent<eng::Canvas>()) return PlaceCanvas(*canvas);
+  if (!g.parent()) return {};
+  return PlaceIn(place(*g.parent()), g);
 }
 }  // namespace
 

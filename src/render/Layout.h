@@ -36,6 +36,16 @@ eng::Canvas* CanvasOf(const eng::GameObject& g);
 // rectangle; the canvas itself covers its reference resolution.
 Rect WidgetRect(const eng::GameObject& g);
 
+// A rectangle with the point its children's positions are measured from (its pivot), for
+// walking a canvas's tree top down without measuring each object from the canvas again.
+struct Placed {
+  Rect rect;
+  eng::Vector2 pivotPoint;
+  eng::Vector2 scale{1, 1};
+};
+Placed PlaceCanvas(const eng::Canvas& canvas);
+Placed PlaceIn(const Placed& parent, const eng::GameObject& g);
+
 // The reference resolution scaled to fit the window and centred: the layout keeps its
 // proportions at any window size (bars at the sides or above and below).
 struct CanvasFit {

@@ -88,6 +88,7 @@ bool ShapeTable::LoadText(const std::string& text, std::string* error) {
   exact_.clear();
   prefix_.clear();
   sprites_.clear();
+  found_.clear();
   if (auto it = j.find("objects"); it != j.end() && it->is_object())
     for (auto& [name, v] : it->items()) {
       if (!v.is_object()) continue;
@@ -127,6 +128,12 @@ std::optional<Look> ShapeTable::Find(const std::string& name) const {
   return std::nullopt;
 }
 
+const std::optional<Look>& ShapeTable::Lookup(const std::string& name) {
+  auto it = found_.find(name);
+  if (it == found_.end()) it = found_.emplace(name, Find(name)).first;
+  return it->second;
+}
+
 Look ShapeTable::ForPath(const std::string& path) {
   if (auto l = Find(path)) return *l;
   if (seen_.insert(path).second) {
@@ -160,7 +167,7 @@ bool LayoutTable::LoadText(const std::string& text, std::string* error) {
   if (!parse(text, j, error)) return false;
   entries_.clear();
   keys_.clear();
-  applied_.clear();
+  seen_.clear();
   if (auto r = vec2(j, "reference")) reference_ = *r;
   if (auto it = j.find("widgets"); it != j.end() && it->is_object())
     for (auto& [path, v] : it->items()) {
@@ -213,12 +220,19 @@ const Placement* LayoutTable::Find(const eng::GameObject& g) const {
   return best;
 }
 
+const Placement* LayoutTable::Lookup(const eng::GameObject& g) {
+  auto it = seen_.find(&g);
+  if (it == seen_.end() || it->second.object.get() != &g)
+    it = seen_.insert_or_assign(&g, Seen{eng::Ref<eng::GameObject>(const_cast<eng::GameObject*>(&g)), Find(g), false}).first;
+  return it->second.placement;
+}
+
 void LayoutTable::Apply(eng::GameObject& root) {
   root.ForEachInTree([&](eng::GameObject& g) {
-    if (auto it = applied_.find(&g); it != applied_.end() && it->second.get() == &g) return;
-    const Placement* p = Find(g);
-    if (!p) return;
-    applied_[&g] = eng::Ref<eng::GameObject>(&g);
+    const Placement* p = Lookup(g);
+    Seen& seen = seen_[&g];
+    if (!p || seen.applied) return;
+    seen.applied = true;
     if (p->canvas && !g.GetComponent<eng::Canvas>()) g.AddComponent<eng::Canvas>()->setReferenceResolution(reference_);
     auto* rt = g.GetComponent<eng::RectTransform>();
     if (!rt) rt = g.AddComponent<eng::RectTransform>();
@@ -228,6 +242,9 @@ void LayoutTable::Apply(eng::GameObject& root) {
     if (p->size) rt->setSizeDelta(*p->size);
     rt->setAnchoredPosition(p->position.value_or(eng::Vector2{0, 0}));
   });
+  // Forget objects that are gone.
+  if (seen_.size() > 4096)
+    for (auto it = seen_.begin(); it != seen_.end();) it = it->second.object ? std::next(it) : seen_.erase(it);
 }
 
 std::string LayoutTable::KeyTarget(const std::string& key) const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -39,6 +40,8 @@ class ShapeTable {
   // The look for an object's name: an exact entry, else the longest entry ending in "*" that
   // starts it. Names the table does not know give none (plain scene objects draw nothing).
   std::optional<Look> Find(const std::string& name) const;
+  // The same, remembered per name.
+  const std::optional<Look>& Lookup(const std::string& name);
   // The look for a resource path the scene asked for: unknown paths draw a placeholder, logged
   // once per path (the log's lines are kept for tests).
   Look ForPath(const std::string& path);
@@ -52,6 +55,7 @@ class ShapeTable {
   std::map<std::string, Look> exact_, prefix_;
   std::map<std::string, eng::Color> sprites_;
   std::set<std::string> worldLabels_;
+  std::unordered_map<std::string, std::optional<Look>> found_;
   std::set<std::string> seen_;
   std::vector<std::string> logged_;
 };
@@ -73,6 +77,8 @@ class LayoutTable {
   bool LoadText(const std::string& json, std::string* error = nullptr);
   // The placement whose path is the longest match of the end of the object's name path.
   const Placement* Find(const eng::GameObject& g) const;
+  // The same, remembered per object (objects keep their names and places once built).
+  const Placement* Lookup(const eng::GameObject& g);
   // Gives every object under `root` that has a placement its rectangle model (adding one where
   // missing), once per object.
   void Apply(eng::GameObject& root);
@@ -83,7 +89,12 @@ class LayoutTable {
  private:
   std::vector<std::pair<std::vector<std::string>, Placement>> entries_;
   std::map<std::string, std::string> keys_;
-  std::map<const eng::GameObject*, eng::Ref<eng::GameObject>> applied_;
+  struct Seen {
+    eng::Ref<eng::GameObject> object;
+    const Placement* placement = nullptr;
+    bool applied = false;
+  };
+  std::unordered_map<const eng::GameObject*, Seen> seen_;
   eng::Vector2 reference_{1280, 720};
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace render {
 
@@ -10,6 +12,24 @@ using eng::Vector3;
 namespace {
 constexpr float kTau = 6.2831853f;
 Vector3 cross(Vector3 a, Vector3 b) { return Vector3::Cross(a, b); }
+
+// Cosine and sine of i/n of a turn (started a quarter turn on when asked), kept per n.
+struct Circle {
+  std::vector<float> c, s;
+};
+const Circle& circle(int n, bool quarter = false) {
+  static std::map<std::pair<int, bool>, Circle> cache;
+  auto key = std::make_pair(n, quarter);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  Circle t;
+  for (int i = 0; i <= n; ++i) {
+    float a = kTau * static_cast<float>(i) / static_cast<float>(n) + (quarter ? kTau / 4 : 0);
+    t.c.push_back(std::cos(a));
+    t.s.push_back(std::sin(a));
+  }
+  return cache.emplace(key, std::move(t)).first->second;
+}
 }  // namespace
 
 MeshWriter::MeshWriter(Batch& batch, Vector3 lightDirection) : batch_(batch), light_(lightDirection.normalized()) {}
@@ -45,9 +65,9 @@ void MeshWriter::Box(const Placed3D& at, Vector3 h, Rgba c) {
 }
 
 void MeshWriter::Disc(const Placed3D& at, float r, float t, Rgba c, int n) {
+  const Circle& k = circle(n);
   for (int i = 0; i < n; ++i) {
-    float a0 = kTau * static_cast<float>(i) / static_cast<float>(n), a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(n);
-    Vector3 b0{std::cos(a0) * r, -t / 2, std::sin(a0) * r}, b1{std::cos(a1) * r, -t / 2, std::sin(a1) * r};
+    Vector3 b0{k.c[i] * r, -t / 2, k.s[i] * r}, b1{k.c[i + 1] * r, -t / 2, k.s[i + 1] * r};
     Vector3 t0{b0.x, t / 2, b0.z}, t1{b1.x, t / 2, b1.z};
     tri(world(at, {0, t / 2, 0}), world(at, t1), world(at, t0), c);
     tri(world(at, {0, -t / 2, 0}), world(at, b0), world(at, b1), c);
@@ -59,13 +79,14 @@ void MeshWriter::Disc(const Placed3D& at, float r, float t, Rgba c, int n) {
 void MeshWriter::Top(const Placed3D& at, float r, float h, Rgba c, Rgba rim) {
   const int n = 12;
   const float rimY = h * 0.35f, tipY = -h * 0.5f, capY = h * 0.5f;
+  const Circle& k = circle(n);
   for (int i = 0; i < n; ++i) {
-    float a0 = kTau * static_cast<float>(i) / n, a1 = kTau * static_cast<float>(i + 1) / n;
-    Vector3 e0{std::cos(a0) * r, rimY, std::sin(a0) * r}, e1{std::cos(a1) * r, rimY, std::sin(a1) * r};
+    const float c0 = k.c[i], s0 = k.s[i], c1 = k.c[i + 1], s1 = k.s[i + 1];
+    Vector3 e0{c0 * r, rimY, s0 * r}, e1{c1 * r, rimY, s1 * r};
     // Alternate stripes show the turning.
     Rgba body = (i % 3 == 0) ? c.Scaled(0.7f) : c;
     tri(world(at, {0, tipY, 0}), world(at, e1), world(at, e0), body);
-    Vector3 k0{std::cos(a0) * r * 0.45f, capY, std::sin(a0) * r * 0.45f}, k1{std::cos(a1) * r * 0.45f, capY, std::sin(a1) * r * 0.45f};
+    Vector3 k0{c0 * r * 0.45f, capY, s0 * r * 0.45f}, k1{c1 * r * 0.45f, capY, s1 * r * 0.45f};
     tri(world(at, e0), world(at, e1), world(at, k1), rim);
     tri(world(at, e0), world(at, k1), world(at, k0), rim);
     tri(world(at, {0, capY, 0}), world(at, k0), world(at, k1), rim.Scaled(1.15f));
@@ -75,9 +96,9 @@ void MeshWriter::Top(const Placed3D& at, float r, float h, Rgba c, Rgba rim) {
 void MeshWriter::Gem(const Placed3D& at, float r, Rgba c) {
   Vector3 top = world(at, {0, r * 1.3f, 0}), bottom = world(at, {0, -r * 1.3f, 0});
   const int n = 6;
+  const Circle& k = circle(n);
   for (int i = 0; i < n; ++i) {
-    float a0 = kTau * static_cast<float>(i) / n, a1 = kTau * static_cast<float>(i + 1) / n;
-    Vector3 e0 = world(at, {std::cos(a0) * r, 0, std::sin(a0) * r}), e1 = world(at, {std::cos(a1) * r, 0, std::sin(a1) * r});
+    Vector3 e0 = world(at, {k.c[i] * r, 0, k.s[i] * r}), e1 = world(at, {k.c[i + 1] * r, 0, k.s[i + 1] * r});
     tri(top, e0, e1, c);
     tri(bottom, e1, e0, c.Scaled(0.8f));
   }
@@ -101,10 +122,10 @@ void MeshWriter::Star(const Placed3D& at, float r, Rgba c) {
   // A five-pointed star standing up, with a little depth.
   const float d = r * 0.25f;
   Vector3 front = world(at, {0, 0, d}), back = world(at, {0, 0, -d});
+  const Circle& k = circle(10, true);
   for (int i = 0; i < 10; ++i) {
-    float a0 = kTau * static_cast<float>(i) / 10 + kTau / 4, a1 = kTau * static_cast<float>(i + 1) / 10 + kTau / 4;
     float r0 = (i % 2 == 0) ? r : r * 0.45f, r1 = (i % 2 == 0) ? r * 0.45f : r;
-    Vector3 p0 = world(at, {std::cos(a0) * r0, std::sin(a0) * r0, 0}), p1 = world(at, {std::cos(a1) * r1, std::sin(a1) * r1, 0});
+    Vector3 p0 = world(at, {k.c[i] * r0, k.s[i] * r0, 0}), p1 = world(at, {k.c[i + 1] * r1, k.s[i + 1] * r1, 0});
     tri(front, p0, p1, c);
     tri(back, p1, p0, c.Scaled(0.85f));
   }
@@ -112,10 +133,10 @@ void MeshWriter::Star(const Placed3D& at, float r, Rgba c) {
 
 void MeshWriter::Ring(const Placed3D& at, float inner, float outer, Rgba c) {
   const int n = 20;
+  const Circle& k = circle(n);
   for (int i = 0; i < n; ++i) {
-    float a0 = kTau * static_cast<float>(i) / n, a1 = kTau * static_cast<float>(i + 1) / n;
-    Vector3 i0 = world(at, {std::cos(a0) * inner, 0, std::sin(a0) * inner}), i1 = world(at, {std::cos(a1) * inner, 0, std::sin(a1) * inner});
-    Vector3 o0 = world(at, {std::cos(a0) * outer, 0, std::sin(a0) * outer}), o1 = world(at, {std::cos(a1) * outer, 0, std::sin(a1) * outer});
+    Vector3 i0 = world(at, {k.c[i] * inner, 0, k.s[i] * inner}), i1 = world(at, {k.c[i + 1] * inner, 0, k.s[i + 1] * inner});
+    Vector3 o0 = world(at, {k.c[i] * outer, 0, k.s[i] * outer}), o1 = world(at, {k.c[i + 1] * outer, 0, k.s[i + 1] * outer});
     tri(i0, o0, o1, c);
     tri(i0, o1, i1, c);
   }

@@ -70,6 +70,27 @@ SceneDrawer::SceneDrawer(TextAtlas& text, ShapeTable& shapes, LayoutTable& layou
   ui_.SetWhite(2 * k, 2 * k);
 }
 
+void SceneDrawer::collect(GameObject& g, bool inCanvas) {
+  if (!g.activeSelf() || g.destroyPending()) return;
+  const bool canvasHere = !inCanvas && g.GetComponent<eng::Canvas>() != nullptr;
+  if (canvasHere) {
+    if (auto* c = g.GetComponent<eng::Canvas>(); c->isActiveAndEnabled()) canvasRoots_.push_back(&g);
+  }
+  const bool ui = inCanvas || canvasHere;
+  if (!ui) {
+    worldObjects_.push_back(&g);
+    for (auto& comp : g.components()) {
+      eng::Component* c = comp.get();
+      if (auto* l = dynamic_cast<eng::Light*>(c); l && !light_ && l->isActiveAndEnabled() && l->type() == eng::Light::Type::Directional)
+        light_ = l;
+      if (auto* cam = dynamic_cast<eng::Camera*>(c); cam && !firstCamera_ && cam->isActiveAndEnabled()) firstCamera_ = cam;
+      if (dynamic_cast<eng::WorldText*>(c) || dynamic_cast<eng::SpriteProgressBar*>(c))
+        if (worldWidgets_.empty() || worldWidgets_.back() != &g) worldWidgets_.push_back(&g);
+    }
+  }
+  for (size_t i = 0; i < g.children().size(); ++i) collect(*g.children()[i], ui);
+}
+
 void SceneDrawer::Build(eng::Engine& engine, int width, int height) {
   world_.Clear();
   ui_.Clear();
@@ -78,61 +99,57 @@ void SceneDrawer::Build(eng::Engine& engine, int width, int height) {
   texts_.clear();
   canvases_.clear();
   joystick_.reset();
+  canvasRoots_.clear();
+  worldObjects_.clear();
+  worldWidgets_.clear();
+  light_ = nullptr;
+  firstCamera_ = nullptr;
   // Widgets placed by the layout table get their rectangles before anything is measured.
-  for (eng::Scene* s : {&engine.keptScene(), &engine.activeScene()})
-    for (auto& root : s->roots()) layout_.Apply(*root);
+  for (eng::Scene* s : {&engine.activeScene(), &engine.keptScene()})
+    for (size_t i = 0; i < s->roots().size(); ++i) layout_.Apply(*s->roots()[i]);
+  for (eng::Scene* s : {&engine.activeScene(), &engine.keptScene()})
+    for (size_t i = 0; i < s->roots().size(); ++i) collect(*s->roots()[i], false);
   buildWorld(engine, width, height);
   buildWorldWidgets(engine, width, height);
 
-  struct Found {
-    GameObject* root;
-    eng::Canvas* canvas;
-    int order;
-    size_t seq;
-  };
-  std::vector<Found> found;
-  engine.ForEachObject([&](GameObject& g) {
-    auto* c = g.GetComponent<eng::Canvas>();
-    if (!c || !c->isActiveAndEnabled()) return;
-    if (g.parent() && CanvasOf(*g.parent())) return;  // a nested canvas draws with its parent
-    found.push_back({&g, c, c->sortingOrder(), found.size()});
+  std::vector<GameObject*> order = canvasRoots_;
+  std::stable_sort(order.begin(), order.end(), [](GameObject* a, GameObject* b) {
+    return a->GetComponent<eng::Canvas>()->sortingOrder() < b->GetComponent<eng::Canvas>()->sortingOrder();
   });
-  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.order < b.order; });
-  for (auto& f : found) buildCanvas(*f.root, *f.canvas, width, height);
+  for (GameObject* root : order) buildCanvas(*root, *root->GetComponent<eng::Canvas>(), width, height);
   ui_.NoClip();
 }
 
 void SceneDrawer::buildWorld(eng::Engine& engine, int width, int height) {
-  worldObjects_ = 0;
-  camera_ = FindWorldCamera(engine);
+  worldCount_ = 0;
+  camera_ = eng::Camera::main();
+  if (camera_ && CanvasOf(*camera_->gameObject())) camera_ = nullptr;
+  if (!camera_) camera_ = firstCamera_;
   if (!camera_) return;
   background_ = camera_->backgroundColor();
   if (background_.r + background_.g + background_.b < 0.05f) background_ = {0.10f, 0.12f, 0.16f, 1};
   worldMatrix_ = ViewProjection(*camera_, width, height);
   const eng::Transform& ct = camera_->transform();
-  Vector3 light{0.3f, -1, 0.45f};
-  engine.ForEachObject([&](GameObject& g) {
-    if (auto* l = g.GetComponent<eng::Light>(); l && l->isActiveAndEnabled() && l->type() == eng::Light::Type::Directional)
-      light = g.transform().forward();
-  });
+  Vector3 light = light_ ? light_->transform().forward() : Vector3{0.3f, -1, 0.45f};
   MeshWriter mesh(world_, light);
   const float spin = static_cast<float>(std::fmod(eng::Time::time() * 540.0, 360.0));
-  engine.ForEachObject([&](GameObject& g) {
-    std::optional<Look> look = shapes_.Find(g.name());
+  for (GameObject* gp : worldObjects_) {
+    GameObject& g = *gp;
+    std::optional<Look> look = shapes_.Lookup(g.name());
     if (!look) {
       // Objects made from a resource path the table does not know draw a placeholder.
       const std::string& n = g.name();
       bool path = eng::Resources::Exists(n) || (n.find('/') != std::string::npos && n.find(' ') == std::string::npos);
-      if (!path || underCanvas(g)) return;
+      if (!path) continue;
       look = shapes_.ForPath(n);
     }
-    if (look->shape == Shape::None || underCanvas(g)) return;
-    if (auto* fx = g.GetComponent<eng::ParticleSystem>(); fx && !fx->isPlaying()) return;  // effects live while they play
+    if (look->shape == Shape::None) continue;
+    if (auto* fx = g.GetComponent<eng::ParticleSystem>(); fx && !fx->isPlaying()) continue;  // effects live while they play
     const eng::Transform& t = g.transform();
     Placed3D at{t.position(), t.rotation(), t.lossyScale()};
     Rgba c = Rgba::From(look->color);
     const float r = look->size * 0.5f;
-    ++worldObjects_;
+    ++worldCount_;
     switch (look->shape) {
       case Shape::Top: {
         at.rotation = at.rotation * eng::Quaternion::AngleAxis(spin, Vector3::up());
@@ -179,20 +196,20 @@ void SceneDrawer::buildWorld(eng::Engine& engine, int width, int height) {
       }
       case Shape::None: break;
     }
-  });
+  }
 }
 
 void SceneDrawer::buildWorldWidgets(eng::Engine& engine, int width, int height) {
   if (!camera_) return;
   // Names and energy bars over the spinners: world widgets drawn where their objects project.
   const float s = static_cast<float>(height) / 720.0f;
-  engine.ForEachObject([&](GameObject& g) {
+  for (GameObject* gp : worldWidgets_) {
+    GameObject& g = *gp;
     auto* text = shapes_.ShowsWorldLabel(g.name()) ? g.GetComponent<eng::WorldText>() : nullptr;
     auto* bar = shapes_.ShowsWorldLabel(g.name()) ? g.GetComponent<eng::SpriteProgressBar>() : nullptr;
-    if ((!text || !text->isActiveAndEnabled()) && (!bar || !bar->isActiveAndEnabled())) return;
-    if (underCanvas(g)) return;
+    if ((!text || !text->isActiveAndEnabled()) && (!bar || !bar->isActiveAndEnabled())) continue;
     auto p = WorldToPixel(*camera_, g.transform().position(), width, height);
-    if (!p || p->x < 0 || p->y < 0 || p->x > static_cast<float>(width) || p->y > static_cast<float>(height)) return;
+    if (!p || p->x < 0 || p->y < 0 || p->x > static_cast<float>(width) || p->y > static_cast<float>(height)) continue;
     if (bar && bar->isActiveAndEnabled()) {
       float w = 40 * s, h = 5 * s;
       ui_.Quad(p->x - w / 2, p->y - h / 2, w, h, Rgba{10, 12, 18, 200});
@@ -201,18 +218,20 @@ void SceneDrawer::buildWorldWidgets(eng::Engine& engine, int width, int height) 
     if (text && text->isActiveAndEnabled() && !text->text().empty())
       text_.Draw(ui_, text->text(), p->x - 80 * s, p->y - 20 * s, 160 * s, 16 * s, pixelSize(13, s),
                  Rgba::From(text->color()), Align::Center);
-  });
+  }
 }
 
 void SceneDrawer::buildCanvas(GameObject& root, eng::Canvas& canvas, int width, int height) {
   CanvasFit fit = CanvasFit::For(canvas.referenceResolution(), width, height);
   canvases_.push_back({eng::Ref<GameObject>(&root), fit});
-  drawWidgets(root, fit, std::nullopt, width, height);
+  (void)width;
+  (void)height;
+  drawWidgets(root, PlaceCanvas(canvas), fit, std::nullopt);
 }
 
-void SceneDrawer::drawWidgets(GameObject& g, const CanvasFit& fit, std::optional<Rect> clip, int width, int height) {
-  if (!g.activeInHierarchy()) return;
-  const Rect rect = WidgetRect(g);
+void SceneDrawer::drawWidgets(GameObject& g, const Placed& placed, const CanvasFit& fit, std::optional<Rect> clip) {
+  if (!g.activeSelf() || g.destroyPending()) return;
+  const Rect rect = placed.rect;
   PixelRect px = fit.ToPixels(rect);
   auto clipped = [&](const PixelRect& p) {
     if (!clip) return p;
@@ -223,7 +242,7 @@ void SceneDrawer::drawWidgets(GameObject& g, const CanvasFit& fit, std::optional
   };
   const float s = fit.scale;
   const float border = std::max(1.0f, 2 * s);
-  const Placement* place = layout_.Find(g);
+  const Placement* place = layout_.Lookup(g);
   if (place && place->hidden) return;
   bool drewSomething = false;
   if (place && place->color && !g.GetComponent<eng::Button>() && !g.GetComponent<eng::Image>()) {
@@ -324,7 +343,7 @@ void SceneDrawer::drawWidgets(GameObject& g, const CanvasFit& fit, std::optional
     } else {
       ui_.NoClip();
     }
-    drawWidgets(*ch, fit, childClip, width, height);
+    drawWidgets(*ch, PlaceIn(placed, *ch), fit, childClip);
   }
   if (clip) {
     PixelRect c = fit.ToPixels(*clip);

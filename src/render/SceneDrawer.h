@@ -18,6 +18,7 @@
 
 namespace eng {
 class Camera;
+class Light;
 class Engine;
 class GameObject;
 class ScrollList;
@@ -56,7 +57,7 @@ class SceneDrawer {
   eng::Color background() const { return background_; }
   // The battle camera drawn this frame (null when the world was not drawn).
   eng::Camera* camera() const { return camera_; }
-  int worldObjects() const { return worldObjects_; }
+  int worldObjects() const { return worldCount_; }
 
   // The topmost object that takes pointer events under a window pixel, or null.
   eng::GameObject* HitTest(float px, float py) const;
@@ -72,7 +73,12 @@ class SceneDrawer {
   void buildWorld(eng::Engine& engine, int width, int height);
   void buildWorldWidgets(eng::Engine& engine, int width, int height);
   void buildCanvas(eng::GameObject& root, eng::Canvas& canvas, int width, int height);
-  void drawWidgets(eng::GameObject& g, const CanvasFit& fit, std::optional<Rect> clip, int width, int height);
+  void drawWidgets(eng::GameObject& g, const Placed& placed, const CanvasFit& fit, std::optional<Rect> clip);
+  // One walk over the scenes: the root canvases, the lights, the world's objects.
+  void collect(eng::GameObject& g, bool inCanvas);
+  std::vector<eng::GameObject*> canvasRoots_, worldObjects_, worldWidgets_;
+  eng::Light* light_ = nullptr;
+  eng::Camera* firstCamera_ = nullptr;
   TextAtlas& text_;
   ShapeTable& shapes_;
   LayoutTable& layout_;
@@ -80,7 +86,7 @@ class SceneDrawer {
   eng::Camera* camera_ = nullptr;
   eng::Matrix4x4 worldMatrix_;
   eng::Color background_{0.08f, 0.09f, 0.12f, 1};
-  int worldObjects_ = 0;
+  int worldCount_ = 0;
   std::vector<DrawnTarget> targets_;
   std::vector<DrawnScroll> scrolls_;
   std::vector<DrawnText> texts_;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "realtime/server/Server.h"
 
 namespace {
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The service's own notes (refused and silent connections) are worth seeing; its debug lines
+  // are not.
+  eng::SetLogThreshold(eng::LogLevel::Info);
   if (quiet) {
     cfg.core.log = [](rt::LogLevel l, std::string_view text) {
       if (l == rt::LogLevel::Error) std::fprintf(stderr, "[rooms] error: %.*s\n", static_cast<int>(text.size()), text.data());

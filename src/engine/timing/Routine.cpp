@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <deque>
-#include <iostream>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/timing/EngineLink.h"
 
 namespace eng {
@@ -185,9 +185,9 @@ class RoutineRunner {
       try {
         std::rethrow_exception(s.h.promise().error);
       } catch (const std::exception& ex) {
-        std::cerr << "routine '" << s.name << "' failed: " << ex.what() << '\n';
+        LogError("routine", "'" + s.name + "' failed: " + ex.what());
       } catch (...) {
-        std::cerr << "routine '" << s.name << "' failed\n";
+        LogError("routine", "'" + s.name + "' failed");
       }
     }
     // A part started with co_await ends with its parent.
@@ -234,7 +234,7 @@ class RoutineRunner {
             try {
               due = !s.until || s.until();
             } catch (const std::exception& ex) {
-              std::cerr << "routine '" << s.name << "' wait failed: " << ex.what() << '\n';
+              LogError("routine", "'" + s.name + "' wait failed: " + ex.what());
               End(s);
               continue;
             }

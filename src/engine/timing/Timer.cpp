@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/timing/EngineLink.h"
 
 namespace eng {
@@ -110,10 +110,10 @@ class TimerService {
     try {
       if (e.fn) e.fn(n);
     } catch (const std::exception& ex) {
-      std::cerr << "timer callback failed: " << ex.what() << '\n';
+      LogError("timer", std::string("a callback failed: ") + ex.what());
       e.disposed = true;
     } catch (...) {
-      std::cerr << "timer callback failed\n";
+      LogError("timer", "a callback failed");
       e.disposed = true;
     }
     e.firing = false;

@@ -1,7 +1,7 @@
 #include "game/app/AnalyticsEventsManager.h"
 
 #include "game/app/LocalizationDataManager.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 #include "platform/device/DeviceFacts.h"
 
 bool AnalyticsEventsManager::Logs() const {

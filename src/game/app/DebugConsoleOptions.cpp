@@ -1,9 +1,6 @@
 #include "game/app/DebugConsoleOptions.h"
 
-#include <cstdio>
-
-#include "game/app/GameStart.h"
-#include "game/app/StaticSet.h"
+#include "engine/core/Log.h"
 #include "platform/debug/DebugConsole.h"
 
 const std::vector<std::string>& DebugConsoleOptions::ProductIds() {
@@ -29,8 +26,7 @@ void DebugConsoleOptions::OnDestroy() {
 
 bool DebugConsoleOptions::LogOn() const {
   if (IsLog) return IsLog();
-  GameStart* root = GameStart::Instance();
-  return root && root->staticSet && root->staticSet->IsLog;
+  return eng::LogEnabled(eng::LogLevel::Info);
 }
 
 void DebugConsoleOptions::Awake() {
@@ -51,15 +47,15 @@ void DebugConsoleOptions::Awake() {
 void DebugConsoleOptions::Buy(int index) {
   const std::string& id = ProductIds()[static_cast<size_t>(index)];
   if (buyProductID) buyProductID(id);
-  else std::printf("debug: BuyProductID %s (no store yet)\n", id.c_str());
+  else eng::LogInfo("debug-console", "BuyProductID " + id + " (no store yet)");
 }
 
 void DebugConsoleOptions::ShowRewardVideo() {
   if (showRewardBasedVideo) showRewardBasedVideo();
-  else std::printf("debug: ShowRewardBasedVideo (no ads yet)\n");
+  else eng::LogInfo("debug-console", "ShowRewardBasedVideo (no ads yet)");
 }
 
 void DebugConsoleOptions::ShowInterstitial() {
   if (showInterstitial) showInterstitial();
-  else std::printf("debug: ShowInterstitial (no ads yet)\n");
+  else eng::LogInfo("debug-console", "ShowInterstitial (no ads yet)");
 }

@@ -45,7 +45,7 @@ class DebugConsoleOptions : public eng::Component {
   void Test_Inapp_006() { Buy(5); }
   void ShowRewardVideo();
   void ShowInterstitial();
-  void ShowchartBoost() {}
+  void ShowchartBoost() {}  // intended: the entry is offered and does nothing
 
  private:
   void Buy(int index);

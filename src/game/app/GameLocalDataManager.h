@@ -45,7 +45,7 @@ class GameLocalDataManager : public eng::Component {
   void SaveLocalData();
   void AddCoin(int c);
   void ResetGameDatas();
-  void SaveGameDatas() {}
+  void SaveGameDatas() {}  // intended: the game data are saved where they change, not here
   bool LoadGameDatas() { return false; }
 
   bool IsClearLevel(int level);

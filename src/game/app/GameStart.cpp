@@ -1,7 +1,6 @@
 #include "game/app/GameStart.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/StartupData.h"
 #include "engine/timing/Timer.h"
@@ -39,7 +38,7 @@ void GameStart::Start() {
 
 bool GameStart::CheckAvailableSpace() {
   long long availableSpace = plat::DeviceFacts::FreeDiskMegabytes();
-  if (staticSet && staticSet->IsLog) std::printf("availableSpace = %lld\n", availableSpace);
+  eng::LogInfo("start", "availableSpace = " + std::to_string(availableSpace));
   bool pass = availableSpace == 0 || availableSpace > 49;
   StartupTrace::Step("disk gate: " + std::to_string(availableSpace) + " MB free, " + (pass ? "pass" : "fail"));
   return pass;

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "game/app/GameLocalDataManager.h"
 #include "protocol/ProtocolUtil.h"
 
@@ -45,9 +45,7 @@ std::string LocalDataManager::PrefKey(const std::string& key) const {
   return "SaveData_" + std::to_string(storage_.appId()) + FileTag(key);
 }
 
-void LocalDataManager::Log(const std::string& line) {
-  if (storage_.isLog()) std::cout << line << std::endl;
-}
+void LocalDataManager::Log(const std::string& line) { eng::LogInfo("data", line); }
 
 // ---- the store ----------------------------------------------------------------------------------
 
@@ -89,7 +87,7 @@ std::optional<std::string> LocalDataManager::GetData_OnMemory(const std::string&
 }
 
 bool LocalDataManager::ResetDatas() {
-  std::cout << "ResetDatas ()" << std::endl;
+  eng::LogNotice("data", "ResetDatas ()");  // written whatever the logging switch says
   bool allGone = true;
   auto wipePrefs = [&] {
     try {

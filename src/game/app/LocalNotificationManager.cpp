@@ -3,23 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
-#include <cstdio>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalizationDataManager.h"
-#include "game/app/StaticSet.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 namespace {
-
-bool logOn() {
-  GameStart* root = GameStart::Instance();
-  return root && root->staticSet && root->staticSet->IsLog;
-}
 
 int digits(const std::string& s, size_t& i, size_t count) {
   if (i + count > s.size()) throw std::invalid_argument("not a date and time: " + s);
@@ -127,7 +121,7 @@ void LocalNotificationManager::Start() {
 
 void LocalNotificationManager::Initialize() {
   bool ok = service_.Initialize(true, 0, false);
-  if (logOn()) std::printf("LocalNotification Initialize = %s\n", ok ? "Success" : "Fail");
+  eng::LogInfo("notification", std::string("LocalNotification Initialize = ") + (ok ? "Success" : "Fail"));
   m_notificationsEnabled = service_.AreNotificationsEnabled();
   service_.SetBadge(0);
 }

@@ -23,7 +23,6 @@ LocalStorage& LocalStorage::instance() {
   return storage;
 }
 
-bool LocalStorage::isLog() const { return settings_.getBool("log.enabled"); }
 
 void LocalStorage::report(const std::string& message, ZarqErrorManager::ErrorTitle title) {
   try {

@@ -13,7 +13,7 @@
 
 #include "engine/save/PlayerPrefs.h"
 #include "engine/save/SaveFile.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 namespace eng {
 class Settings;
@@ -42,7 +42,6 @@ class LocalStorage {
   int appId() const { return appId_; }
   void setAppId(int id) { appId_ = id; }
   bool isIOS() const { return appId_ == 48; }
-  bool isLog() const;
 
   // Failures go to the reporter; by default ZarqErrorManager::Report.
   void setReporter(Reporter r) { reporter_ = std::move(r); }

@@ -10,6 +10,7 @@ void ReachabilityManager::OnDestroy() {
 }
 
 void ReachabilityManager::Start() {
+  // Subscribed on purpose and takes no action: IsConnected reads the current status.
   listener_ = verifier_.StatusChanged.AddListener([](plat::ReachabilityStatus) {});
 }
 

@@ -1,5 +1,6 @@
 #include "game/app/StaticSet.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/app/AppSwitch.h"
 #include "game/app/GameStart.h"
@@ -7,9 +8,20 @@
 
 StaticSet::StaticSet() : PackageName(eng::Settings::instance().get("app.package_name")) {
   IsLog = eng::Settings::instance().getBool("log.enabled");
+  ApplyLogSwitch();
+}
+
+void StaticSet::ApplyLogSwitch() const {
+  eng::SetLogThreshold(IsLog ? eng::LogLevel::Debug : eng::LogLevel::Notice);
+}
+
+void StaticSet::OnDestroy() {
+  GameStart* root = GameStart::Instance();
+  if (!root || !root->staticSet || root->staticSet.get() == this) eng::SetLogThreshold(eng::LogLevel::Notice);
 }
 
 void StaticSet::Awake() {
+  ApplyLogSwitch();
   GameStart* root = GameStart::Instance();
   int appId = root && root->appSwitch ? root->appSwitch->AppID.value() : 0;
   ApplyStore(appId);

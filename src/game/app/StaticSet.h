@@ -13,6 +13,7 @@ class StaticSet : public eng::Component {
   static constexpr int kExecutionOrder = -900;
   int executionOrder() const override { return kExecutionOrder; }
 
+  // Console logging; ApplyLogSwitch hands it to the game logger (read from "log.enabled").
   eng::MaskedBool IsLog = false;
   eng::MaskedBool IsTest = false;
   eng::MaskedString AppVersion = "0.0.1";
@@ -38,6 +39,12 @@ class StaticSet : public eng::Component {
   StaticSet();
   // Sets the store-specific constants from the root's store switch.
   void Awake() override;
+  // Console logging goes off with the root's constants.
+  void OnDestroy() override;
+  // The one place the logging switch reaches the logger: Debug and Info lines pass only while
+  // IsLog is on. Called when the constants are made and when they awake; call it again after
+  // changing IsLog.
+  void ApplyLogSwitch() const;
   // The same for a given store id (47, 48; anything else only sets the two date-times).
   void ApplyStore(int appId);
 };

@@ -1,7 +1,6 @@
 #include "game/app/TXSceneManager.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "game/app/GameStart.h"
 #include "engine/timing/Timer.h"
 #include "game/app/StartupTrace.h"
@@ -9,10 +8,6 @@
 #include "game/menu/Main.h"
 
 namespace {
-bool isLog() {
-  GameStart* root = GameStart::Instance();
-  return root && root->staticSet && root->staticSet->IsLog;
-}
 std::string sceneSuffix() {
   GameStart* root = GameStart::Instance();
   return root && root->staticSet ? root->staticSet->SceneName.value() : std::string("_TX417");
@@ -20,7 +15,7 @@ std::string sceneSuffix() {
 }  // namespace
 
 void TXSceneManager::SetLoadingView(bool isView) {
-  if (isLog()) std::printf("SetLoadingView = %s\n", isView ? "True" : "False");
+  eng::LogInfo("scene", std::string("SetLoadingView = ") + (isView ? "True" : "False"));
   if (LoadingView) LoadingView->SetActive(isView);
   LoadingTimer.Dispose();
   if (isView) {
@@ -46,7 +41,7 @@ void TXSceneManager::Hide_LongLoadingView() {
 }
 
 void TXSceneManager::LoadScene(const std::string& sceneName) {
-  if (isLog()) std::printf("LoadScene / %s\n", sceneName.c_str());
+  eng::LogInfo("scene", "LoadScene / " + sceneName);
   // Shown directly: the pending automatic hide is neither cancelled nor re-armed.
   if (LoadingView) LoadingView->SetActive(true);
   StartupTrace::Step("scene loader: load " + sceneName + " asked");
@@ -69,7 +64,7 @@ eng::Routine TXSceneManager::LoadSceneRoutine(std::string sceneName) {
   eng::GameObject* root = eng::GameObject::Find(sceneName);
   if (!root) {
     StartupTrace::Step("scene loader: no root object " + sceneName + " in " + full);
-    std::fprintf(stderr, "scene loader: the scene %s has no root object %s\n", full.c_str(), sceneName.c_str());
+    eng::LogError("scene", "the scene " + full + " has no root object " + sceneName);
     co_return;
   }
   if (auto* gs = root->GetComponent<GameStart>()) gs->ManagedStart();

@@ -44,6 +44,7 @@ class ViewController : public eng::Component {
  public:
   // The object's rectangle, fetched on first use.
   eng::RectTransform* CachedRectTransform();
+  // The base view has no title: the empty text, and setting it has no effect.
   virtual std::string Title() const { return {}; }
   virtual void SetTitle(const std::string&) {}
 
@@ -70,5 +71,5 @@ class CanvasScalerForSpriteCamera : public eng::Component {
 // Kept in scenes for touch scaling; does nothing.
 class TouchScalerStub : public eng::Component {
  public:
-  void OnEnable() override {}
+  void OnEnable() override {}  // intended: nothing happens when it is enabled
 };

@@ -1,13 +1,10 @@
 #include "game/backend/AccountLinks.h"
 
-#include <cstdio>
-
 #include "engine/core/Settings.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/ReachabilityManager.h"
 #include "game/app/StartupTrace.h"
-#include "game/app/StaticSet.h"
 
 namespace {
 // A link whose screen comes with a later part of the game: recorded, nothing else.
@@ -82,14 +79,3 @@ AccountLinks& AccountLinksNow() {
 }
 
 void ResetAccountLinks() { AccountLinksNow() = AccountLinks{}; }
-
-bool AccountLogOn() {
-  GameStart* root = GameStart::Instance();
-  return root && root->staticSet && root->staticSet->IsLog;
-}
-
-void AccountLog(const std::string& line) {
-  if (!AccountLogOn()) return;
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}

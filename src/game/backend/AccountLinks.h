@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 struct AccountLinks {
   // Main_Friend_Panel.BufferClear, Main_SetNickName.RefreshNickName, UserExp.SetView,
@@ -56,7 +56,3 @@ struct AccountLinks {
 // The links of the running game (one set per process; tests reset them).
 AccountLinks& AccountLinksNow();
 void ResetAccountLinks();
-
-// Console logging of the account managers, switched by StaticSet.IsLog.
-bool AccountLogOn();
-void AccountLog(const std::string& line);

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/json/Record.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 namespace {
 

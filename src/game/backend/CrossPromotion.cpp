@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/core/Log.h"
 #include "engine/json/Record.h"
 #include "engine/random/Random.h"
 #include "engine/save/AtomicFile.h"
@@ -144,7 +145,7 @@ bool CrosspromotionManager::IsOpenableLink(const std::string& url) {
 
 bool CrosspromotionManager::OpenLink(const std::string& url) {
   if (!IsOpenableLink(url)) {
-    AccountLog("CrosspromotionManager / not opened (not an https or store link): " + url);
+    eng::LogInfo("account", "CrosspromotionManager / not opened (not an https or store link): " + url);
     return false;
   }
   plat::Shell::OpenURL(url);
@@ -163,7 +164,7 @@ void PopUp_CrossPromotion_Normal::Show() {
 }
 
 void PopUp_CrossPromotion_Normal::SetImage(const std::string& localPath) {
-  AccountLog("localPath = " + localPath);
+  eng::LogInfo("account", "localPath = " + localPath);
   auto picture = LoadLocalPicture(localPath);
   if (picture && crossPromotionImage) crossPromotionImage->setSprite(*picture);
 }
@@ -195,7 +196,7 @@ void Button_CrossPromotion::Show() {
 }
 
 void Button_CrossPromotion::SetImage(const std::string& localPath) {
-  AccountLog("localPath = " + localPath);
+  eng::LogInfo("account", "localPath = " + localPath);
   auto picture = LoadLocalPicture(localPath);
   if (!picture) return;
   if (crossPromotionImage) crossPromotionImage->setSprite(*picture);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/save/AtomicFile.h"
 #include "game/backend/AccountLinks.h"
 #include "platform/http/HttpClient.h"
@@ -95,7 +96,7 @@ void ImagebufferManager::GetImage(ImageCallback callBack, const std::string& url
     Report("GetImage / not an http or https address: \"" + url + "\"");
     return;
   }
-  AccountLog("url = " + url);
+  eng::LogInfo("account", "url = " + url);
   pending_.push_back(Download{http_.get(url, kTimeoutSeconds), localPath, url, std::move(callBack)});
 }
 
@@ -116,7 +117,7 @@ void ImagebufferManager::Poll() {
 
 void ImagebufferManager::Finish(Download& d) {
   if (!d.call->succeeded()) {
-    AccountLog("ImagebufferManager / download failed: " + d.url + " (" + plat::toString(d.call->state()) + " " +
+    eng::LogInfo("account", "ImagebufferManager / download failed: " + d.url + " (" + plat::toString(d.call->state()) + " " +
                std::to_string(d.call->statusCode()) + ")");
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "game/backend/NetworkDataQueue.h"
@@ -73,12 +74,11 @@ void NetworkManager::Start() {
 
 void NetworkManager::Update() { Poll(eng::Time::unscaledTime()); }
 
-void NetworkManager::Log(const std::string& line) {
-  if (LogLine) LogLine(line);
-  else std::fprintf(stderr, "%s\n", line.c_str());
-}
+void NetworkManager::Log(const std::string& line) { eng::LogInfo("network", line); }
 
-void NetworkManager::Warn(const std::string& line) { Log(line); }
+void NetworkManager::Warn(const std::string& line) { eng::LogWarning("network", line); }
+
+bool NetworkManager::Logging() const { return eng::LogEnabled(eng::LogLevel::Info); }
 
 void NetworkManager::SendReport(const std::string& message, const std::vector<std::string>& hints) {
   if (Report) Report(BackendErrorTitle::NetworkManager, message, hints);
@@ -208,7 +208,8 @@ void NetworkManager::Start_HTTPRequest_Coroutine() {
 void NetworkManager::Poll(double now) {
   now_ = now;
   if (!call_) return;
-  http_.poll();
+  // The client is polled by its one owner, the root's HttpPump, once a frame; this only looks at
+  // the call every kPollSeconds (a pending call's isDone() steps its transfer, as for any caller).
   if (now + 1e-9 < nextPollAt_) return;
   if (!call_->isDone()) {
     nextPollAt_ = now + kPollSeconds;

@@ -83,9 +83,6 @@ class NetworkManager : public eng::Component {
   // A queued sync of it is filled in when it is sent, so it carries every grant whose reply was
   // applied before it, even when it was queued before that reply arrived.
   std::function<std::string()> CurrentGoods;
-  // Console logging switch (StaticSet.IsLog) and the console itself.
-  std::function<bool()> IsLog;
-  std::function<void(const std::string&)> LogLine;
 
   // ---- operations ----
   // Queues the request, then kicks when IsSendProtocol is set. False when the queue refused it.
@@ -126,7 +123,7 @@ class NetworkManager : public eng::Component {
   void TransportFailure(const std::string& state);
   void Log(const std::string& line);
   void Warn(const std::string& line);
-  bool Logging() const { return IsLog && IsLog(); }
+  bool Logging() const;
   void SendReport(const std::string& message, const std::vector<std::string>& hints);
   void CheckLogOut(bool failed);
   void Refused(const std::string& why);

@@ -1,7 +1,6 @@
 #include "game/backend/ProtocolRequests.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolContext.h"
@@ -58,7 +57,7 @@ void Send(const char* name, P kind, const REQ& record, Flags f) {
 
   NetworkManager* net = ProtocolContext::Current().network;
   if (!net) {
-    std::fprintf(stderr, "%s.Request: no backend transport; the request is not sent\n", name);
+    eng::LogWarning("network", std::string(name) + ".Request: no backend transport; the request is not sent");
     return;
   }
   net->IsSendProtocol = true;

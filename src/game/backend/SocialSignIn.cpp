@@ -1,5 +1,6 @@
 #include "game/backend/SocialSignIn.h"
 
+#include "engine/core/Log.h"
 #include "engine/json/Record.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
@@ -95,7 +96,7 @@ void GoogleSignInManager::Login() {
 }
 
 void GoogleSignInManager::OnAuthenticated(bool success, const std::string& userId) {
-  AccountLog(std::string("GoogleSignInManager / Login = ") + (success ? "True" : "False"));
+  eng::LogInfo("account", std::string("GoogleSignInManager / Login = ") + (success ? "True" : "False"));
   if (!success) return;
   RecordSession("Google", userId);
   SendSocialLogin();
@@ -143,19 +144,19 @@ bool GameCenterManager::IsLogin() {
 }
 
 void GameCenterManager::Login() {
-  AccountLog("GameCenterManager /  Login");
+  eng::LogInfo("account", "GameCenterManager /  Login");
   try {
     eng::Ref<GameCenterManager> self(this);
     service_->Authenticate([self](bool success, const std::string&) {
       if (self) self->HandleAuthenticated(success);
     });
   } catch (const std::exception& e) {
-    AccountLog(std::string("GameCenterManager /  Login / ") + e.what());
+    eng::LogInfo("account", std::string("GameCenterManager /  Login / ") + e.what());
   }
 }
 
 void GameCenterManager::HandleAuthenticated(bool success) {
-  AccountLog(std::string("GameCenterManager /  HandleAuthenticated = ") + (success ? "True" : "False"));
+  eng::LogInfo("account", std::string("GameCenterManager /  HandleAuthenticated = ") + (success ? "True" : "False"));
   if (!success) return;
   GameStart* root = GameStart::Instance();
   if (root && root->localDataManager) {

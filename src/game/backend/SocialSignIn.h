@@ -76,6 +76,7 @@ class QuorvaneIOSManager : public eng::Component {
   void Awake() override { IsGameCenterLogin = false; }
   std::string IOS_GetUUID() const { return uuid; }
   long long GetFreeDiskspace() const { return -1; }
+  // Intended no-ops: the desktop build has no game-center plug-in behind these.
   void GameCenter_Login() {}
   void GameCenter_ShowLeaderBoard() {}
   bool GameCenter_IsGameCenterAuthenticated() const { return false; }

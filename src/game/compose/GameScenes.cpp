@@ -1,6 +1,5 @@
 #include "game/compose/GameScenes.h"
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,9 +31,9 @@
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolContext.h"
+#include "game/app/ZarqErrorManager.h"
 #include "game/backend/UserDatasManager.h"
-#include "game/backend/ZarqErrorManager.h"
-#include "game/battle/world/BattleExtrasScene.h"
+#include "game/compose/BattleExtrasScene.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/compose/OnlineMatchSetup.h"
@@ -99,8 +98,6 @@ void buildBackend(GameObject* rootObj, GameStart* root, LocalStorage& storage) {
   network->OnNetworkLost = [](const std::string& state) { StartupTrace::Step("network lost: " + state); };
   network->GetUniqueID = [r] { return r && r->instantDeviceID ? r->instantDeviceID->GetUniqueID() : 0; };
   network->CurrentGoods = [r] { return r && r->userDatasManager ? r->userDatasManager->GoodsJSON() : std::string(); };
-  network->IsLog = [r] { return r && r->staticSet && r->staticSet->IsLog; };
-  network->LogLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   eng::Ref<NetworkManager> n(network);
   root->txSceneManager->IsRequestInFlight = [n] { return n && n->IsNetwork; };
 

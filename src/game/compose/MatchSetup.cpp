@@ -8,7 +8,7 @@
 #include "game/battle/character/BattleControls.h"
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/GameCharacterManager.h"
-#include "game/battle/world/BattleExtrasScene.h"
+#include "game/compose/BattleExtrasScene.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/BattlePause.h"
 #include "game/battle/world/GameClearManager.h"

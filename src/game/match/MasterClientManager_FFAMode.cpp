@@ -1,7 +1,6 @@
 #include "game/match/MasterClientManager_FFAMode.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/random/Random.h"
 #include "engine/timing/Timer.h"
@@ -104,12 +103,9 @@ void FFAModeContext::MakeAIs() {
 
 void FFAModeContext::TransformGolem(GameCharacter& gc) { DefaultGroundItemContext().TransformGolem(gc); }
 
-bool FFAModeContext::IsLog() {
-  GameStart* a = GameStart::Instance();
-  return a && a->staticSet && a->staticSet->IsLog;
-}
+bool FFAModeContext::IsLog() { return eng::LogEnabled(eng::LogLevel::Info); }
 
-void FFAModeContext::Print(const std::string& line) { std::printf("%s\n", line.c_str()); }
+void FFAModeContext::Print(const std::string& line) { eng::LogNotice("ffa", line); }
 
 // ---- the machine ------------------------------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "protocol/DefineType.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 struct MatchLinks {
   using Reply = std::function<void(DefineType::ResponseCode rCode, const std::string& rDataStr)>;

@@ -1,10 +1,9 @@
 #include "game/match/MatchNetwork.h"
 
-#include <cstdio>
+#include "engine/core/Log.h"
 
 MatchNetwork::MatchNetwork(rt::RoomClient& room, CharacterContext& characters, GroundItemContext& items)
-    : registry_(room,
-                [](const std::string& line) { std::fprintf(stderr, "[match] %s\n", line.c_str()); }),
+    : registry_(room, [](const std::string& line) { eng::LogWarning("match", line); }),
       characters_(characters),
       items_(items) {
   items_.Attach(registry_);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/json/Record.h"
 #include "engine/random/Random.h"
@@ -285,10 +285,7 @@ void MatchmakerData::Report(const std::string& message, const std::vector<std::s
   GetMatchLinks().Report(ZarqErrorManager::ErrorTitle::Zarq_NetworkManager, message, hints);
 }
 
-void MatchmakerData::Log(const std::string& line) {
-  GameStart* a = app();
-  if (a && a->staticSet && a->staticSet->IsLog) std::printf("%s\n", line.c_str());
-}
+void MatchmakerData::Log(const std::string& line) { eng::LogInfo("matchmaker", line); }
 
 int MatchmakerData::Draw(int a, int b) { return eng::Random::Range(a, b); }
 

@@ -1,7 +1,6 @@
 #include "game/match/Team10vs10Manager.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/random/Random.h"
 #include "engine/timing/Timer.h"
@@ -114,12 +113,9 @@ void Team10vs10Context::Report(const std::string& message, const std::vector<std
   GetMatchLinks().Report(ZarqErrorManager::ErrorTitle::Team10vs10Manager, message, hints);
 }
 
-bool Team10vs10Context::IsLog() {
-  GameStart* a = GameStart::Instance();
-  return a && a->staticSet && a->staticSet->IsLog;
-}
+bool Team10vs10Context::IsLog() { return eng::LogEnabled(eng::LogLevel::Info); }
 
-void Team10vs10Context::Print(const std::string& line) { std::printf("%s\n", line.c_str()); }
+void Team10vs10Context::Print(const std::string& line) { eng::LogNotice("team10vs10", line); }
 
 // ---- the clock --------------------------------------------------------------------------------------------
 

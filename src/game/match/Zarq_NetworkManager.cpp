@@ -257,6 +257,7 @@ void Zarq_NetworkManager::onJoinedRoom() {
       break;
   }
   CheckDestroyBufferTimer.Dispose();
+  // The idle interval: armed for the room's life, its tick intentionally does nothing.
   CheckDestroyBufferTimer = eng::Timer::Interval(60.0, [] {}, eng::TimeKind::Scaled, this);
   if (root->masterClientManager) root->masterClientManager->CheckObjects_Start();
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/menu/Main.h"
@@ -283,7 +284,7 @@ void BackButtonManager::CheckBackButton() {
         break;
     }
     if (popup && row.popups.size() > 1) lastAction_ += std::string(" ") + UIPopUpManager::Info(which)->name;
-    MenuLog("BackButton " + lastAction_);
+    eng::LogInfo("menu", "BackButton " + lastAction_);
     if (!row.goOn) return;
   }
 }

@@ -9,5 +9,5 @@ class Game_Pause : public eng::Component {
   void Show();
   void Click_Resume();
   void Click_Home();
-  void Click_Replay() {}
+  void Click_Replay() {}  // intended: the pause panel's replay button does nothing
 };

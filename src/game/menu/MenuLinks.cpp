@@ -1,9 +1,7 @@
 #include "game/menu/MenuLinks.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "game/app/GameStart.h"
-#include "game/app/StaticSet.h"
 #include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
@@ -51,12 +49,12 @@ void MenuLinks::ForceGameOver() const {
   // A game over belongs to a running match: at the menu (the match already ended, or never
   // started) there is none to force, and a second one would show another result.
   if (!MatchRunning()) {
-    MenuLog("GameOver_Force: no match to end");
+    eng::LogInfo("menu", "GameOver_Force: no match to end");
     return;
   }
   if (forceGameOver) return forceGameOver();
   if (GamePlay* root = GamePlay::Instance(); root && root->gameClearManager) return root->gameClearManager->GameOver_Force();
-  MenuLog("GameOver_Force: no match to end");
+  eng::LogInfo("menu", "GameOver_Force: no match to end");
 }
 
 void MenuLinks::SaveIdleCoin() const {
@@ -69,13 +67,3 @@ SettingsLoginButtons MenuLinks::LoginButtons() const {
 
 eng::GameObject* MenuLinks::GamePlay2D() const { return gamePlay2D ? gamePlay2D() : FindGamePlay2D(); }
 
-bool MenuLogOn() {
-  GameStart* root = GameStart::Instance();
-  return root && root->staticSet && root->staticSet->IsLog;
-}
-
-void MenuLog(const std::string& line) {
-  if (!MenuLogOn()) return;
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}

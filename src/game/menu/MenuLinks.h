@@ -76,7 +76,3 @@ struct MenuLinks {
 // The links of the running game (one set per process; tests reset them).
 MenuLinks& MenuLinksNow();
 void ResetMenuLinks();
-
-// Console logging of the menu frame, switched by `StaticSet.IsLog`.
-bool MenuLogOn();
-void MenuLog(const std::string& line);

@@ -11,7 +11,7 @@
 #include "game/app/LocalDataManager.h"
 #include "game/app/StaticSet.h"
 #include "protocol/ProtocolRecords.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/menu/Game_Pause.h"

@@ -1,9 +1,9 @@
 #include "game/menu/StartControls.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/json/Record.h"
 #include "engine/resources/Resources.h"
@@ -518,7 +518,7 @@ void Main_StartNotice::Hide() {
 
 void Main_StartNotice::ShowText(const std::string& message) {
   if (Main_StartNotice* n = Current()) n->Show(message);
-  std::printf("%s\n", message.c_str());
+  eng::LogNotice("menu", message);
 }
 
 // ---- the scene --------------------------------------------------------------------------------------------

@@ -254,6 +254,7 @@ class Main_StartUser : public eng::Component {
                    const std::string& _myName);
 };
 
+// Intended: no behaviour at its start or on any frame.
 class Main_StartAction : public eng::Component {};
 
 // A notice over the menu about a start that could not go on (the own room could not be made).

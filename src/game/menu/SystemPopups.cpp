@@ -1,5 +1,6 @@
 #include "game/menu/SystemPopups.h"
 
+#include "engine/core/Log.h"
 #include "game/app/GameStart.h"
 #include "game/app/StaticSet.h"
 #include "game/backend/NetworkManager.h"
@@ -23,7 +24,7 @@ void OpenStorePage() {
   GameStart* root = GameStart::Instance();
   std::string url = root && root->staticSet ? root->staticSet->OpenURLStore.value() : std::string();
   if (url.empty()) {
-    MenuLog("OpenURLStore: no store address");
+    eng::LogInfo("menu", "OpenURLStore: no store address");
     return;
   }
   plat::Shell::OpenURL(url);
@@ -82,7 +83,7 @@ void Main_NetworkError_Panel::Click_Button() {
   GameStart* root = GameStart::Instance();
   NetworkManager* network = networkManager ? networkManager.get() : root ? root->networkManager.get() : nullptr;
   if (!network) {
-    MenuLog("Main_NetworkError_Panel: no backend transport");
+    eng::LogInfo("menu", "Main_NetworkError_Panel: no backend transport");
     gameObject()->SetActive(false);
     return;
   }

@@ -1,7 +1,6 @@
 #include "game/menu/UIPopUpManager.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/pool/Pool.h"
 #include "engine/ui/Widgets.h"
 
@@ -201,7 +200,7 @@ UIPopUp* UIPopUpManager::Cached(PopUpType pType) const {
 
 void UIPopUpManager::Report(const std::string& what) {
   lastReport_ = what;
-  std::fprintf(stderr, "UIPopUpManager: %s\n", what.c_str());
+  eng::LogWarning("popup", what);
 }
 
 eng::GameObject* UIPopUpManager::SpawnFromUIPool(const std::string& templateName) {

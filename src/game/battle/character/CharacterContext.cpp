@@ -1,8 +1,8 @@
 #include "game/battle/character/CharacterContext.h"
 
 #include <any>
-#include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/input/Joystick.h"
 #include "engine/json/Record.h"
 #include "engine/view/View.h"
@@ -14,7 +14,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "protocol/ProtocolRecords.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/character/BattleControls.h"
 #include "game/battle/character/CharacterDisplay.h"
@@ -344,17 +344,13 @@ void CharacterContext::TeamBattlePlayerDead(GameCharacter& gc) {
   TeamBattleCharacter::TeamBattle_PlayerDead(gc);
 }
 
-void CharacterContext::Log(const std::string& line) {
-  if (BattleLogOn()) BattleLog(line);
-}
+void CharacterContext::Log(const std::string& line) { eng::LogInfo("character", line); }
 
 void CharacterContext::Report(const std::string& message) {
   ZarqErrorManager::Report(ZarqErrorManager::ErrorTitle::GameCharacter, message);
 }
 
-void CharacterContext::Warn(const std::string& line) {
-  std::fprintf(stderr, "[character] %s\n", line.c_str());
-}
+void CharacterContext::Warn(const std::string& line) { eng::LogWarning("character", line); }
 
 CharacterContext& DefaultCharacterContext() {
   static CharacterContext context;

@@ -252,7 +252,7 @@ class GameCharacter : public eng::Component {
   // Subscribes the movement step to every frame unless it is subscribed already.
   void Move_Start();
   void Move_End();
-  void Spin_Start() {}
+  void Spin_Start() {}  // intended: starting the spin has no effect; Spin_End cancels SpinTimer
   void Spin_End();
   // One movement step: the dead-zone check, then the move of this copy by its player type, its
   // arrival state and the room type.

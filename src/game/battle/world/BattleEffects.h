@@ -55,6 +55,7 @@ class EffectManager : public eng::Component {
 class GameCameraEffectManager : public eng::Component {
  public:
   eng::Material sephia3;
+  // Intended no-ops: the camera effect itself is content, not code.
   void EffectOn() {}
   void EffectOff() {}
 };

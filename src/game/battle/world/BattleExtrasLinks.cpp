@@ -3,12 +3,13 @@
 #include <exception>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameLocalDataManager.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/character/GameCharacterMovements.h"
@@ -88,13 +89,13 @@ void ExtrasLinks::SetMatchState(GameTimelineManager::State s) const {
 void ExtrasLinks::ResetGame() const {
   if (resetGame) return resetGame();
   if (GameStartManager* s = starter()) return s->ResetGame();
-  BattleLog("ResetGame / no match start manager");
+  eng::LogInfo("battle", "ResetGame / no match start manager");
 }
 
 void ExtrasLinks::CallGameStart() const {
   if (callGameStart) return callGameStart();
   if (GameStartManager* s = starter()) return s->CallGameStart();
-  BattleLog("CallGameStart / no match start manager");
+  eng::LogInfo("battle", "CallGameStart / no match start manager");
 }
 
 void ExtrasLinks::GameOverForce() const {
@@ -106,7 +107,7 @@ void ExtrasLinks::GameOverForce() const {
 void ExtrasLinks::ResultClickMain() const {
   if (resultClickMain) return resultClickMain();
   if (Main* m = Main::Instance(); m && m->result_Panel) return m->result_Panel->Click_Main();
-  BattleLog("Result_Panel.Click_Main / no result panel");
+  eng::LogInfo("battle", "Result_Panel.Click_Main / no result panel");
 }
 
 void ExtrasLinks::ShowInterstitialGuarded() const {

@@ -1,10 +1,7 @@
 #include "game/battle/world/BattleLinks.h"
 
-#include <cstdio>
-
 #include "game/app/GameStart.h"
 #include "game/app/LocalizationDataManager.h"
-#include "game/app/StaticSet.h"
 
 namespace {
 BattleLinks& storage() {
@@ -31,15 +28,4 @@ std::optional<PData_LocalizationItem> BattleLinks::Localize(const std::string& k
   if (!root || !root->localizationDataManager) return std::nullopt;
   LocalizationDataManager& loc = *root->localizationDataManager;
   return loc.GetData(LocalizationDataManager::LanguageName(loc.language), key);
-}
-
-bool BattleLogOn() {
-  GameStart* root = GameStart::Instance();
-  return root && root->staticSet && root->staticSet->IsLog;
-}
-
-void BattleLog(const std::string& line) {
-  if (!BattleLogOn()) return;
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
 }

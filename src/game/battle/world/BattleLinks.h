@@ -51,7 +51,3 @@ struct BattleLinks {
 // The links of the running game (one set per process; tests reset it).
 BattleLinks& Links();
 void ResetLinks();
-
-// Console logging of the battle code, switched by `StaticSet.IsLog`.
-bool BattleLogOn();
-void BattleLog(const std::string& line);

@@ -1,5 +1,6 @@
 #include "game/battle/world/BattleMessages.h"
 
+#include "engine/core/Log.h"
 #include "engine/text/Format.h"
 #include "engine/timing/Timer.h"
 #include "engine/tween/Tween.h"
@@ -36,7 +37,7 @@ const LocalizationDataManager& localization() {
 
 void GameMessageText::ShowCentre(const std::string& key, const int* value) {
   std::optional<PData_LocalizationItem> item = Links().Localize(key);
-  if (!item) BattleLog("GameMessageText / no text for " + key);
+  if (!item) eng::LogInfo("battle", "GameMessageText / no text for " + key);
   std::string text = item ? item->Localization_Data : key;
   if (value) text = eng::text::ReplaceAll(text, "{0}", std::to_string(*value));
   if (messageText) {
@@ -66,7 +67,7 @@ void GameMessageText::Hide() {
 
 void GameMessageText::ShowGuide(const std::string& key) {
   std::optional<PData_LocalizationItem> item = Links().Localize(key);
-  if (!item) BattleLog("GameMessageText / no text for " + key);
+  if (!item) eng::LogInfo("battle", "GameMessageText / no text for " + key);
   GamePlay* root = GamePlay::Instance();
   if (root && root->guideTalkUI) root->guideTalkUI->ShowText(item ? item->Localization_Data : key);
 }

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/text/Number.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/WorldWidgets.h"
 

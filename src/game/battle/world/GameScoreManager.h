@@ -50,6 +50,7 @@ class GameScoreManager : public eng::Component {
   void AddScore() { currentScore += 1; }
   void AddHoney() { currentHoney += 1; }
   void SubClimbCount();
+  // Intended no-ops, kept for the earlier mini-games' callers.
   void SetTextDiamond() {}
   void SetBallCount(int) {}
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/timing/Timer.h"
 #include "game/battle/world/BattleLinks.h"
 
@@ -55,5 +56,5 @@ void GameTimelineManager::OnDestroy() {
 void GameTimelineManager::Report(const std::string& line) {
   if (reports_.size() >= kMaxReports) reports_.erase(reports_.begin());
   reports_.push_back(line);
-  BattleLog(line);
+  eng::LogInfo("battle", line);
 }

@@ -1,7 +1,6 @@
 #include "game/battle/world/GroundItemContext.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameSoundManager.h"
@@ -181,12 +180,9 @@ void GroundItemContext::ResetComboUI() {
 
 // ---- failures ----------------------------------------------------------------------------------------------------
 
-void GroundItemContext::Warn(const std::string& line) {
-  std::fprintf(stderr, "GroundItem: %s\n", line.c_str());
-  std::fflush(stderr);
-}
+void GroundItemContext::Warn(const std::string& line) { eng::LogWarning("ground-item", line); }
 
-void GroundItemContext::Log(const std::string& line) { BattleLog(line); }
+void GroundItemContext::Log(const std::string& line) { eng::LogInfo("ground-item", line); }
 
 GroundItemContext& DefaultGroundItemContext() {
   static GroundItemContext context;

@@ -179,9 +179,9 @@ class GroundItem : public eng::Component {
 };
 class GroundItem_HealKit : public eng::Component {
  public:
-  void GetItem() {}
+  void GetItem() {}  // intended: a component of older item templates, with no effect
 };
 class GroundItem_Star : public eng::Component {
  public:
-  void GetItem() {}
+  void GetItem() {}  // intended: a component of older item templates, with no effect
 };

@@ -1,5 +1,6 @@
 #include "game/battle/world/Map_X.h"
 
+#include "engine/core/Log.h"
 #include "engine/random/Random.h"
 #include "engine/text/Number.h"
 #include "game/battle/world/BattleLinks.h"
@@ -52,11 +53,11 @@ void Map_X::FindMapPoints() {
     for (size_t at; (at = keyText.find(prefix)) != std::string::npos;) keyText.erase(at, prefix.size());
     std::optional<std::int32_t> key = eng::text::ParseInt32(keyText);
     if (!key) {
-      BattleLog("Map_X / FindMapPoints / not an area: " + name);
+      eng::LogInfo("battle", "Map_X / FindMapPoints / not an area: " + name);
       continue;
     }
     if (AreaMapPoints->count(*key)) {
-      BattleLog("Map_X / FindMapPoints / area repeated: " + name);
+      eng::LogInfo("battle", "Map_X / FindMapPoints / area repeated: " + name);
       continue;
     }
     MapPointGroupData group;

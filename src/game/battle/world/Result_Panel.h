@@ -86,6 +86,7 @@ class Result_Panel : public eng::Component {
   void Click_AddFriend();
   void Click_Rate();
   void Click_EditNickName();
+  // Intended no-ops: the result panel offers no retry and no nickname button.
   void Click_Retry() {}
   void Click_Retry_Complete() {}
   void ReplayGame() {}

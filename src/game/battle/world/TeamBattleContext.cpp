@@ -1,7 +1,6 @@
 #include "game/battle/world/TeamBattleContext.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/random/Random.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameLocalDataManager.h"
@@ -203,14 +202,11 @@ int TeamBattleContext::UpgradeLevel(int index) {
 
 // ---- failures -------------------------------------------------------------------------------------------------------
 
-void TeamBattleContext::Warn(const std::string& line) {
-  std::fprintf(stderr, "TeamBattle: %s\n", line.c_str());
-  std::fflush(stderr);
-}
+void TeamBattleContext::Warn(const std::string& line) { eng::LogWarning("team-battle", line); }
 
-void TeamBattleContext::Log(const std::string& line) { BattleLog(line); }
+void TeamBattleContext::Log(const std::string& line) { eng::LogInfo("team-battle", line); }
 
-bool TeamBattleContext::LogOn() { return BattleLogOn(); }
+bool TeamBattleContext::LogOn() { return eng::LogEnabled(eng::LogLevel::Info); }
 
 TeamBattleContext& DefaultTeamBattleContext() {
   static TeamBattleContext ctx;

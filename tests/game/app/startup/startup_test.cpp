@@ -22,6 +22,7 @@
 #include "game/battle/world/GamePlay.h"
 #include "game/menu/Main.h"
 #include "platform/device/DeviceFacts.h"
+#include "support/LogCapture.h"
 
 using startup_test::StartupRun;
 
@@ -271,6 +272,36 @@ TEST(StartupDiskGate, ForcedFreeSpace) {
     }
   }
   eng::Settings::instance().set("device.free_disk_mb", "");
+}
+
+// The start-up's console lines go through the game logger and follow the logging setting: with
+// it on, the disk gate, the scene loader and the busy overlay write their lines; with it off no
+// Debug or Info line is written at all. Console logging goes off again with the root.
+TEST(StartupLogging, ConsoleLinesFollowTheLoggingSwitch) {
+  const std::string before = eng::Settings::instance().get("log.enabled");
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "logging on" : "logging off");
+    eng::Settings::instance().set("log.enabled", on ? "true" : "false");
+    eng::Settings::instance().set("device.free_disk_mb", "50");
+    LogCapture capture;
+    {
+      startup_test::TempStorage temp;
+      eng::Engine engine;
+      GameScenes::Boot(engine);
+      engine.RunFrames(8, 1.0 / 60);
+      ASSERT_NE(Main::Instance(), nullptr);
+      EXPECT_EQ(capture.Has("start", eng::LogLevel::Info, "availableSpace = 50"), on);
+      EXPECT_EQ(capture.Has("scene", eng::LogLevel::Info, "LoadScene / Main"), on);
+      EXPECT_EQ(capture.Has("scene", eng::LogLevel::Info, "SetLoadingView = True"), on);
+      if (!on) {
+        EXPECT_EQ(capture.CountBelow(eng::LogLevel::Notice), 0u);
+      }
+      EXPECT_EQ(eng::LogEnabled(eng::LogLevel::Info), on);
+    }
+    EXPECT_FALSE(eng::LogEnabled(eng::LogLevel::Info));
+  }
+  eng::Settings::instance().set("device.free_disk_mb", "");
+  eng::Settings::instance().set("log.enabled", before);
 }
 
 TEST(StaticSetStores, ConstantsPerStore) {

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Settings.h"
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/http/HttpClient.h"
 

@@ -69,7 +69,6 @@ class ClientRig {
     network->GetUniqueID = [this] { return info.UniqueID; };
     network->SetLoadingView = [this](bool on) { overlay.push_back(on); };
     network->OnNetworkLost = [this](const std::string& state) { lost.push_back(state); };
-    network->LogLine = [this](const std::string& line) { log.push_back(line); };
     info.DeviceID = "device-1";
     info.RealDeviceID = "real-device-1";
     info.PackageName = "com.tovix.grumbleball";
@@ -121,7 +120,6 @@ class ClientRig {
   std::vector<Report> reports;
   std::vector<bool> overlay;
   std::vector<std::string> lost;
-  std::vector<std::string> log;
   std::vector<std::pair<std::string, std::string>> stored;
 };
 

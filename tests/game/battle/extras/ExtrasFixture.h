@@ -21,7 +21,7 @@
 #include "game/battle/character/GameCharacterCombo.h"
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/world/BattleExtrasLinks.h"
-#include "game/battle/world/BattleExtrasScene.h"
+#include "game/compose/BattleExtrasScene.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"

@@ -1,4 +1,4 @@
-#include "game/battle/world/BattleExtrasScene.h"
+#include "game/compose/BattleExtrasScene.h"
 
 #include <string>
 

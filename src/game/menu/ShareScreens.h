@@ -18,7 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/Widgets.h"
-#include "game/app/PicturePickerManager.h"
+#include "game/menu/PicturePickerManager.h"
 #include "platform/sharing/Sharing.h"
 
 class LocalizationItem;

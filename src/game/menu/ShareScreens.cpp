@@ -1,7 +1,6 @@
-#include "game/app/ShareScreens.h"
+#include "game/menu/ShareScreens.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/timing/Timer.h"
 #include "game/app/AnalyticsEventsManager.h"
@@ -19,11 +18,6 @@ namespace {
 StaticSet* staticSet() {
   GameStart* root = GameStart::Instance();
   return root ? root->staticSet.get() : nullptr;
-}
-
-bool logOn() {
-  StaticSet* s = staticSet();
-  return s && s->IsLog;
 }
 
 int matchScore() {
@@ -46,7 +40,7 @@ void ShowKeptScreenshot(plat::SharingService& sharing, eng::GameObject& owner, e
     if (!path.empty())
       if (auto data = eng::readWholeFile(path)) t->LoadImage(std::vector<std::uint8_t>(data->begin(), data->end()));
   } catch (const std::exception& e) {
-    if (logOn()) std::printf("screenshot not read: %s\n", e.what());
+    eng::LogInfo("share", std::string("screenshot not read: ") + e.what());
   }
   texture = t;
   if (image)
@@ -102,7 +96,7 @@ void Share_PanelPopUp::Update() {
   ShareIsFinish = false;
   ShareActivityType = plat::ShareActivityType::Other;
   if (sharing_.IsShareCompleted()) {
-    if (logOn()) std::printf("Share Is Completed.\n");
+    eng::LogInfo("share", "Share Is Completed.");
     ShareIsCompleted = true;
     ShareActivityType = sharing_.ActivityType();
   }

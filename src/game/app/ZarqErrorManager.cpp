@@ -1,11 +1,11 @@
-#include "game/backend/ZarqErrorManager.h"
+#include "game/app/ZarqErrorManager.h"
 
 #include <cctype>
 #include <ctime>
-#include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
@@ -123,15 +123,16 @@ void ZarqErrorManager::SendLog(ErrorTitle errorTitle, const std::string& errorLo
   BuildingGuard guard(building_);
   try {
     const std::vector<std::string> report = BuildReport(errorTitle, errorLog, errorHint);
-    if (settings_.getBool("log.enabled")) {
-      std::cerr << "Error SendLog = "
-                << nlohmann::json(report).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    // Console logging only, but at error level.
+    if (eng::LogEnabled(eng::LogLevel::Info)) {
+      eng::LogError("error-log", "Error SendLog = " + nlohmann::json(report).dump(-1, ' ', false,
+                                                                                 nlohmann::json::error_handler_t::replace));
     }
     const double timeout = settings_.getInt("backend.timeout_seconds", 30);
     http_.get(ReportUrl(report), timeout > 0 ? timeout : 30.0);  // the reply is ignored
   } catch (...) {
     try {
-      std::cerr << "ZarqErrorManager / SendLog / Error / " << Redact(errorLog, {}) << "\n";
+      eng::LogError("error-log", "ZarqErrorManager / SendLog / Error / " + Redact(errorLog, {}));
     } catch (...) {
     }
   }
@@ -144,7 +145,7 @@ void ZarqErrorManager::Report(ErrorTitle errorTitle, const std::string& errorLog
     return;
   }
   try {
-    std::cerr << "ZarqErrorManager / " << TitleName(errorTitle) << " / " << Redact(errorLog, {}) << "\n";
+    eng::LogError("error-log", std::string("ZarqErrorManager / ") + TitleName(errorTitle) + " / " + Redact(errorLog, {}));
   } catch (...) {
   }
 }

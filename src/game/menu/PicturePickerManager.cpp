@@ -1,21 +1,14 @@
-#include "game/app/PicturePickerManager.h"
+#include "game/menu/PicturePickerManager.h"
 
 #include <cctype>
-#include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/PlayerPrefs.h"
-#include "game/app/GameStart.h"
-#include "game/app/StaticSet.h"
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUpManager.h"
 
 namespace {
-
-bool logOn() {
-  GameStart* root = GameStart::Instance();
-  return root && root->staticSet && root->staticSet->IsLog;
-}
 
 int be16(const std::vector<std::uint8_t>& d, size_t i) { return (d[i] << 8) | d[i + 1]; }
 long long be32(const std::vector<std::uint8_t>& d, size_t i) {
@@ -106,7 +99,7 @@ PicturePickerManager::PicturePickerManager(plat::ImagePicker& picker, eng::Playe
 PicturePickerManager::~PicturePickerManager() { Unsubscribe(); }
 
 void PicturePickerManager::Note(const std::string& line, bool append) {
-  if (logOn()) std::printf("%s\n", line.c_str());
+  eng::LogInfo("picker", line);
   if (append) log += line + "\n";
 }
 
@@ -156,6 +149,7 @@ void PicturePickerManager::SelectImageAndCrop() {
       if (UIPopUp* popup = m->uiPopUpManager->Cached(UIPopUpManager::PopUpType::Main_Sel_Picture)) popup->Hide();
     picker_.BrowseImage(true, 1.0f);
   } else {
+    // Only asks: neither answer does anything (the player presses OK again once it is granted).
     picker_.RequestPermission(plat::Permission::ExternalStorageWrite, [] {}, [] {});
   }
 }
