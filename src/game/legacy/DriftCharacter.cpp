@@ -6,7 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/timing/Timer.h"
-#include "game/battle/world/BattleLinks.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ const char* DriftCharacter::Name(TurnDir d) {
 void DriftCharacter::WriteLog(const std::string& line) {
   if (log_.size() >= kMaxLog) log_.erase(log_.begin());
   log_.push_back(line);
-  BattleLog(line);
+  eng::LogDebug("runner", line);
 }
 
 void DriftCharacter::Move() {
