@@ -77,6 +77,12 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = std::numeric
 std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+// Every collider touching or inside the box (centre, half extents, orientation), in collider
+// creation order.
+std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
+                                  int layerMask = AllLayers,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
 // Fixed steps run so far by the current engine's world.
 long long stepCount();
 

@@ -938,6 +938,38 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   return out;
 }
 
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                                int layerMask, QueryTriggerInteraction triggers) {
+  std::vector<Collider*> out;
+  if (!(halfExtents.x >= 0 && halfExtents.y >= 0 && halfExtents.z >= 0)) return out;
+  syncAll();
+  Impl& m = *impl_;
+  if (m.aabbsStale) {
+    m.world.updateAabbs();
+    m.aabbsStale = false;
+  }
+  btBoxShape box(btVector3(atLeast(halfExtents.x, 1e-4f), atLeast(halfExtents.y, 1e-4f),
+                           atLeast(halfExtents.z, 1e-4f)));
+  box.setMargin(0);
+  btCollisionObject probe;
+  probe.setCollisionShape(&box);
+  probe.setWorldTransform(makePose(center, orientation.normalized()));
+  OverlapCollector cb;
+  cb.probe = &probe;
+  cb.m_collisionFilterGroup = kGroupQuery;
+  cb.m_collisionFilterMask = kMaskAll;
+  m.world.contactTest(&probe, cb);
+  bool hitTriggers = wantTriggers(triggers, queriesHitTriggers_);
+  std::map<std::uint64_t, Collider*> found;
+  for (const auto& [obj, index] : cb.raw) {
+    Collider* c = m.resolve(obj, index);
+    if (!c || (c->isTrigger() && !hitTriggers) || !layerPasses(c, layerMask)) continue;
+    found[c->instanceId()] = c;
+  }
+  for (auto& [id, c] : found) out.push_back(c);
+  return out;
+}
+
 // ---- Physics facade -----------------------------------------------------------------------------
 
 Transform* Collision::transform() const { return gameObject ? &gameObject->transform() : nullptr; }
@@ -977,6 +1009,11 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask
 
 std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
   return PhysicsWorld::current().OverlapSphere(center, radius, layerMask, triggers);
+}
+
+std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
+                                  QueryTriggerInteraction triggers) {
+  return PhysicsWorld::current().OverlapBox(center, halfExtents, orientation, layerMask, triggers);
 }
 
 long long stepCount() {

@@ -53,6 +53,8 @@ class PhysicsWorld {
                                      QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask,
                                        QueryTriggerInteraction triggers);
+  std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
+                                    QueryTriggerInteraction triggers);
 
   // Internal: registration by colliders and bodies.
   void addCollider(Collider* c);
