@@ -60,7 +60,7 @@ constexpr int kInputFrames = 2;
 constexpr int kSettledFrames = 10;
 
 std::string twoDigits(int v) {
-  char b[8];
+  char b[16];
   std::snprintf(b, sizeof b, "%02d", v);
   return b;
 }

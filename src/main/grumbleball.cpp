@@ -52,6 +52,7 @@
 #include "driver/OfflineMatch.h"
 #include "driver/OnlineMatch.h"
 #include "driver/RunOptions.h"
+#include "driver/WindowRun.h"
 #include "driver/Script.h"
 #include "driver/ScriptRunner.h"
 #include "engine/core/Engine.h"
@@ -60,8 +61,6 @@
 #include "game/battle/world/GamePlayScene.h"
 #include "game/compose/GameScenes.h"
 #include "game/menu/MenuDescription.h"
-#include "platform/shell/Shell.h"
-#include "render/Window.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -158,10 +157,7 @@ int main(int argc, char** argv) {
       }
     } else {
       std::string why;
-      render::WindowRunOptions window = options->window;
-      window.screenshotAfter = frames;
-      window.onClose = [] { plat::Shell::Quit(); };
-      if (headless || !render::RunWindowed(engine, window, keepGoing, ran, &why)) {
+      if (headless || !RunInWindow(engine, options->window, frames, keepGoing, ran, &why)) {
         if (!headless) std::fprintf(stderr, "grumbleball: no window (%s); running without one\n", why.c_str());
         engine.Run([&] {
           if (!keepGoing()) return false;

@@ -18,6 +18,7 @@
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/MenuPage.h"
+#include "game/menu/ResultPrompts.h"
 #include "game/menu/SystemPopups.h"
 #include "game/menu/UIPopUpManager.h"
 #include "game/backend/NetworkManager.h"
@@ -227,6 +228,30 @@ TEST_F(ScriptRun, TheSystemPopupsButtonsArePressable) {
     EXPECT_NE(std::string(e.what()).find("the game has quit"), std::string::npos) << e.what();
   }
   plat::Shell::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Typing reaches the game's own field once a press has given it the focus; Backspace edits it and
+// the panel's OK reads what was typed (a name of more than nine characters is cut to nine).
+TEST_F(ScriptRun, TypedTextReachesTheFocusedFieldOfTheNicknamePanel) {
+  Run("menu");
+  Result_SetNickName_Panel* nick = Main::Instance()->result_SetNickName_Panel.get();
+  ASSERT_NE(nick, nullptr);
+  nick->Show();
+  EXPECT_THROW(Run("type Ann"), ScriptError) << "no field has the focus yet";
+  const std::string tree = Joined(Run("press InputField_SetNickName\ntype \"Annabel Lee\"\nkey Backspace\n"
+                                      "tree Result_SetNickName_Panel"));
+  EXPECT_NE(tree.find("  into Main/Main_UI/Main_UI_Canvas/Result_SetNickName_Panel/InputField_SetNickName"),
+            std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("InputField_SetNickName [field \"Annabel Le\", focused]"), std::string::npos) << tree;
+  Run("press Result_SetNickName_Panel/Button_OK");
+  EXPECT_EQ(nick->inputField_SetNickName->text(), "") << "a blank is not a letter or digit: the field is emptied";
+  Run("press InputField_SetNickName\ntype AnnabelLee99\npress Result_SetNickName_Panel/Button_OK");
+  EXPECT_EQ(nick->PendingName(), "AnnabelLe");
 }
 
 }  // namespace

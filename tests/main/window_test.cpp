@@ -12,7 +12,10 @@
 #include "engine/view/View.h"
 #include "game/battle/world/GamePlay.h"
 #include "driver/OfflineMatch.h"
+#include "driver/WindowRun.h"
+#include "platform/shell/Shell.h"
 #include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/ResultPrompts.h"
 #include "render/Png.h"
 
 namespace {
@@ -264,6 +267,89 @@ TEST(GameBinary, WritesAScreenshotOfItsWindowAndRefusesBadWindowOptions) {
   EXPECT_GE(colours.size(), 4u) << "a blank frame";
   for (const char* bad : {"--window 10x10", "--window wide", "--window", "--screenshot"})
     EXPECT_EQ(RunBinary(bad, folder), 2) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ClosingTheWindowQuitsAsTheExitPopupsQuitDoes) {
+  GRUMBLE_NEED_DISPLAY();
+  ResetMatchLinks();
+  GameScenes::Boot(engine);
+  const int quitsBefore = plat::Shell::QuitCount();
+  long long ran = 0;
+  std::string why;
+  render::WindowRunOptions o;
+  o.window.width = 640;
+  o.window.height = 360;
+  o.window.vsync = false;
+  // A screenshot of the last frame is asked for too (and so SDL's offscreen window is allowed).
+  o.screenshot = temp.folder().string() + "/closed.png";
+  ASSERT_TRUE(RunInWindow(
+      engine, o, -1,
+      [&] {
+        if (ran == 20) {
+          SDL_Event e{};
+          e.type = SDL_QUIT;
+          SDL_PushEvent(&e);
+        }
+        return ran < 600;  // a window that does not close stops here, and the test fails
+      },
+      ran, &why))
+      << why;
+  EXPECT_LT(ran, 600);
+  EXPECT_EQ(plat::Shell::QuitCount(), quitsBefore + 1);
+  EXPECT_TRUE(engine.quitRequested());
+  window_test::Frame f;
+  EXPECT_TRUE(render::ReadPng(o.screenshot, f.rgba, f.width, f.height));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, TheNicknameFieldTakesTypedTextAfterAClick) {
+  GRUMBLE_NEED_DISPLAY();
+  Open(1280, 720);
+  Result_SetNickName_Panel* panel = Main::Instance()->result_SetNickName_Panel.get();
+  ASSERT_NE(panel, nullptr);
+  panel->Show();
+  Frame();
+  eng::InputField* field = panel->inputField_SetNickName.get();
+  ASSERT_NE(field, nullptr);
+  std::vector<std::string> ended;
+  field->onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
+
+  // Typing before the field has the focus goes nowhere.
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "Zed");
+  Push(text);
+  Frame();
+  EXPECT_EQ(field->text(), "");
+
+  render::PixelRect r = PixelsOf(*field->gameObject());
+  Click(r.x + r.w / 2, r.y + r.h / 2);
+  Frame();
+  EXPECT_TRUE(field->isFocused());
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "Anna");
+  Push(text);
+  Frame();
+  Key(SDLK_BACKSPACE, true);
+  Key(SDLK_BACKSPACE, false);
+  Frame();
+  // Letters typed into the field do not steer.
+  Key(SDLK_a, true);
+  Frame();
+  EXPECT_FALSE(eng::Input::stick().pressed);
+  Key(SDLK_a, false);
+  EXPECT_EQ(field->text(), "Ann");
+  Key(SDLK_RETURN, true);
+  Key(SDLK_RETURN, false);
+  Frame();
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ended, std::vector<std::string>{"Ann"});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "ReplyStore.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -40,6 +42,14 @@ BackendServer::BackendServer(LocalBackend& backend, ServerOptions options)
   const size_t workers = options_.workers > 0 ? options_.workers : 64;
   server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
   server_->set_keep_alive_timeout(options_.idleSeconds);
+  server_->set_keep_alive_max_count(1000);
+  // The library listens with a backlog of 5: many clients connecting at once would have their
+  // connections dropped and retried. The listening socket is kept to widen it after the bind.
+  server_->set_socket_options([this](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenSocket_ = sock;
+  });
   server_->set_read_timeout(options_.readSeconds, 0);
   server_->set_write_timeout(options_.readSeconds, 0);
 
@@ -65,6 +75,7 @@ void BackendServer::Bind() {
     port_ = server_->bind_to_port(options_.host.c_str(), options_.port) ? options_.port : -1;
   }
   if (port_ <= 0) throw std::runtime_error("cannot bind " + options_.host + ":" + std::to_string(options_.port));
+  if (listenSocket_ >= 0) ::listen(listenSocket_, kBacklog);
 }
 
 void BackendServer::Start() {

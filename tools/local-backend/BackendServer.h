@@ -55,6 +55,8 @@ class BackendServer {
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
+  int listenSocket_ = -1;
+  static constexpr int kBacklog = 512;
 };
 
 }  // namespace localbackend

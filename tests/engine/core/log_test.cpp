@@ -14,8 +14,7 @@ namespace {
 
 using eng::LogLevel;
 
-constexpr LogLevel kLevels[] = {LogLevel::Debug, LogLevel::Info, LogLevel::Notice, LogLevel::Warning,
-                                LogLevel::Error};
+constexpr LogLevel kLevels[] = {LogLevel::Debug, LogLevel::Info, LogLevel::Notice, LogLevel::Warning, LogLevel::Error};
 
 TEST(GameLog, ThresholdDecidesWhichLevelsReachTheSink) {
   struct Case {
@@ -58,9 +57,8 @@ TEST(GameLog, ReplacedSinkGetsLevelTagAndTextAndThePreviousComesBack) {
     first.push_back(std::string(eng::LogLevelName(l)) + "|" + std::string(tag) + "|" + std::string(text));
   });
   eng::LogError("scene", "no root");
-  eng::LogSink replaced = eng::SetLogSink([&](LogLevel, std::string_view, std::string_view text) {
-    second.push_back(std::string(text));
-  });
+  eng::LogSink replaced =
+      eng::SetLogSink([&](LogLevel, std::string_view, std::string_view text) { second.push_back(std::string(text)); });
   eng::LogNotice("data", "ResetDatas ()");
   // Putting the first sink back (as a test fixture does) sends lines there again.
   eng::SetLogSink(std::move(replaced));

@@ -131,14 +131,23 @@ class ReplyDroppingProxy {
       target = target.substr(0, target.find(' '));
       httplib::Headers headers;
       if (auto id = Header(head, "X-Grumble-Request"); !id.empty()) headers.emplace("X-Grumble-Request", id);
-      auto res = backend.Post(target.c_str(), headers, body, "application/json;charset=UTF-8");
+      const bool post = head.rfind("POST ", 0) == 0;
+      auto res = post ? backend.Post(target.c_str(), headers, body, "application/json;charset=UTF-8")
+                      : backend.Get(target.c_str(), headers);  // the error-log page, passed as it is
       if (!res) break;
       Rule rule;
       {
         std::lock_guard<std::mutex> lock(m_);
         rule = rule_;
       }
-      Action action = rule ? rule(body) : Action::Pass;
+      Action action = Action::Pass;
+      if (rule && post) {
+        try {
+          action = rule(body);
+        } catch (const std::exception&) {
+          action = Action::Pass;  // a body the rule cannot read is passed on
+        }
+      }
       if (action == Action::Hold) {
         holding_ = true;
         std::unique_lock<std::mutex> lock(m_);
