@@ -53,7 +53,7 @@ void BM_DrainQueuedRequests(benchmark::State& state) {
     localbackend::BackendServer server(backend, {});
     server.Start();
     auto http = plat::makeCurlHttpClient();
-    ResetProtocolCallbacks();
+    ResetSeams();
     backendtest::ClientRig rig(clientFolder.path, *http, server.BaseUrl() + "Tovix_Protocol.aspx");
     int replies = 0;
     Tovix::Protocol_Create::Request([&](DefineType::ResponseCode, const std::string&) {});

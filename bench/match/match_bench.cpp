@@ -32,8 +32,8 @@ void BM_OfflineMatch(benchmark::State& state) {
   int matches = 0;
   for (auto _ : state) {
     startup_test::TempStorage temp;
-    ResetMatchLinks();
-    GetMatchLinks().isInternetReachable = [] { return false; };
+    ResetSeams();
+    Seam<MatchLinks>().isInternetReachable = [] { return false; };
     eng::Engine engine;
     GameScenes::Boot(engine);
     for (int i = 0; i < 120 && !(Main::Instance() && Main::Instance()->Started()); ++i) engine.Step(1.0 / 60);
@@ -62,7 +62,7 @@ void BM_OfflineMatch(benchmark::State& state) {
       while (!run->Finished()) engine.Step(frame);
     }
     matches = matchNo;
-    ResetMatchLinks();
+    ResetSeams();
   }
   state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
   state.counters["game_s"] = gameSeconds;

@@ -40,8 +40,8 @@ int count(eng::Engine& engine, const render::ShapeTable& shapes, bool spinners) 
 
 void BM_DrawMatch(benchmark::State& state) {
   startup_test::TempStorage temp;
-  ResetMatchLinks();
-  GetMatchLinks().isInternetReachable = [] { return false; };
+  ResetSeams();
+  Seam<MatchLinks>().isInternetReachable = [] { return false; };
   render::GameWindow window;
   render::WindowOptions wo;
   wo.hidden = true;
@@ -97,7 +97,7 @@ void BM_DrawMatch(benchmark::State& state) {
   std::printf("draw of the match scene: %d spinners, %d items, %dx%d: CPU per frame p50 %.2f ms, p99 %.2f ms; %.1f draw calls, %.0f vertices per frame\n",
               spinners, items, window.width(), window.height(), pct(0.5), pct(0.99), static_cast<double>(calls) / n,
               static_cast<double>(vertices) / n);
-  ResetMatchLinks();
+  ResetSeams();
 }
 BENCHMARK(BM_DrawMatch)->Iterations(600)->Unit(benchmark::kMillisecond);
 

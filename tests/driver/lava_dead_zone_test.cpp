@@ -18,6 +18,7 @@
 #include "game/compose/MatchSetup.h"
 #include "driver/OfflineMatch.h"
 #include "game/menu/Main.h"
+#include "support/Seams.h"
 
 namespace {
 
@@ -29,15 +30,15 @@ class BattleWiring : public ::testing::Test {
   eng::Engine engine;
 
   void SetUp() override {
-    ResetMatchLinks();
+    ResetSeams();
     StartupTrace::Clear();
-    GetMatchLinks().isInternetReachable = [] { return false; };
+    Seam<MatchLinks>().isInternetReachable = [] { return false; };
     GameScenes::Boot(engine);
     for (int i = 0; i < 60 && !(Main::Instance() && Main::Instance()->Started()); ++i) engine.Step(1.0 / 60);
     ASSERT_TRUE(Main::Instance() && Main::Instance()->Started()) << StartupTrace::Dump();
     ASSERT_TRUE(InstallMatch());
   }
-  void TearDown() override { ResetMatchLinks(); }
+  void TearDown() override { ResetSeams(); }
 
   template <class F>
   bool until(F done, double seconds) {
@@ -68,7 +69,7 @@ TEST_F(BattleWiring, MapLavaHurtsAtTheLavaRateAndTheFallLimitKills) {
   ASSERT_TRUE(until([&] { return own()->currentEnergy == own()->maxEnergy; }, 5));
 
   // Lava hits on the own spinner, counted on their way to the character.
-  GroundItemContext& items = DefaultGroundItemContext();
+  GroundItemContext& items = Seam<GroundItemContext>();
   int lavaHits = 0, lavaDamage = 0;
   auto damage = items.addDamage;
   ASSERT_TRUE(damage);

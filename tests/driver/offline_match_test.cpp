@@ -33,6 +33,7 @@
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "realtime/RoomClient.h"
+#include "support/Seams.h"
 
 namespace {
 
@@ -55,14 +56,14 @@ class OfflineMatchTest : public ::testing::Test {
   } atResult;
 
   void SetUp() override {
-    ResetMatchLinks();
+    ResetSeams();
     StartupTrace::Clear();
     GameScenes::Boot(engine);
     for (int i = 0; i < 60 && !(Main::Instance() && Main::Instance()->Started()); ++i) engine.Step(1.0 / 60);
     ASSERT_TRUE(Main::Instance() && Main::Instance()->Started()) << StartupTrace::Dump();
     ASSERT_TRUE(InstallMatch());
     // Set once the scenes are built (their builders set links of their own).
-    MatchLinks& links = GetMatchLinks();
+    MatchLinks& links = Seam<MatchLinks>();
     links.isInternetReachable = [] { return false; };
     links.showRatingPrompt = [this] { said.push_back("rating prompt"); };
     links.commitResultCategories = [this] { said.push_back("commit Goods and UserExp"); };
@@ -75,7 +76,7 @@ class OfflineMatchTest : public ::testing::Test {
       }
     };
   }
-  void TearDown() override { ResetMatchLinks(); }
+  void TearDown() override { ResetSeams(); }
 
   static GamePlay* root() { return GamePlay::Instance(); }
   static LocalDataManager& store() { return *GameStart::Instance()->localDataManager; }

@@ -22,6 +22,7 @@
 #include "game/menu/Main.h"
 #include "render/Layout.h"
 #include "render/Window.h"
+#include "support/Seams.h"
 
 namespace window_test {
 
@@ -69,7 +70,7 @@ class WindowTest : public ::testing::Test {
 
   // Boots the game in a window of this size and runs it to the main menu.
   void Open(int width, int height) {
-    ResetMatchLinks();
+    ResetSeams();
     StartupTrace::Clear();
     render::WindowOptions o;
     o.width = width;
@@ -81,13 +82,13 @@ class WindowTest : public ::testing::Test {
     GameScenes::Boot(engine);
     for (int i = 0; i < 120 && !(Main::Instance() && Main::Instance()->Started()); ++i) Frame();
     ASSERT_TRUE(Main::Instance() && Main::Instance()->Started()) << StartupTrace::Dump();
-    MatchLinks& links = GetMatchLinks();
+    MatchLinks& links = Seam<MatchLinks>();
     links.isInternetReachable = [] { return false; };
     for (int i = 0; i < 10; ++i) Frame();
   }
   void TearDown() override {
     eng::Input::Scripted();
-    ResetMatchLinks();
+    ResetSeams();
   }
 
   // One frame as the window runs it: events, the engine's step, the drawing.

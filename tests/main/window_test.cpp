@@ -275,7 +275,7 @@ namespace {
 
 TEST_F(WindowTest, ClosingTheWindowQuitsAsTheExitPopupsQuitDoes) {
   GRUMBLE_NEED_DISPLAY();
-  ResetMatchLinks();
+  ResetSeams();
   GameScenes::Boot(engine);
   const int quitsBefore = plat::Shell::QuitCount();
   long long ran = 0;

@@ -73,9 +73,3 @@ void AccountLinks::Report(ZarqErrorManager::ErrorTitle title, const std::string&
   else ZarqErrorManager::Report(title, message, hints.empty() ? nullptr : &hints);
 }
 
-AccountLinks& AccountLinksNow() {
-  static AccountLinks links;
-  return links;
-}
-
-void ResetAccountLinks() { AccountLinksNow() = AccountLinks{}; }

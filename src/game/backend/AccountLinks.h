@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/app/ZarqErrorManager.h"
+#include "game/seams/SeamRegistry.h"
 
 struct AccountLinks {
   // Main_Friend_Panel.BufferClear, Main_SetNickName.RefreshNickName, UserExp.SetView,
@@ -53,6 +54,4 @@ struct AccountLinks {
               const std::vector<std::string>& hints = {}) const;
 };
 
-// The links of the running game (one set per process; tests reset them).
-AccountLinks& AccountLinksNow();
-void ResetAccountLinks();
+// The links of the running game: Seam<AccountLinks>() (one set per process; ResetSeams puts the defaults back).

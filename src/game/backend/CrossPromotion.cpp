@@ -88,7 +88,7 @@ void CrosspromotionManager::Awake() {
     try {
       crossPromotionData = eng::json::read<Tovix::PData_Crosspromotion>(*data);
     } catch (const eng::json::Error& e) {
-      AccountLinksNow().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
+      Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
                                std::string("CrosspromotionManager / the stored list cannot be read: ") + e.what());
     }
   }
@@ -120,7 +120,7 @@ void CrosspromotionManager::SetData(const std::string& key, const std::string& d
 }
 
 void CrosspromotionManager::Show() {
-  if (!AccountLinksNow().IsConnected()) return;
+  if (!Seam<AccountLinks>().IsConnected()) return;
   if (!crossPromotionData || onlyOne) return;
   onlyOne = true;
   const Tovix::PData_CrosspromotionItem* item = PickItem(crossPromotionData);

@@ -55,7 +55,7 @@ bool IsHttpAddress(const std::string& url) {
 }
 
 void Report(const std::string& message) {
-  AccountLinksNow().Report(ZarqErrorManager::ErrorTitle::SaveFileStore, "ImagebufferManager / " + message);
+  Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore, "ImagebufferManager / " + message);
 }
 
 }  // namespace

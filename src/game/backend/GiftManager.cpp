@@ -31,7 +31,7 @@ std::optional<Tovix::GiftData> GiftManager::StoredGiftData() {
   try {
     return eng::json::read<Tovix::GiftData>(*text);
   } catch (const eng::json::Error& e) {
-    AccountLinksNow().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
+    Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
                              std::string("GiftManager / the stored gift data cannot be read: ") + e.what());
     return std::nullopt;
   }

@@ -73,7 +73,7 @@ void LoginManager::FirstCheck() {
     try {
       if (prefs) prefs->setInt(kFirstLoginPref, 0);
     } catch (const std::exception& e) {
-      AccountLinksNow().Report(Title::SaveFileStore, std::string("LoginManager / FirstLogin / ") + e.what());
+      Seam<AccountLinks>().Report(Title::SaveFileStore, std::string("LoginManager / FirstLogin / ") + e.what());
     }
     if (root && root->txSceneManager) root->txSceneManager->Show_LongLoadingView();
     waitingFirstLogin_ = true;
@@ -107,7 +107,7 @@ void LoginManager::Protocol_Create_Complete(RC rCode, const std::string& rDataSt
       root->userDatasManager->SetUserDatas(res.UserDatasJSON);
     StartupTrace::Step("LoginManager: the device already had an account; its data applied");
   } catch (const std::exception& e) {
-    AccountLinksNow().Report(Title::LoginManager, std::string("LoginManager / Protocol_Create_Complete / ") + e.what());
+    Seam<AccountLinks>().Report(Title::LoginManager, std::string("LoginManager / Protocol_Create_Complete / ") + e.what());
   }
 }
 
@@ -117,18 +117,18 @@ void LoginManager::Protocol_Login_Complete(RC rCode, const std::string& rDataStr
       try {
         ApplyLogin(rDataStr);
       } catch (const std::exception& e) {
-        AccountLinksNow().Report(Title::LoginManager,
+        Seam<AccountLinks>().Report(Title::LoginManager,
                                  std::string("LoginManager / Protocol_Login_Complete / unreadable reply / ") + e.what());
         FirstLoginFailed(false);
       }
       return;
     case RC::NotFindUser:
-      AccountLinksNow().Report(Title::LoginManager,
+      Seam<AccountLinks>().Report(Title::LoginManager,
                                "LoginManager / Protocol_Login_Complete / DefineType.ResponseCode.NotFindUser");
       FirstLoginFailed(false);
       return;
     case RC::BanMember:
-      AccountLinksNow().Report(Title::LoginManager,
+      Seam<AccountLinks>().Report(Title::LoginManager,
                                "LoginManager / Protocol_Login_Complete / DefineType.ResponseCode.BanMember");
       if (waitingFirstLogin_) FirstLoginFailed(true);
       else ShowPopUp(UIPopUpManager::PopUpType::Main_BanUser);
@@ -197,7 +197,7 @@ void LoginManager::ApplyLogin(const std::string& rDataStr) {
   ++logins_;
   StartupTrace::Step("LoginManager: login applied, user " + std::to_string(res.UserInfoData.UniqueID));
   // 7. The menu parts that show these values.
-  const AccountLinks& links = AccountLinksNow();
+  const AccountLinks& links = Seam<AccountLinks>();
   links.FriendBufferClear();
   links.RefreshNickName();
   links.UserExpSetView();

@@ -25,7 +25,7 @@ void SetPrefInt(const std::string& key, int value) {
   try {
     prefs->setInt(key, value);
   } catch (const std::exception& e) {
-    AccountLinksNow().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
+    Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
                              "NoticeManager / " + key + " / " + e.what());
   }
 }
@@ -65,7 +65,7 @@ void NoticeManager::ShowNotice() {
   try {
     item = eng::json::read<Tovix::PData_NoticeItem>(*text);
   } catch (const eng::json::Error& e) {
-    AccountLinksNow().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
+    Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
                              std::string("NoticeManager / ShowNotice / the stored notice cannot be read: ") + e.what());
     return;
   }

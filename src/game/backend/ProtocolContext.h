@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "game/seams/SeamRegistry.h"
+
 class NetworkManager;
 
 struct ProtocolClientInfo {
@@ -41,7 +43,4 @@ struct ProtocolContext {
   std::function<double()> GetCoin;
   std::function<void(double)> SetCoin;
   std::function<int64_t()> UtcNowTicks;
-
-  static ProtocolContext& Current();
-  static void Install(ProtocolContext context);
 };

@@ -8,17 +8,10 @@
 using P = DefineType::Protocol;
 using Style = eng::json::EnumStyle;
 
-ProtocolContext& ProtocolContext::Current() {
-  static ProtocolContext context;
-  return context;
-}
-
-void ProtocolContext::Install(ProtocolContext context) { Current() = std::move(context); }
-
 namespace {
 
 ProtocolClientInfo Info() {
-  auto& c = ProtocolContext::Current();
+  auto& c = Seam<ProtocolContext>();
   return c.ClientInfo ? c.ClientInfo() : ProtocolClientInfo{};
 }
 
@@ -55,7 +48,7 @@ void Send(const char* name, P kind, const REQ& record, Flags f) {
   root.JSONProtocol = eng::json::write(record, f.style);
   NetworkData data{name, eng::json::write(root, f.style)};
 
-  NetworkManager* net = ProtocolContext::Current().network;
+  NetworkManager* net = Seam<ProtocolContext>().network;
   if (!net) {
     eng::LogWarning("network", std::string(name) + ".Request: no backend transport; the request is not sent");
     return;
@@ -244,7 +237,7 @@ void Protocol_GetVideoReward::Request(ProtocolCallback callback, REQ_GetVideoRew
 void Protocol_UserDatas::Request(ProtocolCallback callback, REQ_UserDatas_CallType callType,
                                  const std::optional<std::vector<UserDatas_JSON>>& jsonDatas) {
   Callback = std::move(callback);
-  auto& context = ProtocolContext::Current();
+  auto& context = Seam<ProtocolContext>();
   if (jsonDatas && context.SetUserDatas) {
     for (const auto& d : *jsonDatas) context.SetUserDatas(eng::json::enumName(d.key), d.dataJSON);
   }
@@ -331,7 +324,7 @@ namespace {
 
 // Period tickets as the local store keeps them: each end time re-based on this device's clock.
 void StoreTickets(std::vector<Tovix::Data_PeriodInAppItem> tickets) {
-  auto& c = ProtocolContext::Current();
+  auto& c = Seam<ProtocolContext>();
   if (!c.SetUserDatas) return;
   int64_t now = c.UtcNowTicks ? c.UtcNowTicks() : 0;
   for (auto& t : tickets) {
@@ -345,7 +338,7 @@ void StoreTickets(std::vector<Tovix::Data_PeriodInAppItem> tickets) {
 }
 
 void Credit(int jewels, double coins) {
-  auto& c = ProtocolContext::Current();
+  auto& c = Seam<ProtocolContext>();
   if (jewels != 0 && c.GetJewel && c.SetJewel) c.SetJewel(c.GetJewel() + jewels);
   if (coins != 0 && c.GetCoin && c.SetCoin) c.SetCoin(c.GetCoin() + coins);
 }
@@ -357,7 +350,7 @@ void InstallGrantHandlers() {
   Protocol_BuyJewel::GrantResponse = [](RC code, const std::string& text) {
     if (code != RC::Success) return;
     auto res = eng::json::read<RES_BuyJewel>(text);
-    auto& c = ProtocolContext::Current();
+    auto& c = Seam<ProtocolContext>();
     if (c.SetJewel) c.SetJewel(res.Jewel);
     if (!res.JSONData.empty()) {
       std::vector<Tovix::Data_PeriodInAppItem> tickets;
@@ -385,7 +378,7 @@ void InstallGrantHandlers() {
   Protocol_MainMenuSlot::GrantResponse = [](RC code, const std::string& text) {
     if (code != RC::Success && code != RC::AlreadyItem && code != RC::NotFindItem) return;
     auto res = eng::json::read<RES_MainMenuSlot>(text);
-    auto& c = ProtocolContext::Current();
+    auto& c = Seam<ProtocolContext>();
     if (c.SetUserDatas) c.SetUserDatas(eng::json::enumName(REQ_UserDatas_DataType::MainMenuSlot), res.JSON);
     if (code == RC::Success && res.CallType == REQ_MainMenuSlot_CallType::Open_Jewel_Cheat && c.SetJewel)
       c.SetJewel(res.Jewel);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "game/seams/SeamRegistry.h"
 #include "protocol/DefineType.h"
 #include "protocol/ProtocolRecords.h"
 
@@ -135,8 +136,9 @@ GB_PROTOCOL_CLASS_(Protocol_DailyReward)
 // The transport's dispatch: request class name -> the class's Response.
 const std::map<std::string, ProtocolResponseFn>& ProtocolResponseTable();
 
-// Forgets every class's callback, restored-reply and grant handler (a fresh run; tests).
+// Forgets every class's callback, restored-reply and grant handler (a fresh run); ResetSeams runs it.
 void ResetProtocolCallbacks();
+inline const bool kProtocolCallbacksReset = AddSeamReset(&ResetProtocolCallbacks);
 
 // Installs the grant handlers that store what a reply grants: jewels and period tickets
 // (Protocol_BuyJewel, Protocol_PeriodInApp_GetJewel), gift coins and jewels (Tovix.Protocol_Gift)

@@ -14,7 +14,7 @@ LocalDataManager* Local() {
 }  // namespace
 
 void RankingManager::GetRanking() {
-  if (AccountLinksNow().IsConnected()) {
+  if (Seam<AccountLinks>().IsConnected()) {
     eng::Ref<RankingManager> self(this);
     Protocol_GetRank::Request([self](DefineType::ResponseCode rCode, const std::string& rDataStr) {
       if (self) self->Protocol_GetRank_Complete(rCode, rDataStr);
@@ -27,11 +27,11 @@ void RankingManager::GetRanking() {
   try {
     rankData = eng::json::read<RES_GetRank>(*cached);
   } catch (const eng::json::Error& e) {
-    AccountLinksNow().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
+    Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
                              std::string("RankingManager / GetRanking / the cached ranking cannot be read: ") + e.what());
     return;
   }
-  AccountLinksNow().ShowRankPanel();
+  Seam<AccountLinks>().ShowRankPanel();
 }
 
 void RankingManager::Protocol_GetRank_Complete(DefineType::ResponseCode rCode, const std::string& rDataStr) {
@@ -40,7 +40,7 @@ void RankingManager::Protocol_GetRank_Complete(DefineType::ResponseCode rCode, c
   RES_GetRank res = eng::json::read<RES_GetRank>(rDataStr);
   if (LocalDataManager* local = Local()) local->SetData(kCacheKey, rDataStr);
   rankData = std::move(res);
-  AccountLinksNow().ShowRankPanel();
+  Seam<AccountLinks>().ShowRankPanel();
 }
 
 void RankingManager::SetMyRank(int rank, int score, const std::string& nickName) {

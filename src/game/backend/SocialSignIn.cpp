@@ -58,13 +58,13 @@ void SocialLogin_Complete(RC rCode, const std::string& rDataStr) {
 
   StartupTrace::Step("social login: adopting the platform account's game account");
   if (root->localDataManager) root->localDataManager->SetUserDatas(REQ_UserDatas_DataType::MainMenuSlot, kEmptySlotList);
-  AccountLinksNow().SetMainMenuSlotItems();
+  Seam<AccountLinks>().SetMainMenuSlotItems();
   if (hasUserDatas && root->userDatasManager) root->userDatasManager->SetUserDatas(res.UserDatasJSON);
   if (root->localDataManager) {
     try {
       root->localDataManager->storage().prefs().setInt(LoginManager::kFirstLoginPref, 0);
     } catch (const std::exception& e) {
-      AccountLinksNow().Report(Title::SaveFileStore, std::string("social login / FirstLogin / ") + e.what());
+      Seam<AccountLinks>().Report(Title::SaveFileStore, std::string("social login / FirstLogin / ") + e.what());
     }
   }
   if (root->loginManager) root->loginManager->FirstCheck();
@@ -91,7 +91,7 @@ void GoogleSignInManager::Login() {
       if (self) self->OnAuthenticated(success, userId);
     });
   } catch (const std::exception& e) {
-    AccountLinksNow().Report(Title::GoogleSignInManager, e.what(), hints);
+    Seam<AccountLinks>().Report(Title::GoogleSignInManager, e.what(), hints);
   }
 }
 
@@ -100,7 +100,7 @@ void GoogleSignInManager::OnAuthenticated(bool success, const std::string& userI
   if (!success) return;
   RecordSession("Google", userId);
   SendSocialLogin();
-  AccountLinksNow().RefreshSignInButton("Button_GoogleLogin");
+  Seam<AccountLinks>().RefreshSignInButton("Button_GoogleLogin");
 }
 
 void GoogleSignInManager::LogOut() {
@@ -122,7 +122,7 @@ void GoogleSignInManager::LogOut_Complete() {
     GameStart* r = GameStart::Instance();
     if (!sent) {
       StartupTrace::Step("log-out postponed: the waiting requests could not be sent");
-      AccountLinksNow().Report(Title::GoogleSignInManager,
+      Seam<AccountLinks>().Report(Title::GoogleSignInManager,
                                "GoogleSignInManager / LogOut_Complete / the waiting requests could not be sent");
       return;
     }
@@ -163,10 +163,10 @@ void GameCenterManager::HandleAuthenticated(bool success) {
     try {
       root->localDataManager->storage().prefs().setInt(kLoginPref, 1);
     } catch (const std::exception& e) {
-      AccountLinksNow().Report(Title::SaveFileStore, std::string("GameCenterManager / ") + e.what());
+      Seam<AccountLinks>().Report(Title::SaveFileStore, std::string("GameCenterManager / ") + e.what());
     }
   }
   RecordSession("GameCenter", service_->UserId());
   SendSocialLogin();
-  AccountLinksNow().RefreshSignInButton("Button_GameCenter");
+  Seam<AccountLinks>().RefreshSignInButton("Button_GameCenter");
 }

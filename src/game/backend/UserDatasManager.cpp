@@ -226,8 +226,8 @@ void UserDatasManager::SetUserDatas(const std::vector<UserDatas_JSON>* userDatas
           for (size_t i = 0; i < p.numbers.size(); ++i) gameLocal->SetUpgradeLevel(static_cast<int>(i), p.numbers[i]);
         break;
       case Key::MainMenuSlot:
-        AccountLinksNow().MainMenuSlotSetUserDatas(name, p.text);
-        AccountLinksNow().SetMainMenuSlotItems();
+        Seam<AccountLinks>().MainMenuSlotSetUserDatas(name, p.text);
+        Seam<AccountLinks>().SetMainMenuSlotItems();
         break;
       case Key::Ticket: break;
     }

@@ -150,7 +150,7 @@ BattleExtras BuildBattleExtras(GamePlay& root) {
 void ConnectBattleExtras(GamePlay& root) {
   // Hooks someone has set already (a test, another front end) are kept, so connecting again at
   // every match installation changes nothing.
-  MatchLinks& match = GetMatchLinks();
+  MatchLinks& match = Seam<MatchLinks>();
   if (!match.showLastSurvivorPanel)
     match.showLastSurvivorPanel = [] {
       GamePlay* r = GamePlay::Instance();

@@ -74,7 +74,7 @@ class ProtocolContextOwner : public eng::Component {
  public:
   eng::Ref<NetworkManager> network;
   void OnDestroy() override {
-    if (ProtocolContext::Current().network == network.get() || !network) ProtocolContext::Install({});
+    if (Seam<ProtocolContext>().network == network.get() || !network) Seam<ProtocolContext>() = ProtocolContext{};
   }
 };
 
@@ -146,7 +146,7 @@ void buildBackend(GameObject* rootObj, GameStart* root, LocalStorage& storage) {
     if (r && r->localDataManager) r->localDataManager->SetCoin(v);
   };
   c.UtcNowTicks = [&storage] { return storage.utcNowTicks(); };
-  ProtocolContext::Install(std::move(c));
+  Seam<ProtocolContext>() = std::move(c);
   rootObj->AddComponent<ProtocolContextOwner>()->network = network;
 }
 

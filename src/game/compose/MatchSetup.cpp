@@ -155,29 +155,16 @@ bool InstallMatch(GamePlay& root) {
   if (menu && !root.gameClearManager->result_Panel) root.gameClearManager->result_Panel = menu->result_Panel;
 
   // ---- links ----
-  BattleLinks& links = Links();
+  BattleLinks& links = Seam<BattleLinks>();
   links.joinRoomType = [r] {
     return r && r->zarq_NetworkManager ? r->zarq_NetworkManager->JoinRoomType : RoomTypes::RoomType::FFA;
   };
   links.isConnected = [r] { return r && r->zarq_NetworkManager && r->zarq_NetworkManager->Room().isConnected(); };
-
-  CharacterContext& characters = DefaultCharacterContext();
-  characters.refreshPlayerCount = [r] {
+  links.refreshPlayerCount = [r] {
     if (r && r->uiPlayers) r->uiPlayers->SetPlayerCount();
   };
-  characters.gameOver = [r] {
-    if (r && r->gameClearManager) r->gameClearManager->GameOver();
-  };
-  characters.battleCamera = [r]() -> eng::Camera* {
-    if (!r || !r->gameStartManager || !r->gameStartManager->Camera_1) return nullptr;
-    return r->gameStartManager->Camera_1->GetComponent<eng::Camera>();
-  };
-  characters.setBattleCameraSize = [r](float size) {
-    if (!r || !r->gameStartManager || !r->gameStartManager->Camera_1) return;
-    if (auto* cam = r->gameStartManager->Camera_1->GetComponent<eng::Camera>()) cam->setOrthographicSize(size);
-  };
 
-  GroundItemContext& items = DefaultGroundItemContext();
+  GroundItemContext& items = Seam<GroundItemContext>();
   items.isOnlineStart = [r] {
     return !(r && r->gameStartManager &&
              r->gameStartManager->CurrentGameStartType == GameStartManager::GameStartType::Offline);

@@ -78,12 +78,12 @@ bool InstallOnlineMatch(GamePlay& root) {
   }
   root.masterClientManager->team10vs10RemainTime = [t] { return t ? static_cast<int>(t->GetRemainTime()) : 0; };
 
-  CharacterContext& characters = DefaultCharacterContext();
-  characters.whereMyTeam = [t](GameCharacter& gc) { return t ? t->WhereMyTeam(gc) : RoomTypes::Team::None; };
-  characters.setMyPosition = [t](GameCharacter& gc) {
+  BattleLinks& links = Seam<BattleLinks>();
+  links.whereMyTeam = [t](GameCharacter& gc) { return t ? t->WhereMyTeam(gc) : RoomTypes::Team::None; };
+  links.setMyPosition = [t](GameCharacter& gc) {
     if (t) t->SetMyPostion(&gc);
   };
-  Links().setTeam10vs10ClockLabel = [t](TextLabel* label) {
+  links.setTeam10vs10ClockLabel = [t](TextLabel* label) {
     if (t) t->Time_Team10vs10 = label;
   };
   return true;

@@ -52,7 +52,7 @@ GameStart* app() { return GameStart::Instance(); }
 
 RoomType roomType() {
   GamePlay* root = battle();
-  return root && root->zarq_NetworkManager ? root->zarq_NetworkManager->JoinRoomType : Links().JoinRoomType();
+  return root && root->zarq_NetworkManager ? root->zarq_NetworkManager->JoinRoomType : Seam<BattleLinks>().JoinRoomType();
 }
 
 void loadingView(bool on) {
@@ -92,8 +92,8 @@ void GameStartManager::Show(const eng::Ref<eng::GameObject>& obj, bool on) {
 // ---- match start ------------------------------------------------------------------------------------------
 
 void GameStartManager::CallGameStart() {
-  for (const std::string& key : PreloadedTexts()) (void)Links().Localize(key);
-  MatchLinks& links = GetMatchLinks();
+  for (const std::string& key : PreloadedTexts()) (void)Seam<BattleLinks>().Localize(key);
+  MatchLinks& links = Seam<MatchLinks>();
   // A result commit that waited for the user-data synchroniser goes now.
   links.FlushPendingCommits();
   links.SaveIdleCoin();
@@ -142,7 +142,7 @@ void GameStartManager::GetNickName() {
   const RoomType type = roomType();
   if (type != RoomType::FFA && type != RoomType::Team10v10) return;
   eng::Ref<GameStartManager> self(this);
-  GetMatchLinks().RequestGhostPlay(
+  Seam<MatchLinks>().RequestGhostPlay(
       [self](DefineType::ResponseCode rCode, const std::string& rDataStr) {
         if (self) self->Protocol_GetGhostPlay_Complete(rCode, rDataStr);
       },
@@ -153,7 +153,7 @@ void GameStartManager::Protocol_GetGhostPlay_Complete(DefineType::ResponseCode r
   using RC = DefineType::ResponseCode;
   if (rCode == RC::SessionFail) {
     loadingView(false);
-    GetMatchLinks().ShowLoginError();
+    Seam<MatchLinks>().ShowLoginError();
     return;
   }
   const RoomType type = roomType();
@@ -176,7 +176,7 @@ void GameStartManager::Protocol_GetGhostPlay_Complete(DefineType::ResponseCode r
     root->zarq_NetworkManager->Room().setOfflineMode(false);
     root->zarq_NetworkManager->ConnectServer();
   } catch (const std::exception& e) {
-    GetMatchLinks().Report(Title::GameStartManager, e.what());
+    Seam<MatchLinks>().Report(Title::GameStartManager, e.what());
     loadingView(false);
   }
 }
@@ -262,7 +262,7 @@ void GameStartManager::GameStart_AfterJoinRoom() {
 }
 
 void GameStartManager::SendRoomInvites() {
-  MatchLinks& links = GetMatchLinks();
+  MatchLinks& links = Seam<MatchLinks>();
   GameStart* a = app();
   if (!links.ChatCanChat() || !a || !a->localDataManager) return;
   auto stored = a->localDataManager->GetFriendData();
@@ -305,7 +305,7 @@ void GameStartManager::MenuRestore() {
   Show(gamePlay_2D, false);
   if (root && root->inGameUI_FreeForAll) root->inGameUI_FreeForAll->SetDisable();
   if (root && root->inGameUI_TeamBattle) root->inGameUI_TeamBattle->SetDisable();
-  GetMatchLinks().DeleteSharedScreenshot();
+  Seam<MatchLinks>().DeleteSharedScreenshot();
   if (menu) menu->ForceOnEnable();
   FirstSetting();
   if (root) showComponentObject(root->gameMessageText, false);
@@ -329,11 +329,11 @@ void GameStartManager::ItemSweep() {
 void GameStartManager::PoseReset() {
   GamePlay* root = battle();
   if (hidePauseUI) hidePauseUI();
-  GetMatchLinks().HideLastSurvivorPanel();
+  Seam<MatchLinks>().HideLastSurvivorPanel();
   if (!root) return;
   Show(root->CharacterDummy, true);
   Show(root->AuraPartsDummy, true);
-  GetMatchLinks().SetOfflineGoldPossible(true);
+  Seam<MatchLinks>().SetOfflineGoldPossible(true);
   if (resetCameraRig) resetCameraRig();
   Show(root->Button_Action, false);
   Show(root->Joystick, false);
@@ -342,7 +342,7 @@ void GameStartManager::PoseReset() {
 
 void GameStartManager::ResetGame() {
   GamePlay* root = battle();
-  MatchLinks& links = GetMatchLinks();
+  MatchLinks& links = Seam<MatchLinks>();
   if (root) {
     showComponentObject(root->uiPlayers, false);
     showComponentObject(root->time_Team10vs10, false);
@@ -457,7 +457,7 @@ eng::Vector3 GameStartManager::GetRandomPosition(GroundItemManager::GroundItemTy
       }
     }
   } catch (const std::exception& e) {
-    GetMatchLinks().Report(Title::GameStartManager, e.what(), &hints);
+    Seam<MatchLinks>().Report(Title::GameStartManager, e.what(), &hints);
   }
   return result;
 }
@@ -465,7 +465,7 @@ eng::Vector3 GameStartManager::GetRandomPosition(GroundItemManager::GroundItemTy
 // ---- 3 vs 3 -----------------------------------------------------------------------------------------------
 
 void GameStartManager::GameStart_TeamBattle3vs3() {
-  MatchLinks& links = GetMatchLinks();
+  MatchLinks& links = Seam<MatchLinks>();
   if (!links.InternetReachable()) {
     CallGameStart();
     return;

@@ -147,7 +147,7 @@ std::string MasterClientManager::NextNickName(bool offline) {
   if (names && aiIndex >= 0 && aiIndex < size) {
     name = names->NickNames[static_cast<size_t>(aiIndex)];
   } else {
-    GetMatchLinks().Report(Title::MasterClientManager,
+    Seam<MatchLinks>().Report(Title::MasterClientManager,
                            "MakeAIs_Timer / no ghost nickname at " + std::to_string(aiIndex) + " of " +
                                std::to_string(size));
     name = "User_" + std::to_string(eng::Random::Range(0, 100000));
@@ -165,10 +165,10 @@ bool MasterClientManager::IsMasterClient() const {
 }
 
 void MasterClientManager::CheckObjects_Start() {
-  const RoomType type = Links().JoinRoomType();
+  const RoomType type = Seam<BattleLinks>().JoinRoomType();
   if (type != RoomType::FFA && type != RoomType::Team10v10) return;
   CheckObjects_Stop();
-  GameBalanceManager* balance = DefaultCharacterContext().Balance();
+  GameBalanceManager* balance = Seam<CharacterContext>().Balance();
   AICount = type == RoomType::FFA ? kFFABotCount : (balance ? balance->PlayerCount.AI : AICount);
   if (aiCountOverride > 0) AICount = aiCountOverride;
   if (GroundItemManager* g = items()) {
@@ -194,12 +194,12 @@ void MasterClientManager::CheckObjects_Start() {
         },
         eng::TimeKind::Scaled, this);
   } else {
-    GetMatchLinks().Report(Title::MasterClientManager, "CheckObjects_Start / the chest period is not above 0; no chest tick");
+    Seam<MatchLinks>().Report(Title::MasterClientManager, "CheckObjects_Start / the chest period is not above 0; no chest tick");
   }
 }
 
 void MasterClientManager::UpkeepTick() {
-  const RoomType type = Links().JoinRoomType();
+  const RoomType type = Seam<BattleLinks>().JoinRoomType();
   GroundItemManager* g = items();
   if (g) {
     g->CheckTrashGO();
@@ -246,7 +246,7 @@ eng::Routine MasterClientManager::MakeAIs_Timer() {
   if (!r || !IsMasterClient() || !r->room() || !r->room()->open) co_return;
   // The last fight of a free-for-all match takes no newcomers. The phase is only reset when a
   // free-for-all match starts, so other room types do not read it.
-  if (Links().JoinRoomType() == RoomType::FFA && masterClientManager_FFAMode &&
+  if (Seam<BattleLinks>().JoinRoomType() == RoomType::FFA && masterClientManager_FFAMode &&
       masterClientManager_FFAMode->CurrentState == MasterClientManager_FFAMode::State::FightTime)
     co_return;
   GamePlay* root = battle();
@@ -258,7 +258,7 @@ eng::Routine MasterClientManager::MakeAIs_Timer() {
     try {
       MakeOneBot();
     } catch (const std::exception& e) {
-      GetMatchLinks().Report(Title::MasterClientManager, e.what());
+      Seam<MatchLinks>().Report(Title::MasterClientManager, e.what());
     }
     co_await eng::WaitSeconds{kBotStepSeconds};
   }
@@ -268,7 +268,7 @@ bool MasterClientManager::MakeOneBot() {
   GamePlay* root = battle();
   rt::RoomClient* r = room();
   if (!root || !r) throw std::runtime_error("MakeAIs_Timer / no battle root or room");
-  CharacterContext& ctx = DefaultCharacterContext();
+  CharacterContext& ctx = Seam<CharacterContext>();
 
   // Position.
   Map_X* map = root->mapLoadPosition ? root->mapLoadPosition->map_A.get() : nullptr;
@@ -374,12 +374,12 @@ void MasterClientManager::ResetMapSize() {
   mapScaleTweener.Kill();
   mapScaleTweener = eng::Tweener();
   GamePlay* root = battle();
-  GameBalanceManager* balance = DefaultCharacterContext().Balance();
+  GameBalanceManager* balance = Seam<CharacterContext>().Balance();
   if (!root || !root->MapPos || !balance) return;
   std::optional<float> s;
   if (!balance->MapSizeChange.empty()) s = BalanceValue::ParseSingle(balance->MapSizeChange.front());
   if (!s) {
-    GetMatchLinks().Report(Title::MasterClientManager, "ResetMapSize / MapSizeChange has no readable first entry");
+    Seam<MatchLinks>().Report(Title::MasterClientManager, "ResetMapSize / MapSizeChange has no readable first entry");
     return;
   }
   root->MapPos->transform().setLocalScale({*s, *s, *s});

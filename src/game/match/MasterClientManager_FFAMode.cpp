@@ -101,7 +101,7 @@ void FFAModeContext::MakeAIs() {
   if (GamePlay* root = battle(); root && root->masterClientManager) root->masterClientManager->MakeAIs();
 }
 
-void FFAModeContext::TransformGolem(GameCharacter& gc) { DefaultGroundItemContext().TransformGolem(gc); }
+void FFAModeContext::TransformGolem(GameCharacter& gc) { Seam<GroundItemContext>().TransformGolem(gc); }
 
 bool FFAModeContext::IsLog() { return eng::LogEnabled(eng::LogLevel::Info); }
 

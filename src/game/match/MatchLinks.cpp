@@ -15,21 +15,13 @@
 #include "game/menu/UIPopUpManager.h"
 #include "platform/shell/Shell.h"
 
-namespace {
-MatchLinks& storage() {
-  static MatchLinks links;
-  return links;
-}
-GameStart* app() { return GameStart::Instance(); }
+namespace {GameStart* app() { return GameStart::Instance(); }
 
 template <class F, class... A>
 void call(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
 }  // namespace
-
-MatchLinks& GetMatchLinks() { return storage(); }
-void ResetMatchLinks() { storage() = MatchLinks{}; }
 
 bool MatchLinks::InternetReachable() const {
   if (isInternetReachable) return isInternetReachable();

@@ -10,6 +10,7 @@
 
 #include "protocol/DefineType.h"
 #include "game/app/ZarqErrorManager.h"
+#include "game/seams/SeamRegistry.h"
 
 struct MatchLinks {
   using Reply = std::function<void(DefineType::ResponseCode rCode, const std::string& rDataStr)>;
@@ -136,6 +137,4 @@ struct MatchLinks {
   int pendingCommits_ = 0;
 };
 
-// The links of the running game (one set per process; tests reset it).
-MatchLinks& GetMatchLinks();
-void ResetMatchLinks();
+// The links of the running game: Seam<MatchLinks>() (one set per process; ResetSeams puts the defaults back).

@@ -282,7 +282,7 @@ void MatchmakerData::SetMapType_Team10vs10(MapType map) {
 }
 
 void MatchmakerData::Report(const std::string& message, const std::vector<std::string>* hints) {
-  GetMatchLinks().Report(ZarqErrorManager::ErrorTitle::Zarq_NetworkManager, message, hints);
+  Seam<MatchLinks>().Report(ZarqErrorManager::ErrorTitle::Zarq_NetworkManager, message, hints);
 }
 
 void MatchmakerData::Log(const std::string& line) { eng::LogInfo("matchmaker", line); }

@@ -110,7 +110,7 @@ void Team10vs10Context::GameOverForce() {
 }
 
 void Team10vs10Context::Report(const std::string& message, const std::vector<std::string>* hints) {
-  GetMatchLinks().Report(ZarqErrorManager::ErrorTitle::Team10vs10Manager, message, hints);
+  Seam<MatchLinks>().Report(ZarqErrorManager::ErrorTitle::Team10vs10Manager, message, hints);
 }
 
 bool Team10vs10Context::IsLog() { return eng::LogEnabled(eng::LogLevel::Info); }

@@ -24,19 +24,9 @@ void LinkTeamBattle3vs3(TeamBattleContext& context, GameStartManager& start) {
     if (Main_SearchingForPlayers* popup = ctx->SearchingPopup()) popup->Hide();
   };
   start.team3vs3Stop = [ctx] { TeamBattle3vs3Stop(*ctx); };
-  context.afterMatchUsers = [gsm] {
-    if (gsm) gsm->GameStart_AfterMatchUsers_TeamBattle3vs3();
-  };
-  context.resetGame = [gsm] {
-    if (gsm) gsm->ResetGame();
-  };
+  context.matchStart = gsm;
 }
 
 void LinkTeamBattle3vs3(TeamBattleContext& context, CharacterContext& characters) {
-  TeamBattleContext* ctx = &context;
-  characters.teamBattlePlayerDead = [](GameCharacter& gc) { TeamBattleCharacter::TeamBattle_PlayerDead(gc); };
-  characters.teamBattleClockMode = [ctx] {
-    Text_EndTime* clock = ctx->Clock();
-    return clock ? static_cast<int>(clock->CurrentMode) : static_cast<int>(Text_EndTime::Mode::Normal);
-  };
+  characters.teamBattle = &context;
 }

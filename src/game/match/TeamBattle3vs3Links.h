@@ -10,6 +10,6 @@ class TeamBattleContext;
 
 void LinkTeamBattle3vs3(TeamBattleContext& context, GameStartManager& start);
 
-// The characters' 3 vs 3 links: the own player's death runs the team battle's death (crown drop and
-// respawn), and contact damage reads the clock's mode.
+// The characters' 3 vs 3 links: their contact damage reads the mode of this team battle's clock
+// (the own player's death runs the team battle's death, crown drop and respawn, on every context).
 void LinkTeamBattle3vs3(TeamBattleContext& context, CharacterContext& characters);

@@ -31,7 +31,7 @@ std::optional<int> publishedLevel(const rt::Player& p) {
 
 }  // namespace
 
-TeamBattleContext& TeamBattleManager::Context() const { return context ? *context : DefaultTeamBattleContext(); }
+TeamBattleContext& TeamBattleManager::Context() const { return context ? *context : Seam<TeamBattleContext>(); }
 
 bool TeamBattleManager::Send(const char* method, rt::RpcTarget target, rt::ValueArray args) {
   return Context().Send(TeamBattleViews::kTeamBattleManager, method, target, std::move(args));
@@ -188,9 +188,7 @@ void TeamBattleManager::TeamGameStart() {
   if (ctx.LogOn()) ctx.Log("TeamGameStart ()");
   ScanUsersTimer.Dispose();
   CheckPopupCloseTimer.Dispose();
-  if (ctx.afterMatchUsers) {
-    ctx.afterMatchUsers();
-  } else {
+  if (!ctx.AfterMatchUsers()) {
     WaitGameStartTimer = eng::Timer::Interval(
         kStartPollSeconds,
         [this] {

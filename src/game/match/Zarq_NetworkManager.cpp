@@ -100,9 +100,9 @@ MatchNetwork& Zarq_NetworkManager::Network() {
 void Zarq_NetworkManager::Bind(rt::RoomClient& client) {
   client_ = &client;
   client.addListener(this);
-  DefaultCharacterContext().room = &client;
-  DefaultGroundItemContext().room = &client;
-  network_ = std::make_unique<MatchNetwork>(client, DefaultCharacterContext(), DefaultGroundItemContext());
+  Seam<CharacterContext>().room = &client;
+  Seam<GroundItemContext>().room = &client;
+  network_ = std::make_unique<MatchNetwork>(client, Seam<CharacterContext>(), Seam<GroundItemContext>());
   // The bot-name registry's calls, to the registry of the battle when they arrive.
   network_->RegisterSceneView(
       MatchNetwork::kAIManagerView, AIManager::Calls(),
@@ -117,8 +117,8 @@ void Zarq_NetworkManager::Unbind() {
   if (!client_) return;
   network_.reset();
   client_->removeListener(this);
-  if (DefaultCharacterContext().room == client_) DefaultCharacterContext().room = nullptr;
-  if (DefaultGroundItemContext().room == client_) DefaultGroundItemContext().room = nullptr;
+  if (Seam<CharacterContext>().room == client_) Seam<CharacterContext>().room = nullptr;
+  if (Seam<GroundItemContext>().room == client_) Seam<GroundItemContext>().room = nullptr;
   client_ = nullptr;
   own_.reset();
 }
@@ -143,7 +143,7 @@ void Zarq_NetworkManager::ConnectServer() {
     connectOnline(*this);
     return;
   }
-  GetMatchLinks().Report(Title::Zarq_NetworkManager, "ConnectServer / no online connection is set up");
+  Seam<MatchLinks>().Report(Title::Zarq_NetworkManager, "ConnectServer / no online connection is set up");
   loadingView(false);
 }
 
@@ -207,9 +207,9 @@ void Zarq_NetworkManager::onDisconnected(rt::DisconnectCause) {
   GamePlay* root = battle();
   if (root && root->gameTimelineManager &&
       root->gameTimelineManager->CurrentState() == GameTimelineManager::State::GamePlay)
-    GetMatchLinks().ShowServerError();
+    Seam<MatchLinks>().ShowServerError();
   loadingView(false);
-  GetMatchLinks().ConnectChat();
+  Seam<MatchLinks>().ConnectChat();
 }
 
 void Zarq_NetworkManager::onRoomListUpdate(const std::vector<rt::RoomInfo>& rooms) {
@@ -273,7 +273,7 @@ void Zarq_NetworkManager::onJoinRoomFailed(rt::ErrorCode, const std::string&) {
   }
   if (CurrentFindType == FindType::JoinName) {
     loadingView(false);
-    GetMatchLinks().ShowRoomLimits();
+    Seam<MatchLinks>().ShowRoomLimits();
     Room().disconnect();
     return;
   }

@@ -234,7 +234,7 @@ void BackButtonManager::CheckBackButton() {
         holds = popup != nullptr;
         break;
       case Test::Panel:
-        handle = MenuLinksNow().Panel(row.panel);
+        handle = Seam<MenuLinks>().Panel(row.panel);
         object = handle.object;
         holds = isOn(object);
         break;

@@ -10,7 +10,7 @@ void shown(eng::GameObject* obj, bool on) {
 }  // namespace
 
 void Game_Pause::Show() {
-  const ExtrasLinks& links = ExtrasLinksNow();
+  const ExtrasLinks& links = Seam<ExtrasLinks>();
   shown(links.GamePlay2D(), true);
   shown(links.MainUI(), true);
   shown(links.MainPanel(), false);
@@ -18,7 +18,7 @@ void Game_Pause::Show() {
 }
 
 void Game_Pause::Click_Resume() {
-  const ExtrasLinks& links = ExtrasLinksNow();
+  const ExtrasLinks& links = Seam<ExtrasLinks>();
   links.PlaySound(ExtrasSound::Click);
   links.SetMatchState(GameTimelineManager::State::GamePlay);
   shown(links.MainUI(), false);
@@ -27,7 +27,7 @@ void Game_Pause::Click_Resume() {
 }
 
 void Game_Pause::Click_Home() {
-  const ExtrasLinks& links = ExtrasLinksNow();
+  const ExtrasLinks& links = Seam<ExtrasLinks>();
   gameObject()->SetActive(false);
   links.PlaySound(ExtrasSound::Click);
   links.ResetGame();

@@ -16,7 +16,7 @@ void Main_Bottom_Panel::Click_BottomButton_3() { Open(Tab::Social); }
 void Main_Bottom_Panel::Click_BottomButton_4() { Open(Tab::Settings); }
 
 void Main_Bottom_Panel::Open(Tab tab) {
-  MenuLinksNow().SaveIdleCoin();
+  Seam<MenuLinks>().SaveIdleCoin();
   showOrHide(main_Shop_Panel, tab == Tab::Shop);
   showOrHide(main_UpGrade_Panel, tab == Tab::UpGrade);
   showOrHide(main_Settings_Out_Panel, tab == Tab::Settings);

@@ -7,16 +7,6 @@
 #include "game/battle/world/GamePlayScene.h"
 #include "game/battle/world/GameTimelineManager.h"
 
-namespace {
-MenuLinks& storage() {
-  static MenuLinks links;
-  return links;
-}
-}  // namespace
-
-MenuLinks& MenuLinksNow() { return storage(); }
-void ResetMenuLinks() { storage() = MenuLinks{}; }
-
 const char* MenuPanelName(MenuPanel p) {
   switch (p) {
     case MenuPanel::RewardGold: return "main_RewardGold";

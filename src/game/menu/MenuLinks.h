@@ -6,13 +6,14 @@
 // not exist yet is passed over; a call that has nobody to answer does nothing). The part that
 // brings a screen sets its link when it comes up; tests set them to fakes.
 //
-//   MenuLinksNow().panel[MenuPanel::RewardGold] = [] {
+//   Seam<MenuLinks>().panel[MenuPanel::RewardGold] = [] {
 //     Main* m = Main::Instance();
 //     return MenuPanelHandle{m && m->main_RewardGold ? m->main_RewardGold->gameObject() : nullptr};
 //   };
 #include <array>
 #include <functional>
 #include <string>
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class GameObject;
@@ -73,6 +74,4 @@ struct MenuLinks {
   eng::GameObject* GamePlay2D() const;
 };
 
-// The links of the running game (one set per process; tests reset them).
-MenuLinks& MenuLinksNow();
-void ResetMenuLinks();
+// The links of the running game: Seam<MenuLinks>() (one set per process; ResetSeams puts the defaults back).

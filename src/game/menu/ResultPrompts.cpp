@@ -24,11 +24,6 @@ namespace {
 GameStart* app() { return GameStart::Instance(); }
 LocalDataManager* local() { return app() ? app()->localDataManager.get() : nullptr; }
 
-PromptLinks& storage() {
-  static PromptLinks links;
-  return links;
-}
-
 // One character of UTF-8 text: its code point and length in bytes; false for a malformed sequence.
 bool nextCodePoint(const std::string& s, size_t i, char32_t& cp, size_t& len) {
   const auto b = static_cast<unsigned char>(s[i]);
@@ -55,9 +50,6 @@ bool nextCodePoint(const std::string& s, size_t i, char32_t& cp, size_t& len) {
 }  // namespace
 
 // ---- links ----------------------------------------------------------------------------------------------------
-
-PromptLinks& PromptLinksNow() { return storage(); }
-void ResetPromptLinks() { storage() = PromptLinks{}; }
 
 eng::PlayerPrefs* PromptLinks::Prefs() const {
   if (prefs) return prefs();
@@ -141,7 +133,7 @@ Result_Comment_2_Panel* Result_Comment_1_Panel::StorePrompt() const {
 }
 
 void Result_Comment_1_Panel::Show() {
-  const PromptLinks& links = PromptLinksNow();
+  const PromptLinks& links = Seam<PromptLinks>();
   Click_Rate_5();
   const int rated = links.GetPref(kRatedPref);
   if (rated == 4 || rated == 5) {
@@ -154,7 +146,7 @@ void Result_Comment_1_Panel::Show() {
 }
 
 void Result_Comment_1_Panel::Click_OK() {
-  const PromptLinks& links = PromptLinksNow();
+  const PromptLinks& links = Seam<PromptLinks>();
   links.SetPref(kRatedPref, rate);
   Hide();
   if (rate == 4 || rate == 5)
@@ -165,17 +157,17 @@ void Result_Comment_1_Panel::Click_OK() {
 // ---- the store prompt -----------------------------------------------------------------------------------------
 
 void Result_Comment_2_Panel::Show(bool isForce) {
-  const PromptLinks& links = PromptLinksNow();
+  const PromptLinks& links = Seam<PromptLinks>();
   if (isForce || (links.GetPref(kDonePref) == 0 && everyTenthPlay(links.PlayCount()))) gameObject()->SetActive(true);
 }
 
 void Result_Comment_2_Panel::ClickButton_1() {
-  PromptLinksNow().SetPref(kDonePref, 1);
+  Seam<PromptLinks>().SetPref(kDonePref, 1);
   Hide();
 }
 
 void Result_Comment_2_Panel::ClickButton_3() {
-  const PromptLinks& links = PromptLinksNow();
+  const PromptLinks& links = Seam<PromptLinks>();
   links.SetPref(kDonePref, 1);
   links.OpenStorePage();
   Hide();
@@ -245,7 +237,7 @@ void Result_SetNickName_Panel::Click_OK() {
   if (name.empty()) return;
   pending_ = name;
   eng::Ref<Result_SetNickName_Panel> self(this);
-  PromptLinksNow().RegistNickName(
+  Seam<PromptLinks>().RegistNickName(
       [self, name](DefineType::ResponseCode rCode, const std::string& rDataStr) {
         if (self) self->Protocol_RegistNickName_Complete(static_cast<int>(rCode), rDataStr, name);
       },
@@ -258,13 +250,13 @@ void Result_SetNickName_Panel::Protocol_RegistNickName_Complete(int rCode, const
   try {
     (void)eng::json::read<Tovix::RES_RegistNickName>(rDataStr);
     // The registered name is the one that was sent, whatever the field holds now.
-    PromptLinksNow().SetNickName(sent);
+    Seam<PromptLinks>().SetNickName(sent);
     pending_.clear();
     SetField("");
     gameObject()->SetActive(false);
-    PromptLinksNow().SetPref(kRegisteredPref, 1);
+    Seam<PromptLinks>().SetPref(kRegisteredPref, 1);
   } catch (const std::exception& e) {
-    PromptLinksNow().ReportNickNameFailure(e.what());
+    Seam<PromptLinks>().ReportNickNameFailure(e.what());
   }
 }
 
@@ -327,10 +319,10 @@ void BuildResultPrompts(Main& main, eng::GameObject* canvas) {
   main.game_Pause = pause;
 
   eng::Ref<eng::GameObject> rateRef(rateObj), storeRef(storeObj);
-  MenuLinksNow().panel[static_cast<size_t>(MenuPanel::Result_Comment_1)] = [rateRef] {
+  Seam<MenuLinks>().panel[static_cast<size_t>(MenuPanel::Result_Comment_1)] = [rateRef] {
     return MenuPanelHandle{rateRef.get()};
   };
-  MenuLinksNow().panel[static_cast<size_t>(MenuPanel::Result_Comment_2)] = [storeRef] {
+  Seam<MenuLinks>().panel[static_cast<size_t>(MenuPanel::Result_Comment_2)] = [storeRef] {
     return MenuPanelHandle{storeRef.get()};
   };
 }

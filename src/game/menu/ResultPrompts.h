@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/backend/ProtocolRequests.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class PlayerPrefs;
@@ -56,8 +57,7 @@ struct PromptLinks {
   void RegistNickName(ProtocolCallback done, const std::string& name) const;
   void ReportNickNameFailure(const std::string& message) const;
 };
-PromptLinks& PromptLinksNow();
-void ResetPromptLinks();
+// The links of the running game: Seam<PromptLinks>() (one set per process; ResetSeams puts the defaults back).
 
 class Result_Comment_1_Panel : public eng::Component {
  public:

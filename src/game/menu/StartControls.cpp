@@ -33,8 +33,6 @@ using eng::GameObject;
 GameStart* app() { return GameStart::Instance(); }
 GamePlay* battle() { return GamePlay::Instance(); }
 
-StartControlContext* g_context = nullptr;
-
 constexpr const char* kEventAllModes = "GameStart_Online_FreeForAll";
 constexpr int kJoinRoomMessage = 3;
 
@@ -42,18 +40,18 @@ void show(const eng::Ref<GameObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
 }
 
-eng::RoutineHandle startMapLoad(MapLoadPosition::MapType kind) { return StartControls().StartMapLoad(kind); }
+eng::RoutineHandle startMapLoad(MapLoadPosition::MapType kind) { return Seam<StartControlContext>().StartMapLoad(kind); }
 
 void setMapType10vs10() {
-  if (Zarq_NetworkManager* net = StartControls().Network()) StartControls().SetMapType_Team10vs10(net->CurrentMapType);
+  if (Zarq_NetworkManager* net = Seam<StartControlContext>().Network()) Seam<StartControlContext>().SetMapType_Team10vs10(net->CurrentMapType);
 }
 
-void callGameStart() { StartControls().CallGameStart(); }
+void callGameStart() { Seam<StartControlContext>().CallGameStart(); }
 
-void hidePopup(UIPopUpManager::PopUpType type) { StartControls().HidePopup(type); }
+void hidePopup(UIPopUpManager::PopUpType type) { Seam<StartControlContext>().HidePopup(type); }
 
 std::string createRoomName() {
-  Zarq_NetworkManager* net = StartControls().Network();
+  Zarq_NetworkManager* net = Seam<StartControlContext>().Network();
   return net ? net->MakeRoomName(net->MySumLevel()) : std::string();
 }
 
@@ -81,12 +79,6 @@ eng::Button* button(GameObject* parent, const std::string& name, const std::stri
 }  // namespace
 
 // ---- the context ------------------------------------------------------------------------------------------
-
-StartControlContext& StartControls() {
-  static StartControlContext defaults;
-  return g_context ? *g_context : defaults;
-}
-void SetStartControlContext(StartControlContext* context) { g_context = context; }
 
 Zarq_NetworkManager* StartControlContext::Network() {
   GamePlay* root = battle();
@@ -146,7 +138,7 @@ void StartControlContext::CopyPlayLevel() {
 void StartControlContext::PlayClick() {
   if (GameStart* a = app(); a && a->gameSoundManager) a->gameSoundManager->PlayClick();
 }
-void StartControlContext::LogButton(const std::string& itemName) { GetMatchLinks().LogScreenEvent("Button", itemName); }
+void StartControlContext::LogButton(const std::string& itemName) { Seam<MatchLinks>().LogScreenEvent("Button", itemName); }
 void StartControlContext::SetLoadingView(bool on) {
   if (GameStart* a = app(); a && a->txSceneManager) a->txSceneManager->SetLoadingView(on);
 }
@@ -154,9 +146,9 @@ UIPopUp* StartControlContext::ShowPopup(UIPopUpManager::PopUpType type) {
   Main* m = Main::Instance();
   return m && m->uiPopUpManager ? m->uiPopUpManager->Show(type) : nullptr;
 }
-bool StartControlContext::ChatCanChat() { return GetMatchLinks().ChatCanChat(); }
+bool StartControlContext::ChatCanChat() { return Seam<MatchLinks>().ChatCanChat(); }
 void StartControlContext::SendPrivateMessage(const std::string& nickName, int messageType, const std::string& message) {
-  GetMatchLinks().SendPrivateMessage(nickName, messageType, message);
+  Seam<MatchLinks>().SendPrivateMessage(nickName, messageType, message);
 }
 std::optional<std::string> StartControlContext::FriendData() {
   GameStart* a = app();
@@ -183,7 +175,7 @@ std::string StartControlContext::UtcNowText() {
 }
 std::optional<FriendJoinRow> StartControlContext::LastJoinRoomItem() { return std::nullopt; }
 void StartControlContext::Report(const std::string& message) {
-  GetMatchLinks().Report(ZarqErrorManager::ErrorTitle::Zarq_NetworkManager, message);
+  Seam<MatchLinks>().Report(ZarqErrorManager::ErrorTitle::Zarq_NetworkManager, message);
 }
 
 // ---- the guard --------------------------------------------------------------------------------------------
@@ -230,7 +222,7 @@ std::optional<LastGameMode> StoredModeFor(RoomType roomType, MapType mapType) {
 void GameModeUI::Start() {
   // The menu start-up may have shown the stored mode already; that choice stays.
   if (modeSet_) return;
-  if (Zarq_NetworkManager* net = StartControls().Network()) {
+  if (Zarq_NetworkManager* net = Seam<StartControlContext>().Network()) {
     net->JoinRoomType = RoomType::Team10v10;
     net->CurrentMapType = MapType::Team10v10Map1;
   }
@@ -240,39 +232,39 @@ void GameModeUI::SetMode() {
   modeSet_ = true;
   show(FreeForAll, false);
   show(TeamBattle, false);
-  Zarq_NetworkManager* net = StartControls().Network();
+  Zarq_NetworkManager* net = Seam<StartControlContext>().Network();
   if (!net) return;
-  const LastGameMode stored = StartControls().LastMode();
+  const LastGameMode stored = Seam<StartControlContext>().LastMode();
   if (stored == LastGameMode::FFA_Type_1) net->JoinRoomType = RoomType::FFA;
   if (stored == LastGameMode::TeamBattle10vs10_Type_1 || stored == LastGameMode::TeamBattle10vs10_Type_2)
     net->JoinRoomType = RoomType::Team10v10;
   if (net->JoinRoomType == RoomType::FFA) net->CurrentMapType = MapType::FFAMap1;
   if (net->JoinRoomType == RoomType::Team10v10) net->CurrentMapType = MapType::Team10v10Map1;
   if (net->JoinRoomType == RoomType::FFA) {
-    StartControls().MapLoad(MapLoadPosition::MapType::FFA);
+    Seam<StartControlContext>().MapLoad(MapLoadPosition::MapType::FFA);
     show(FreeForAll, true);
   } else if (net->JoinRoomType == RoomType::Team10v10) {
-    StartControls().MapLoad(MapLoadPosition::MapType::Team10vs10);
+    Seam<StartControlContext>().MapLoad(MapLoadPosition::MapType::Team10vs10);
     show(TeamBattle, true);
   }
 }
 
 void GameModeUI::Click_LefeButton() {
-  if (Zarq_NetworkManager* net = StartControls().Network()) {
+  if (Zarq_NetworkManager* net = Seam<StartControlContext>().Network()) {
     int t = static_cast<int>(net->JoinRoomType) - 1;
     if (t < 0) t = static_cast<int>(RoomType::Team10v10);
     net->JoinRoomType = static_cast<RoomType>(t);
-    StartControls().SetLastMode(t == 0 ? LastGameMode::FFA_Type_1 : LastGameMode::TeamBattle10vs10_Type_1);
+    Seam<StartControlContext>().SetLastMode(t == 0 ? LastGameMode::FFA_Type_1 : LastGameMode::TeamBattle10vs10_Type_1);
   }
   SetMode();
 }
 
 void GameModeUI::Click_RightButton() {
-  if (Zarq_NetworkManager* net = StartControls().Network()) {
+  if (Zarq_NetworkManager* net = Seam<StartControlContext>().Network()) {
     int t = static_cast<int>(net->JoinRoomType) + 1;
     if (t >= 2) t = static_cast<int>(RoomType::FFA);
     net->JoinRoomType = static_cast<RoomType>(t);
-    StartControls().SetLastMode(t == 0 ? LastGameMode::FFA_Type_1 : LastGameMode::TeamBattle10vs10_Type_1);
+    Seam<StartControlContext>().SetLastMode(t == 0 ? LastGameMode::FFA_Type_1 : LastGameMode::TeamBattle10vs10_Type_1);
   }
   SetMode();
 }
@@ -280,7 +272,7 @@ void GameModeUI::Click_RightButton() {
 // ---- the switch -------------------------------------------------------------------------------------------
 
 void Button_OnOffLineMode::SetButton() {
-  const std::optional<bool> type = StartControls().StartOnline();
+  const std::optional<bool> type = Seam<StartControlContext>().StartOnline();
   if (!type) return;
   const bool online = *type;
   const bool offline = !*type;
@@ -291,13 +283,13 @@ void Button_OnOffLineMode::SetButton() {
 }
 
 void Button_OnOffLineMode::ClickButton() {
-  if (const std::optional<bool> type = StartControls().StartOnline()) StartControls().SetStartOnline(!*type);
+  if (const std::optional<bool> type = Seam<StartControlContext>().StartOnline()) Seam<StartControlContext>().SetStartOnline(!*type);
   SetButton();
 }
 
 // ---- the battle-mode popup --------------------------------------------------------------------------------
 
-void Button_Battle::Click_Button() { StartControls().ShowPopup(UIPopUpManager::PopUpType::Main_BattleMode); }
+void Button_Battle::Click_Button() { Seam<StartControlContext>().ShowPopup(UIPopUpManager::PopUpType::Main_BattleMode); }
 
 void Main_BattleMode::Click_Create_FFA_() { CreateRoom(RoomType::FFA, MapType::FFAMap1); }
 void Main_BattleMode::Click_Create_TB10vs10_Type_1() { CreateRoom(RoomType::Team10v10, MapType::Team10v10Map1); }
@@ -308,20 +300,20 @@ void Main_BattleMode::Click_Join_TB10vs10_Type_2() { JoinRoom(RoomType::Team10v1
 
 bool Main_BattleMode::Begin() {
   if (running_) return false;
-  StartControls().SetLoadingView(true);
-  StartControls().PlayClick();
+  Seam<StartControlContext>().SetLoadingView(true);
+  Seam<StartControlContext>().PlayClick();
   return true;
 }
 
 void Main_BattleMode::CreateRoom(RoomType roomType, MapType mapType) {
   if (!Begin()) return;
-  Zarq_NetworkManager* net = StartControls().Network();
+  Zarq_NetworkManager* net = Seam<StartControlContext>().Network();
   if (auto stored = StoredModeFor(roomType, mapType)) {
     if (net) {
       net->JoinRoomType = roomType;
       net->CurrentMapType = roomType == RoomType::FFA ? MapType::FFAMap1 : mapType;
     }
-    StartControls().SetLastMode(*stored);
+    Seam<StartControlContext>().SetLastMode(*stored);
   }
   if (net) {
     net->CurrentFindType = FindType::Create;
@@ -333,23 +325,23 @@ void Main_BattleMode::CreateRoom(RoomType roomType, MapType mapType) {
 
 void Main_BattleMode::JoinRoom(RoomType roomType, MapType mapType) {
   if (!Begin()) return;
-  if (auto stored = StoredModeFor(roomType, mapType)) StartControls().SetLastMode(*stored);
-  if (Zarq_NetworkManager* net = StartControls().Network()) net->CurrentFindType = FindType::Join;
+  if (auto stored = StoredModeFor(roomType, mapType)) Seam<StartControlContext>().SetLastMode(*stored);
+  if (Zarq_NetworkManager* net = Seam<StartControlContext>().Network()) net->CurrentFindType = FindType::Join;
   StartGuard guard(&running_, buttons);
   eng::StartRoutine(this, Click_Button_Coroutine(std::move(guard)), kRoutine);
 }
 
 eng::Routine Main_BattleMode::Click_Button_Coroutine(StartGuard guard) {
-  StartControls().LogButton(kEventAllModes);
-  if (auto mode = ModeOf(StartControls().LastMode())) {
-    if (Zarq_NetworkManager* net = StartControls().Network()) {
+  Seam<StartControlContext>().LogButton(kEventAllModes);
+  if (auto mode = ModeOf(Seam<StartControlContext>().LastMode())) {
+    if (Zarq_NetworkManager* net = Seam<StartControlContext>().Network()) {
       net->JoinRoomType = mode->roomType;
       net->CurrentMapType = mode->mapType;
     }
     co_await startMapLoad(mode->mapKind);
   }
   setMapType10vs10();
-  StartControls().CopyPlayLevel();
+  Seam<StartControlContext>().CopyPlayLevel();
   callGameStart();
   Hide();
 }
@@ -357,21 +349,21 @@ eng::Routine Main_BattleMode::Click_Button_Coroutine(StartGuard guard) {
 // ---- the start popup --------------------------------------------------------------------------------------
 
 void Button_Start::Click_ShowPopup() {
-  StartControls().PlayClick();
-  StartControls().ShowPopup(UIPopUpManager::PopUpType::Main_GameStart);
+  Seam<StartControlContext>().PlayClick();
+  Seam<StartControlContext>().ShowPopup(UIPopUpManager::PopUpType::Main_GameStart);
 }
 
 void Button_Start::Click_Button() {
   if (running_) return;
-  StartControls().PlayClick();
+  Seam<StartControlContext>().PlayClick();
   eng::StartRoutine(this, Click_Button_Coroutine(StartGuard(&running_, {button})), kRoutine);
 }
 
 eng::Routine Button_Start::Click_Button_Coroutine(StartGuard guard) {
-  StartControls().LogButton(kEventAllModes);
-  const LastGameMode stored = StartControls().LastMode();
+  Seam<StartControlContext>().LogButton(kEventAllModes);
+  const LastGameMode stored = Seam<StartControlContext>().LastMode();
   if (auto mode = ModeOf(stored)) {
-    if (Zarq_NetworkManager* net = StartControls().Network()) {
+    if (Zarq_NetworkManager* net = Seam<StartControlContext>().Network()) {
       net->JoinRoomType = mode->roomType;
       // A quick free-for-all join keeps the map the display chose.
       if (stored != LastGameMode::FFA_Type_1) net->CurrentMapType = mode->mapType;
@@ -379,27 +371,27 @@ eng::Routine Button_Start::Click_Button_Coroutine(StartGuard guard) {
     co_await startMapLoad(mode->mapKind);
   }
   setMapType10vs10();
-  StartControls().CopyPlayLevel();
-  if (Zarq_NetworkManager* net = StartControls().Network()) net->CurrentFindType = FindType::Join;
+  Seam<StartControlContext>().CopyPlayLevel();
+  if (Zarq_NetworkManager* net = Seam<StartControlContext>().Network()) net->CurrentFindType = FindType::Join;
   callGameStart();
   hidePopup(UIPopUpManager::PopUpType::Main_GameStart);
 }
 
 void Button_Start_CreateRoom::Click_Button() {
   if (running_) return;
-  StartControls().PlayClick();
+  Seam<StartControlContext>().PlayClick();
   eng::StartRoutine(this, Click_Button_Coroutine(StartGuard(&running_, {button})), kRoutine);
 }
 
 eng::Routine Button_Start_CreateRoom::Click_Button_Coroutine(StartGuard guard) {
-  StartControlContext& c = StartControls();
+  StartControlContext& c = Seam<StartControlContext>();
   c.PlayClick();
   c.LogButton(kEventAllModes);
   if (c.LastMode() == LastGameMode::FFA_Type_1) {
     if (Zarq_NetworkManager* net = c.Network()) net->JoinRoomType = RoomType::FFA;
     co_await startMapLoad(MapLoadPosition::MapType::FFA);
   }
-  StartControlContext& after = StartControls();
+  StartControlContext& after = Seam<StartControlContext>();
   after.LogButton(kEventAllModes);
   after.CopyPlayLevel();
   Zarq_NetworkManager* net = after.Network();
@@ -446,23 +438,23 @@ void Main_GameStart::Click_Join() {
 // ---- the plain start buttons ------------------------------------------------------------------------------
 
 void Button_Start_Online::Click_Button() {
-  StartControls().PlayClick();
-  StartControls().LogButton("GameStart_Online");
-  StartControls().CopyPlayLevel();
-  StartControls().SetStartOnline(true);
-  StartControls().CallGameStart();
+  Seam<StartControlContext>().PlayClick();
+  Seam<StartControlContext>().LogButton("GameStart_Online");
+  Seam<StartControlContext>().CopyPlayLevel();
+  Seam<StartControlContext>().SetStartOnline(true);
+  Seam<StartControlContext>().CallGameStart();
 }
 
 void Button_Start_Offline::Click_Button() {
-  StartControls().LogButton("GameStart_Offline");
-  StartControls().PlayClick();
+  Seam<StartControlContext>().LogButton("GameStart_Offline");
+  Seam<StartControlContext>().PlayClick();
   callGameStart();
 }
 
 // ---- the room popups and widgets --------------------------------------------------------------------------
 
 void Main_RoomLimits_Panel::Show() {
-  StartControlContext& c = StartControls();
+  StartControlContext& c = Seam<StartControlContext>();
   std::optional<FriendJoinRow> row = c.LastJoinRoomItem();
   if (auto stored = c.FriendCreateRoomInfo()) {
     try {

@@ -29,6 +29,7 @@
 #include "game/types/RoomTypes.h"
 #include "game/types/UIPopUp.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class Button;
@@ -82,9 +83,7 @@ class StartControlContext {
   virtual std::optional<FriendJoinRow> LastJoinRoomItem();
   virtual void Report(const std::string& message);
 };
-StartControlContext& StartControls();
-// Tests give the controls their own context; null puts the default back.
-void SetStartControlContext(StartControlContext* context);
+// The context of the running game: Seam<StartControlContext>(); tests install their own (InstallSeam).
 
 // A start control's guard: while it is held the control's button is not interactable.
 class StartGuard {

@@ -35,26 +35,26 @@ void Main_Exit_Panel::Click_Exit() { plat::Shell::Quit(); }
 void Main_BanUser::Click_OK() { plat::Shell::Quit(); }
 
 void Main_ServerError_Kill::Show() {
-  setActive(MenuLinksNow().GamePlay2D(), false);
+  setActive(Seam<MenuLinks>().GamePlay2D(), false);
   if (Main* m = Main::Instance()) {
     if (m->Main_UI) m->Main_UI->SetActive(true);
     if (m->BackPanel) m->BackPanel->SetActive(false);
     setActive(m->Main_Panel, false);
     setActive(m->main_Bottom_Panel, false);
   }
-  setActive(MenuLinksNow().Panel(MenuPanel::Result).object, false);
+  setActive(Seam<MenuLinks>().Panel(MenuPanel::Result).object, false);
   UIPopUp::Show();
 }
 
 void Main_ServerError_Kill::Hide() {
   UIPopUp::Hide();
-  MenuLinksNow().ForceGameOver();
+  Seam<MenuLinks>().ForceGameOver();
 }
 
 void Main_LoginError::Click_OK() {
   if (Main* m = Main::Instance(); m && m->main_Bottom_Panel) m->main_Bottom_Panel->Click_BottomButton_4();
   std::string platform = platformName.empty() ? plat::DeviceFacts::PlatformName() : platformName;
-  SettingsLoginButtons b = MenuLinksNow().LoginButtons();
+  SettingsLoginButtons b = Seam<MenuLinks>().LoginButtons();
   if (platform == "Android") {
     setActive(b.button_GoogleLogin, true);
     setActive(b.googleLogin, true);

@@ -14,6 +14,7 @@
 #include "game/match/MasterClientManager.h"
 #include "game/match/MatchLinks.h"
 #include "game/compose/MatchSetup.h"
+#include "support/Seams.h"
 
 using D = CharacterData;
 
@@ -144,15 +145,15 @@ class BotNames : public ::testing::Test {
   MasterClientManager* upkeep = nullptr;
 
   void SetUp() override {
-    ResetMatchLinks();
-    GetMatchLinks().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m, const std::vector<std::string>*) {
+    ResetSeams();
+    Seam<MatchLinks>().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m, const std::vector<std::string>*) {
       reports.push_back(m);
     };
     GamePlay* root = BuildBattleRoot();
     ASSERT_TRUE(InstallMatch(*root));
     upkeep = root->masterClientManager.get();
   }
-  void TearDown() override { ResetMatchLinks(); }
+  void TearDown() override { ResetSeams(); }
 };
 
 TEST_F(BotNames, OfflineNamesCountOnAcrossMatchesOnlineNamesWrapOverTheGhostList) {

@@ -18,6 +18,7 @@
 #include "game/compose/MatchSetup.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "realtime/RoomClient.h"
+#include "support/Seams.h"
 
 namespace {
 
@@ -31,16 +32,16 @@ class MatchStart : public ::testing::Test {
   std::vector<std::string> calls;
 
   void SetUp() override {
-    ResetMatchLinks();
-    GetMatchLinks().showLoginError = [this] { calls.push_back("login error"); };
-    GetMatchLinks().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m, const std::vector<std::string>*) {
+    ResetSeams();
+    Seam<MatchLinks>().showLoginError = [this] { calls.push_back("login error"); };
+    Seam<MatchLinks>().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m, const std::vector<std::string>*) {
       calls.push_back("report " + m);
     };
     root = BuildBattleRoot();
     ASSERT_TRUE(InstallMatch(*root));
     root->zarq_NetworkManager->connectOnline = [this](Zarq_NetworkManager&) { calls.push_back("connect"); };
   }
-  void TearDown() override { ResetMatchLinks(); }
+  void TearDown() override { ResetSeams(); }
 
   GameStartManager& start() { return *root->gameStartManager; }
   void joinOfflineRoom() {

@@ -17,6 +17,7 @@
 #include "game/match/GameStartManager.h"
 #include "game/match/MatchLinks.h"
 #include "game/compose/MatchSetup.h"
+#include "support/Seams.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ class GameOverRules : public ::testing::Test {
   std::vector<std::string> calls;
 
   void SetUp() override {
-    ResetMatchLinks();
-    MatchLinks& links = GetMatchLinks();
+    ResetSeams();
+    MatchLinks& links = Seam<MatchLinks>();
     links.logEvent = [this](const std::string& e) { calls.push_back("event " + e); };
     links.showChestResult = [this] { calls.push_back("link: chest result"); };
     links.showRatingPrompt = [this] { calls.push_back("link: rating prompt"); };
@@ -74,7 +75,7 @@ class GameOverRules : public ::testing::Test {
     root->gameStartManager->CurrentGameStartType = GameStartManager::GameStartType::Offline;
     root->gameTimelineManager->SetState(State::GamePlay);
   }
-  void TearDown() override { ResetMatchLinks(); }
+  void TearDown() override { ResetSeams(); }
 
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 8 + 0.5); ++i) engine.Step(0.125);

@@ -31,6 +31,7 @@
 #include "game/net/NetRegistry.h"
 #include "game/net/RemoteCalls.h"
 #include "realtime/RoomSession.h"
+#include "support/Seams.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ TEST_F(EveryCall, OfTheBattlePartsIsRefusedFromAWrongSenderWithAnExtraOrMistyped
 // The match as the game installs it on its battle root: the bot names, the free-for-all phases and
 // the 10 vs 10 teams, in an offline room.
 TEST(EveryMatchCall, OfTheInstalledMatchIsRefusedFromAWrongSenderWithAnExtraOrMistypedArgument) {
-  ResetMatchLinks();
+  ResetSeams();
   eng::Engine engine;
   GamePlay* root = BuildBattleRoot();
   ASSERT_TRUE(InstallOnlineMatch(*root));
@@ -256,7 +257,7 @@ TEST(EveryMatchCall, OfTheInstalledMatchIsRefusedFromAWrongSenderWithAnExtraOrMi
   const std::set<std::string> walked = WalkEveryCall(engine, net.Network().Registry(), net.Room().localActor() + 1);
   EXPECT_EQ(walked, (std::set<std::string>{"bot names", "free-for-all phases", "10 vs 10 teams"}));
   EXPECT_EQ(net.Network().RefusedSceneCalls(), net.Network().Registry().Refused());
-  ResetMatchLinks();
+  ResetSeams();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/battle/character/PositionRules.h"
 #include "game/battle/world/BattleMessages.h"
 #include "game/battle/world/GameController.h"
+#include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayManager.h"
 #include "game/battle/world/GamePlayRank.h"
@@ -33,6 +34,7 @@
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/GroundItems.h"
 #include "game/battle/world/TeamBattleClock.h"
+#include "game/battle/world/TeamBattleContext.h"
 #include "game/match/GameStartManager.h"
 #include "game/battle/world/InGameUI.h"
 #include "realtime/RoomClient.h"
@@ -45,24 +47,18 @@ GameStart* app() { return GameStart::Instance(); }
 bool CharacterContext::IsConnected() const { return room && room->isConnected(); }
 int CharacterContext::PingMs() const { return room ? room->pingMs() : 0; }
 
-RoomTypes::RoomType CharacterContext::JoinRoomType() { return Links().JoinRoomType(); }
+RoomTypes::RoomType CharacterContext::JoinRoomType() { return Seam<BattleLinks>().JoinRoomType(); }
 
-RoomTypes::Team CharacterContext::WhereMyTeam(GameCharacter& gc) {
-  return whereMyTeam ? whereMyTeam(gc) : RoomTypes::Team::None;
-}
-void CharacterContext::SetMyPosition(GameCharacter& gc) {
-  if (setMyPosition) setMyPosition(gc);
-}
-void CharacterContext::RefreshPlayerCount() {
-  if (refreshPlayerCount) refreshPlayerCount();
-}
+RoomTypes::Team CharacterContext::WhereMyTeam(GameCharacter& gc) { return Seam<BattleLinks>().WhereMyTeam(gc); }
+void CharacterContext::SetMyPosition(GameCharacter& gc) { Seam<BattleLinks>().SetMyPosition(gc); }
+void CharacterContext::RefreshPlayerCount() { Seam<BattleLinks>().RefreshPlayerCount(); }
 void CharacterContext::SetBattleCameraSize(float orthographicSize) {
-  if (setBattleCameraSize) setBattleCameraSize(orthographicSize);
+  if (!battle() || !battle()->gameStartManager || !battle()->gameStartManager->Camera_1) return;
+  if (auto* cam = battle()->gameStartManager->Camera_1->GetComponent<eng::Camera>())
+    cam->setOrthographicSize(orthographicSize);
 }
-void CharacterContext::AddFriendHistory(const std::string& nickName, const std::string& level,
-                                        const std::string& clanName) {
-  if (addFriendHistory) addFriendHistory(nickName, level, clanName);
-}
+// No friend history is kept yet: an intended no-op.
+void CharacterContext::AddFriendHistory(const std::string&, const std::string&, const std::string&) {}
 
 eng::GameObject* CharacterContext::CharacterPos() {
   return battle() ? battle()->CharacterPos.get() : nullptr;
@@ -117,7 +113,7 @@ GameBalanceData_Spinner CharacterContext::SpinnerRow(const std::string& id) {
 }
 
 std::optional<std::string> CharacterContext::Localize(const std::string& key) {
-  auto item = Links().Localize(key);
+  auto item = Seam<BattleLinks>().Localize(key);
   if (!item) return std::nullopt;
   return item->Localization_Data;
 }
@@ -183,7 +179,6 @@ GameCharacter* CharacterContext::FindCharacter(const std::string& objectName) {
 // ---- steering and the battle screen ---------------------------------------------------------------
 
 eng::StickState CharacterContext::ReadStick() {
-  if (readStick) return readStick();
   if (battle() && battle()->gameController && battle()->gameController->touchStickControl) {
     const eng::Joystick& stick = *battle()->gameController->touchStickControl;
     return {stick.pressed(), stick.x(), stick.y()};
@@ -192,17 +187,14 @@ eng::StickState CharacterContext::ReadStick() {
 }
 
 Button_Action* CharacterContext::DashButton() {
-  if (dashButton) return dashButton();
   return battle() && battle()->gameController ? battle()->gameController->button_Action.get() : nullptr;
 }
 
 CameraFollow* CharacterContext::CameraRig() {
-  if (cameraRig) return cameraRig();
   return battle() ? battle()->cameraFollow.get() : nullptr;
 }
 
 eng::Camera* CharacterContext::BattleCamera() {
-  if (battleCamera) return battleCamera();
   if (battle() && battle()->gameStartManager && battle()->gameStartManager->Camera_1)
     if (auto* cam = battle()->gameStartManager->Camera_1->GetComponent<eng::Camera>()) return cam;
   CameraFollow* rig = CameraRig();
@@ -210,15 +202,10 @@ eng::Camera* CharacterContext::BattleCamera() {
 }
 
 eng::Vector3 CharacterContext::CheckPositionArea(GameCharacter& gc, eng::Vector3 src, eng::Vector3 dir) {
-  if (checkPositionArea) return checkPositionArea(gc, src, dir);
   return PositionRules::CheckPositionArea(src, dir, PositionRules::SkipMoverAndOtherGames(gc));
 }
 
 void CharacterContext::ShowFieldStatuses(bool shown) {
-  if (showFieldStatuses) {
-    showFieldStatuses(shown);
-    return;
-  }
   if (shown) {
     // Only what the slide hid comes back (a status hidden by a death meanwhile stays hidden).
     for (const auto& obj : hiddenForSliding_)
@@ -246,10 +233,6 @@ void CharacterContext::ShowFieldStatuses(bool shown) {
 }
 
 void CharacterContext::SweepGroundItem(eng::GameObject& item) {
-  if (sweepGroundItem) {
-    sweepGroundItem(item);
-    return;
-  }
   if (auto* star = item.GetComponent<StarPoint>())
     star->DestroyObject();
   else if (auto* jewel = item.GetComponent<GroundItem_Jewel>())
@@ -286,8 +269,8 @@ void CharacterContext::PlaySound(Sound sound) {
 // ---- the match around a death ---------------------------------------------------------------------
 
 void CharacterContext::GameOver() {
-  if (gameOver) {
-    gameOver();
+  if (battle() && battle()->gameClearManager) {
+    battle()->gameClearManager->GameOver();
     return;
   }
   Warn("game over was asked, but nothing ends the match yet");
@@ -302,45 +285,28 @@ void CharacterContext::AddKillCount() {
 }
 
 void CharacterContext::MakeStarPoint(eng::Vector3 pos) {
-  if (makeStarPoint) {
-    makeStarPoint(pos);
-    return;
-  }
   if (battle() && battle()->groundItemManager) battle()->groundItemManager->Make_StarPoint(pos);
 }
 
 void CharacterContext::MakeJewel(int kind, eng::Vector3 pos) {
-  if (makeJewel) {
-    makeJewel(kind, pos);
-    return;
-  }
   if (battle() && battle()->groundItemManager) battle()->groundItemManager->Make_Jewel(kind, pos);
 }
 
 void CharacterContext::TransformGolem(GameCharacter& gc) {
-  if (transformGolem) {
-    transformGolem(gc);
-    return;
-  }
-  CharacterPickups::Transform_Golem(gc, DefaultGroundItemContext());
+  CharacterPickups::Transform_Golem(gc, Seam<GroundItemContext>());
 }
 
 bool CharacterContext::IsGolem(GameCharacter& gc) {
-  if (isGolem) return isGolem(gc);
   auto* state = gc.gameObject()->GetComponent<CharacterGroundState>();
   return state && state->golem.IsTransformation;
 }
 
 int CharacterContext::TeamBattleClockMode() {
-  if (teamBattleClockMode) return teamBattleClockMode();
-  return battle() && battle()->text_EndTime ? static_cast<int>(battle()->text_EndTime->CurrentMode) : 0;
+  Text_EndTime* clock = (teamBattle ? *teamBattle : Seam<TeamBattleContext>()).Clock();
+  return clock ? static_cast<int>(clock->CurrentMode) : static_cast<int>(Text_EndTime::Mode::Normal);
 }
 
 void CharacterContext::TeamBattlePlayerDead(GameCharacter& gc) {
-  if (teamBattlePlayerDead) {
-    teamBattlePlayerDead(gc);
-    return;
-  }
   TeamBattleCharacter::TeamBattle_PlayerDead(gc);
 }
 
@@ -351,8 +317,3 @@ void CharacterContext::Report(const std::string& message) {
 }
 
 void CharacterContext::Warn(const std::string& line) { eng::LogWarning("character", line); }
-
-CharacterContext& DefaultCharacterContext() {
-  static CharacterContext context;
-  return context;
-}

@@ -4,7 +4,6 @@
 // code. The default answers go through the root objects (GameStart::Instance(),
 // GamePlay::Instance()); a test, or a process that runs more than one game, gives each game a
 // context of its own.
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "game/app/GameBalanceData.h"
 #include "game/app/LocalDataManager.h"
 #include "game/types/RoomTypes.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class Camera;
@@ -29,6 +29,7 @@ class Button_Action;
 class CameraFollow;
 class GameBalanceManager;
 class GameCharacter;
+class TeamBattleContext;
 
 // What the own client reads about its player when it builds its character data.
 struct MyCharacterProfile {
@@ -51,27 +52,23 @@ class CharacterContext {
 
   // The room client the characters of this game are created, mirrored and removed through.
   rt::RoomClient* room = nullptr;
+  // The team battle this game's characters read the match clock of; the running game's when null.
+  TeamBattleContext* teamBattle = nullptr;
   bool IsConnected() const;
   int PingMs() const;
 
   // ---- the match ----
   // `Zarq_NetworkManager.JoinRoomType`.
   virtual RoomTypes::RoomType JoinRoomType();
-  // `Team10vs10Manager.WhereMyTeam`; None while unset.
-  std::function<RoomTypes::Team(GameCharacter&)> whereMyTeam;
+  // `Team10vs10Manager.WhereMyTeam`: the battle links' (None while the match has not set them).
   virtual RoomTypes::Team WhereMyTeam(GameCharacter& gc);
-  // `Team10vs10Manager.SetMyPostion`; the character stays where it is while unset.
-  std::function<void(GameCharacter&)> setMyPosition;
+  // `Team10vs10Manager.SetMyPostion`: the battle links' (the character stays where it is while unset).
   virtual void SetMyPosition(GameCharacter& gc);
-  // `UIPlayers.SetPlayerCount`.
-  std::function<void()> refreshPlayerCount;
+  // `UIPlayers.SetPlayerCount`: the battle links'.
   virtual void RefreshPlayerCount();
   // The orthographic size of the battle camera (`GameStartManager.Camera_1`).
-  std::function<void(float)> setBattleCameraSize;
   virtual void SetBattleCameraSize(float orthographicSize);
-  // `FriendHistoryManager.AddData`.
-  std::function<void(const std::string& nickName, const std::string& level, const std::string& clanName)>
-      addFriendHistory;
+  // `FriendHistoryManager.AddData`. Nothing keeps a friend history yet: the default does nothing.
   virtual void AddFriendHistory(const std::string& nickName, const std::string& level,
                                 const std::string& clanName);
 
@@ -114,32 +111,25 @@ class CharacterContext {
   // ---- steering and the battle screen ----
   // The on-screen stick (`GameController.touchStickControl`); the input layer's stick when the
   // battle root has none.
-  std::function<eng::StickState()> readStick;
   virtual eng::StickState ReadStick();
   // The dash button (`GameController.button_Action`) and the camera rig (`GamePlay.cameraFollow`).
-  std::function<Button_Action*()> dashButton;
   virtual Button_Action* DashButton();
-  std::function<CameraFollow*()> cameraRig;
   virtual CameraFollow* CameraRig();
   // The battle camera (`GameStartManager.Camera_1`; a camera under the rig when the battle root
   // has no match start component).
-  std::function<eng::Camera*()> battleCamera;
   virtual eng::Camera* BattleCamera();
-  // `GameStartManager.CheckPositionArea` for a character's step; unset: the movement limit of
+  // `GameStartManager.CheckPositionArea` for a character's step: the movement limit of
   // PositionRules.h, which does not see the moving character itself nor the characters of
   // another game.
-  std::function<eng::Vector3(GameCharacter&, eng::Vector3 src, eng::Vector3 dir)> checkPositionArea;
   virtual eng::Vector3 CheckPositionArea(GameCharacter& gc, eng::Vector3 src, eng::Vector3 dir);
   // Hides (sliding in) or shows again (landed) the overhead statuses of the breakable objects and
   // of the other players, and the chests on the ground.
-  std::function<void(bool shown)> showFieldStatuses;
   virtual void ShowFieldStatuses(bool shown);
   // Removes the scene's sky box.
   virtual void RemoveSkyBox();
 
   // The guard volumes of a map remove a ground item that comes into them: `DestroyObject` of the
   // first of a star point, a jewel, a heal kit or a chest that the object carries.
-  std::function<void(eng::GameObject&)> sweepGroundItem;
   virtual void SweepGroundItem(eng::GameObject& item);
 
   // ---- sounds ----
@@ -147,32 +137,26 @@ class CharacterContext {
   virtual void PlaySound(Sound sound);
 
   // ---- the match around a death ----
-  // `GameClearManager.GameOver`, asked for the own player. Only warned about while unset.
-  std::function<void()> gameOver;
+  // `GameClearManager.GameOver` of the battle root, asked for the own player. Only warned about
+  // while the root has no match end.
   virtual void GameOver();
   // `GamePlayRank.DeleteText`.
   virtual void DeleteRankText(const std::string& name);
   // `GameScoreManager.AddKillCount`.
   virtual void AddKillCount();
   // `GroundItemManager.Make_StarPoint` and `GroundItemManager.Make_Jewel`, the drops of a death
-  // (the battle root's spawner while unset).
-  std::function<void(eng::Vector3)> makeStarPoint;
+  // (the battle root's spawner).
   virtual void MakeStarPoint(eng::Vector3 pos);
-  std::function<void(int kind, eng::Vector3)> makeJewel;
   virtual void MakeJewel(int kind, eng::Vector3 pos);
   // The golem: the transformation when a character lands while the room has "GolemTime", and
-  // whether a character is transformed. Unset: the golem rules of CharacterPickups.h.
-  std::function<void(GameCharacter&)> transformGolem;
+  // whether a character is transformed: the golem rules of CharacterPickups.h.
   virtual void TransformGolem(GameCharacter& gc);
-  std::function<bool(GameCharacter&)> isGolem;
   virtual bool IsGolem(GameCharacter& gc);
   // The 3 vs 3 match clock's mode (`Text_EndTime.CurrentMode`: Normal 0, Boost 1, Overtime 2);
-  // the battle root's clock while unset.
-  std::function<int()> teamBattleClockMode;
+  // the clock of the team battle context (teamBattle, or the running game's).
   virtual int TeamBattleClockMode();
   // `GameCharacter.TeamBattle_PlayerDead`, the 3 vs 3 death of the own player (the team battle
-  // part of the character while unset).
-  std::function<void(GameCharacter&)> teamBattlePlayerDead;
+  // part of the character).
   virtual void TeamBattlePlayerDead(GameCharacter& gc);
 
   // ---- failures ----
@@ -187,8 +171,7 @@ class CharacterContext {
   std::vector<eng::Ref<eng::GameObject>> hiddenForSliding_;
 };
 
-// The context of the running game: the root objects, and the room client the match code sets.
-CharacterContext& DefaultCharacterContext();
+// The context of the running game: the root objects, and the room client the match code sets: Seam<CharacterContext>().
 
 // The level (item [3]) of the owned entry in a user-data category (a JSON list of owned items)
 // whose id and grade equal the equipped item's; 1 when the category is absent, unreadable or has

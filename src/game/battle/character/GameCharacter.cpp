@@ -27,7 +27,7 @@ constexpr const char* kSpinnerModelPrefix = "Spinner3D/Skin_";
 
 // ---- identity ---------------------------------------------------------------------------------------
 
-CharacterContext& GameCharacter::Context() const { return context ? *context : DefaultCharacterContext(); }
+CharacterContext& GameCharacter::Context() const { return context ? *context : Seam<CharacterContext>(); }
 
 bool GameCharacter::IsMine() const { return photonView && photonView->IsMine(); }
 

@@ -19,13 +19,6 @@ using ComboType = GameCharacterComboController::ComboType;
 
 // ---- links ------------------------------------------------------------------------------------------------
 
-ComboLinks& ComboLinksNow() {
-  static ComboLinks links;
-  return links;
-}
-
-void ResetComboLinks() { ComboLinksNow() = ComboLinks{}; }
-
 ComboUI* ComboLinks::ComboStrip() const {
   if (comboUI) return comboUI();
   GamePlay* root = GamePlay::Instance();
@@ -117,7 +110,7 @@ void GameCharacterComboController::Init() {
   Orb_2 = row("Orb_2");
   Orb_3 = row("Orb_3");
   if (OwnPlayer())
-    if (ComboUI* strip = ComboLinksNow().ComboStrip()) strip->Reset();
+    if (ComboUI* strip = Seam<ComboLinks>().ComboStrip()) strip->Reset();
 }
 
 void GameCharacterComboController::AddCombo(int cType) {
@@ -125,7 +118,7 @@ void GameCharacterComboController::AddCombo(int cType) {
   if (cType < static_cast<int>(ComboType::Red) || cType > static_cast<int>(ComboType::Green)) return;
   if (IsPlaying()) return;
   const auto colour = static_cast<ComboType>(cType);
-  ComboUI* strip = OwnPlayer() ? ComboLinksNow().ComboStrip() : nullptr;
+  ComboUI* strip = OwnPlayer() ? Seam<ComboLinks>().ComboStrip() : nullptr;
   if (CurrentComboType != ComboType::None && colour == CurrentComboType) {
     if (strip) strip->AddCombo(cType);
     GetComboCount += 1;
@@ -141,7 +134,7 @@ void GameCharacterComboController::AddCombo(int cType) {
 }
 
 void GameCharacterComboController::CheckCombo() {
-  if (gameCharacter && ComboLinksNow().IsTransformation(*gameCharacter)) {
+  if (gameCharacter && Seam<ComboLinks>().IsTransformation(*gameCharacter)) {
     Init();
     return;
   }
@@ -213,7 +206,7 @@ void GameCharacterComboController::Play(ComboType colour) {
   RestorePending();
 
   CurrentComboType = boost.playing;
-  if (OwnPlayer()) ComboLinksNow().ShowGuideText(gc.Context().Localize(boost.guideKey).value_or(""));
+  if (OwnPlayer()) Seam<ComboLinks>().ShowGuideText(gc.Context().Localize(boost.guideKey).value_or(""));
 
   int& stat = Stat(colour);
   const int saved = stat;

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
 #include "game/net/RemoteCalls.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class ParticleSystem;
@@ -33,8 +34,7 @@ struct ComboLinks {
   void ShowGuideText(const std::string& text) const;
   bool IsTransformation(GameCharacter& gc) const;
 };
-ComboLinks& ComboLinksNow();
-void ResetComboLinks();
+// The links of the running game: Seam<ComboLinks>() (one set per process; ResetSeams puts the defaults back).
 
 class GameCharacterComboController : public eng::Component {
  public:

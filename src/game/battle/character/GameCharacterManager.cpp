@@ -17,7 +17,7 @@
 #include "realtime/RoomClient.h"
 
 CharacterContext& GameCharacterManager::Context() const {
-  return context ? *context : DefaultCharacterContext();
+  return context ? *context : Seam<CharacterContext>();
 }
 
 void GameCharacterManager::Awake() {
@@ -26,7 +26,7 @@ void GameCharacterManager::Awake() {
   if (!root) return;
   SetUpBattleControls(*root);
   // The ground items' calls into the character.
-  GroundItemContext& items = DefaultGroundItemContext();
+  GroundItemContext& items = Seam<GroundItemContext>();
   if (!items.addDamage)
     items.addDamage = [](GameCharacter& gc, const std::string& attacker, int damage, bool ignoringDefense) {
       gc.AddDamage(attacker, damage, ignoringDefense);
@@ -34,7 +34,7 @@ void GameCharacterManager::Awake() {
   if (!items.dead) items.dead = [](GameCharacter& gc) { gc.Dead(); };
   if (!items.killMe) items.killMe = [](GameCharacter& gc) { gc.KillMe(); };
   eng::Ref<GameCharacterManager> self(this);
-  BattleLinks& links = Links();
+  BattleLinks& links = Seam<BattleLinks>();
   links.hasOwnCharacter = [self] { return self && self->gameCharacter; };
   links.ownNickName = [self] {
     return self && self->gameCharacter ? self->gameCharacter->NickName : std::string();

@@ -37,7 +37,7 @@ bool sendOthers(GameCharacter& gc, const char* method) {
 // ---- the part on the character ---------------------------------------------------------------------------------
 
 TeamBattleContext& GameCharacterTeamBattle::Context() const {
-  return context ? *context : DefaultTeamBattleContext();
+  return context ? *context : Seam<TeamBattleContext>();
 }
 
 GameCharacterTeamBattle& GameCharacterTeamBattle::Of(GameCharacter& gc, TeamBattleContext* ctx) {

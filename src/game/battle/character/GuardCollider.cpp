@@ -6,7 +6,7 @@
 #include "game/battle/character/CharacterControllers.h"
 #include "game/battle/character/GameCharacter.h"
 
-CharacterContext& GuardCollider::Context() const { return context ? *context : DefaultCharacterContext(); }
+CharacterContext& GuardCollider::Context() const { return context ? *context : Seam<CharacterContext>(); }
 
 void GuardCollider::OnTriggerEnter(eng::Collider* other) {
   if (other && other->gameObject()) Context().SweepGroundItem(*other->gameObject());

@@ -7,7 +7,7 @@
 #include "game/battle/world/GroundItems.h"
 
 namespace {
-GroundItemContext& contextOf(GroundItemContext* c) { return c ? *c : DefaultGroundItemContext(); }
+GroundItemContext& contextOf(GroundItemContext* c) { return c ? *c : Seam<GroundItemContext>(); }
 }  // namespace
 
 void DeadZone::OnTriggerEnter(eng::Collider* other) {

@@ -30,15 +30,7 @@ GamePlay* battle() { return GamePlay::Instance(); }
 GameStart* app() { return GameStart::Instance(); }
 LocalDataManager* local() { return app() ? app()->localDataManager.get() : nullptr; }
 GameStartManager* starter() { return battle() ? battle()->gameStartManager.get() : nullptr; }
-
-ExtrasLinks& storage() {
-  static ExtrasLinks links;
-  return links;
-}
 }  // namespace
-
-ExtrasLinks& ExtrasLinksNow() { return storage(); }
-void ResetExtrasLinks() { storage() = ExtrasLinks{}; }
 
 void ExtrasLinks::PlaySound(ExtrasSound s) const {
   if (playSound) return playSound(s);
@@ -101,7 +93,7 @@ void ExtrasLinks::CallGameStart() const {
 void ExtrasLinks::GameOverForce() const {
   if (gameOverForce) return gameOverForce();
   if (battle() && battle()->gameClearManager) return battle()->gameClearManager->GameOver_Force();
-  MenuLinksNow().ForceGameOver();
+  Seam<MenuLinks>().ForceGameOver();
 }
 
 void ExtrasLinks::ResultClickMain() const {
@@ -115,7 +107,7 @@ void ExtrasLinks::ShowInterstitialGuarded() const {
     if (showInterstitial)
       showInterstitial();
     else
-      GetMatchLinks().CountInterstitial();
+      Seam<MatchLinks>().CountInterstitial();
   } catch (const std::exception& e) {
     ZarqErrorManager::Report(ZarqErrorManager::ErrorTitle::AdNetworkManager, e.what());
   } catch (...) {
@@ -126,7 +118,7 @@ void ExtrasLinks::ShowInterstitialGuarded() const {
 eng::GameObject* ExtrasLinks::GamePlay2D() const {
   if (gamePlay2D) return gamePlay2D();
   if (GameStartManager* s = starter(); s && s->gamePlay_2D) return s->gamePlay_2D.get();
-  return MenuLinksNow().GamePlay2D();
+  return Seam<MenuLinks>().GamePlay2D();
 }
 
 eng::GameObject* ExtrasLinks::MainUI() const {

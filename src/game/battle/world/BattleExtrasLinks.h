@@ -10,6 +10,7 @@
 #include "engine/math/Vector.h"
 #include "game/battle/world/GameTimelineManager.h"
 #include "game/types/RoomTypes.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class GameObject;
@@ -102,6 +103,4 @@ struct ExtrasLinks {
   GamePlayRank* Leaderboard() const;
 };
 
-// The links of the running game (one set per process; tests reset them).
-ExtrasLinks& ExtrasLinksNow();
-void ResetExtrasLinks();
+// The links of the running game: Seam<ExtrasLinks>() (one set per process; ResetSeams puts the defaults back).

@@ -3,16 +3,6 @@
 #include "game/app/GameStart.h"
 #include "game/app/LocalizationDataManager.h"
 
-namespace {
-BattleLinks& storage() {
-  static BattleLinks links;
-  return links;
-}
-}  // namespace
-
-BattleLinks& Links() { return storage(); }
-void ResetLinks() { storage() = BattleLinks{}; }
-
 RoomTypes::RoomType BattleLinks::JoinRoomType() const {
   return joinRoomType ? joinRoomType() : RoomTypes::RoomType::FFA;
 }
@@ -28,4 +18,14 @@ std::optional<PData_LocalizationItem> BattleLinks::Localize(const std::string& k
   if (!root || !root->localizationDataManager) return std::nullopt;
   LocalizationDataManager& loc = *root->localizationDataManager;
   return loc.GetData(LocalizationDataManager::LanguageName(loc.language), key);
+}
+
+RoomTypes::Team BattleLinks::WhereMyTeam(GameCharacter& gc) const {
+  return whereMyTeam ? whereMyTeam(gc) : RoomTypes::Team::None;
+}
+void BattleLinks::SetMyPosition(GameCharacter& gc) const {
+  if (setMyPosition) setMyPosition(gc);
+}
+void BattleLinks::RefreshPlayerCount() const {
+  if (refreshPlayerCount) refreshPlayerCount();
 }

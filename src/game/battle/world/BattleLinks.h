@@ -10,10 +10,12 @@
 
 #include "protocol/PData_Localization.h"
 #include "game/types/RoomTypes.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class GameObject;
 }
+class GameCharacter;
 
 struct BattleLinks {
   // `Zarq_NetworkManager.JoinRoomType`; free-for-all when unset.
@@ -34,6 +36,13 @@ struct BattleLinks {
   // The localisation item of a key in the current language; the root's localisation manager when
   // unset.
   std::function<std::optional<PData_LocalizationItem>(const std::string& key)> localize;
+  // The 10 vs 10 teams (`Team10vs10Manager.WhereMyTeam` and `SetMyPostion`) and the player count
+  // display (`UIPlayers.SetPlayerCount`), which come with the online match. Unset: no team, the
+  // character stays where it is, nothing is shown.
+  std::function<RoomTypes::Team(GameCharacter&)> whereMyTeam;
+  std::function<void(GameCharacter&)> setMyPosition;
+  std::function<void()> refreshPlayerCount;
+
   // Receives the 10 vs 10 clock label (`Team10vs10Manager.Time_Team10vs10`) when a battle display
   // is switched on.
   std::function<void(class TextLabel*)> setTeam10vs10ClockLabel;
@@ -45,9 +54,10 @@ struct BattleLinks {
   std::string OwnNickName() const;
   int OwnGoldLevel() const;
   RoomTypes::Team OwnTeam() const;
+  RoomTypes::Team WhereMyTeam(GameCharacter& gc) const;
+  void SetMyPosition(GameCharacter& gc) const;
+  void RefreshPlayerCount() const;
   std::optional<PData_LocalizationItem> Localize(const std::string& key) const;
 };
 
-// The links of the running game (one set per process; tests reset it).
-BattleLinks& Links();
-void ResetLinks();
+// The links of the running game: Seam<BattleLinks>() (one set per process; ResetSeams puts the defaults back).

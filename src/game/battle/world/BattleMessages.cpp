@@ -36,7 +36,7 @@ const LocalizationDataManager& localization() {
 // ---- centre message ---------------------------------------------------------------------------
 
 void GameMessageText::ShowCentre(const std::string& key, const int* value) {
-  std::optional<PData_LocalizationItem> item = Links().Localize(key);
+  std::optional<PData_LocalizationItem> item = Seam<BattleLinks>().Localize(key);
   if (!item) eng::LogInfo("battle", "GameMessageText / no text for " + key);
   std::string text = item ? item->Localization_Data : key;
   if (value) text = eng::text::ReplaceAll(text, "{0}", std::to_string(*value));
@@ -66,7 +66,7 @@ void GameMessageText::Hide() {
 }
 
 void GameMessageText::ShowGuide(const std::string& key) {
-  std::optional<PData_LocalizationItem> item = Links().Localize(key);
+  std::optional<PData_LocalizationItem> item = Seam<BattleLinks>().Localize(key);
   if (!item) eng::LogInfo("battle", "GameMessageText / no text for " + key);
   GamePlay* root = GamePlay::Instance();
   if (root && root->guideTalkUI) root->guideTalkUI->ShowText(item ? item->Localization_Data : key);

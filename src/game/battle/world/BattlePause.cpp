@@ -9,7 +9,7 @@
 #include "game/menu/MenuLinks.h"
 
 namespace {
-const ExtrasLinks& links() { return ExtrasLinksNow(); }
+const ExtrasLinks& links() { return Seam<ExtrasLinks>(); }
 void click() { links().PlaySound(ExtrasSound::Click); }
 }  // namespace
 
@@ -60,7 +60,7 @@ void GamePauseUI::Click_MainMenu() {
 
 void GamePauseUI::RegisterWithBackKey() {
   eng::Ref<GamePauseUI> self(this);
-  MenuLinksNow().panel[static_cast<size_t>(MenuPanel::GamePause)] = [self]() -> MenuPanelHandle {
+  Seam<MenuLinks>().panel[static_cast<size_t>(MenuPanel::GamePause)] = [self]() -> MenuPanelHandle {
     if (!self) return {};
     return {self->gameObject(), [self] {
               if (self) self->Hide();

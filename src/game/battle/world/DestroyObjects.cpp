@@ -71,7 +71,7 @@ void DestroyObjects_X::OnNetInstantiate() {
   CurrentEnergy = MaxEnergy;
   if (EnergyBar) EnergyBar->setValue(1.0f);
   ShowAnim();
-  if (StatusInfo && !ExtrasLinksNow().OwnCharacterInBattle()) StatusInfo->SetActive(false);
+  if (StatusInfo && !Seam<ExtrasLinks>().OwnCharacterInBattle()) StatusInfo->SetActive(false);
 }
 
 void DestroyObjects_X::ShowAnim() {
@@ -90,7 +90,7 @@ void DestroyObjects_X::ShowAnim() {
 void DestroyObjects_X::OnTriggerEnter(eng::Collider* other) {
   GameCharacter* gc = CharacterOf(other);
   if (!gc) return;
-  const ExtrasLinks& links = ExtrasLinksNow();
+  const ExtrasLinks& links = Seam<ExtrasLinks>();
 
   int64_t damage = gc->currentDamagePower;
   if (gc->gameCharacterComboController && gc->gameCharacterComboController->IsPlaying()) {
@@ -125,7 +125,7 @@ void DestroyObjects_X::OnTriggerEnter(eng::Collider* other) {
 
 void DestroyObjects_X::Bounce(GameCharacter& gc) {
   eng::Vector3 d = gc.transform().position() - transform().position();
-  ExtrasLinksNow().CollisionOther(gc, d.normalized());
+  Seam<ExtrasLinks>().CollisionOther(gc, d.normalized());
 }
 
 // ---- breaking ---------------------------------------------------------------------------------------------------
@@ -136,7 +136,7 @@ void DestroyObjects_X::LeaveGround() {
 }
 
 void DestroyObjects_X::DestroyProcess(GameCharacter& g) {
-  const ExtrasLinks& links = ExtrasLinksNow();
+  const ExtrasLinks& links = Seam<ExtrasLinks>();
   const bool flies = DestroyObjectID >= GroundItemManager::kDestroyObjectFirstId && DestroyObjectID <= kLastFlyingId;
   if (ownPlayer(g)) links.PlaySound(flies ? ScreamOf(DestroyObjectID) : ExtrasSound::ScreamMan);
   ShowItems();

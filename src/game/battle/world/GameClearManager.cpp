@@ -36,7 +36,7 @@ void GameClearManager::CheckOnePlayer(int count) {
   if (count != 1 || isCheckOnePlayer) return;
   isCheckOnePlayer = true;
   if (!offlineStart()) {
-    GetMatchLinks().ShowLastSurvivorPanel();
+    Seam<MatchLinks>().ShowLastSurvivorPanel();
     return;
   }
   GameOver(0.0);
@@ -50,7 +50,7 @@ void GameClearManager::GameOver(double time) {
   if (root && root->masterClientManager) root->masterClientManager->ChangeMasterClient();
   if (root && root->gameTimelineManager)
     root->gameTimelineManager->SetState(GameTimelineManager::State::GameClear_GameOver);
-  GetMatchLinks().LogEvent("GameOver");
+  Seam<MatchLinks>().LogEvent("GameOver");
   Step("GameOver " + std::to_string(time));
   GameOverTimer.Dispose();
   GameOverTimer = eng::Timer::Once(time, [this] { CleanUp(); }, eng::TimeKind::Scaled, this);
@@ -58,7 +58,7 @@ void GameClearManager::GameOver(double time) {
 
 void GameClearManager::CleanUp() {
   GamePlay* root = battle();
-  MatchLinks& links = GetMatchLinks();
+  MatchLinks& links = Seam<MatchLinks>();
   rt::RoomClient* room = root && root->zarq_NetworkManager ? &root->zarq_NetworkManager->Room() : nullptr;
 
   // 1. The offline room's networked objects.

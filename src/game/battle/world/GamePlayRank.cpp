@@ -25,7 +25,7 @@ int GamePlayRank::RowCount() const {
   return static_cast<int>(std::min({Names.size(), Ranks.size(), Score.size()}));
 }
 
-bool GamePlayRank::Connected() const { return isConnected ? isConnected() : Links().IsConnected(); }
+bool GamePlayRank::Connected() const { return isConnected ? isConnected() : Seam<BattleLinks>().IsConnected(); }
 
 void GamePlayRank::Send(RpcTarget target, int player, const std::string& method, const std::vector<std::string>& args) {
   if (sendRpc) {
@@ -120,7 +120,7 @@ void GamePlayRank::PunRPC_SetText(const std::string& name, const std::string& sc
     hints.push_back("5");
     ExchangeSort(entries);
     hints.push_back("6");
-    if (Links().HasOwnCharacter() && name == Links().OwnNickName()) {
+    if (Seam<BattleLinks>().HasOwnCharacter() && name == Seam<BattleLinks>().OwnNickName()) {
       auto own = std::find_if(entries.begin(), entries.end(), [&](const DataRank& e) { return e.Name == name; });
       if (own != entries.end()) {
         put(MyName, own->Name);

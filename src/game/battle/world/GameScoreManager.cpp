@@ -27,7 +27,7 @@ float GameScoreManager::GoldBonusPerLevel() const {
   return rows.size() > kGoldStatusRow ? rows[kGoldStatusRow].LvUpStatus : 0.0f;
 }
 
-int GameScoreManager::GoldLevel() const { return goldLevel ? goldLevel() : Links().OwnGoldLevel(); }
+int GameScoreManager::GoldLevel() const { return goldLevel ? goldLevel() : Seam<BattleLinks>().OwnGoldLevel(); }
 
 int GameScoreManager::GoldGain(int coin, float bonusPerLevel, int level) {
   // Single precision throughout, as the balance values are floats; volatile keeps every step a

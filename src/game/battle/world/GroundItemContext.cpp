@@ -20,7 +20,7 @@ GameStart* app() { return GameStart::Instance(); }
 
 // ---- the room ----------------------------------------------------------------------------------------------
 
-rt::RoomClient* GroundItemContext::Room() const { return room ? room : DefaultCharacterContext().room; }
+rt::RoomClient* GroundItemContext::Room() const { return room ? room : Seam<CharacterContext>().room; }
 
 bool GroundItemContext::IsConnected() const {
   rt::RoomClient* r = Room();
@@ -61,7 +61,7 @@ bool GroundItemContext::SetRoomProperty(const std::string& key, rt::Value value)
 // ---- the match -----------------------------------------------------------------------------------------------
 
 RoomTypes::RoomType GroundItemContext::JoinRoomType() const {
-  return joinRoomType ? joinRoomType() : Links().JoinRoomType();
+  return joinRoomType ? joinRoomType() : Seam<BattleLinks>().JoinRoomType();
 }
 
 bool GroundItemContext::IsOnlineStart() const {
@@ -105,7 +105,7 @@ std::optional<std::string> GroundItemContext::BalanceText(const std::string& key
 }
 
 std::optional<std::string> GroundItemContext::Localize(const std::string& key) {
-  auto item = Links().Localize(key);
+  auto item = Seam<BattleLinks>().Localize(key);
   if (!item) return std::nullopt;
   return item->Localization_Data;
 }
@@ -183,8 +183,3 @@ void GroundItemContext::ResetComboUI() {
 void GroundItemContext::Warn(const std::string& line) { eng::LogWarning("ground-item", line); }
 
 void GroundItemContext::Log(const std::string& line) { eng::LogInfo("ground-item", line); }
-
-GroundItemContext& DefaultGroundItemContext() {
-  static GroundItemContext context;
-  return context;
-}

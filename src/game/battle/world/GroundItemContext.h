@@ -7,8 +7,9 @@
 // Every answer has a default through the root objects (GameStart::Instance(),
 // GamePlay::Instance()) and the character context's room client. The match code sets the hooks of
 // the parts it owns (the online start, the free-for-all phase, the attack average, the 10 vs 10
-// positions); a test, or a process running more than one game, gives each game a context of its
-// own.
+// positions) and the character code sets the character operations: those are slots, read through
+// the function of the same name. The other answers are virtuals; a test, or a process running more
+// than one game, gives each game a context of its own that overrides them.
 //
 // Character seams: the hooks under "the character" name the operations a pickup, a lava area, the
 // dead zone and the bot clean-up call on a character. The pickup operations and the lava and golem
@@ -24,6 +25,7 @@
 #include "game/battle/world/Map_X.h"
 #include "game/types/RoomTypes.h"
 #include "realtime/Value.h"
+#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class GameObject;
@@ -60,17 +62,17 @@ class GroundItemContext {
   // ---- the match ----
   // `Zarq_NetworkManager.JoinRoomType`; the battle links' when unset.
   std::function<RoomTypes::RoomType()> joinRoomType;
-  virtual RoomTypes::RoomType JoinRoomType() const;
+  RoomTypes::RoomType JoinRoomType() const;
   // Whether the match was started online (`GameStartManager.CurrentGameStartType` Online).
   // Unset: the room client is not in offline mode.
   std::function<bool()> isOnlineStart;
-  virtual bool IsOnlineStart() const;
+  bool IsOnlineStart() const;
   // The free-for-all phase; None while unset.
   std::function<FFAState()> ffaState;
-  virtual FFAState CurrentFFAState() const;
+  FFAState CurrentFFAState() const;
   // `MasterClientManager.RoomAttackAverage`; 0 while unset.
   std::function<int()> roomAttackAverage;
-  virtual int RoomAttackAverage() const;
+  int RoomAttackAverage() const;
 
   // ---- positions ----
   // `GameStartManager.GetRandomPosition`, the 10 vs 10 item position; the zero vector while unset.
@@ -132,5 +134,4 @@ class GroundItemContext {
   virtual void Log(const std::string& line);
 };
 
-// The context of the running game.
-GroundItemContext& DefaultGroundItemContext();
+// The context of the running game: Seam<GroundItemContext>().

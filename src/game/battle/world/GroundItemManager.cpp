@@ -48,7 +48,7 @@ std::optional<int> asInt(const rt::Value& v) {
 
 }  // namespace
 
-GroundItemContext& GroundItemManager::Context() const { return context ? *context : DefaultGroundItemContext(); }
+GroundItemContext& GroundItemManager::Context() const { return context ? *context : Seam<GroundItemContext>(); }
 
 void GroundItemManager::Awake() { RegisterGroundItemTemplates(); }
 

@@ -48,7 +48,7 @@ void RiseAndSink::Show(eng::Transform& t, float sinkDelay, std::function<void()>
 
 // ---- networked items --------------------------------------------------------------------------------------------
 
-GroundItemContext& NetGroundItem::Context() const { return context ? *context : DefaultGroundItemContext(); }
+GroundItemContext& NetGroundItem::Context() const { return context ? *context : Seam<GroundItemContext>(); }
 
 rt::NetObject* NetGroundItem::object() const { return client ? client->object(viewId) : nullptr; }
 
@@ -211,7 +211,7 @@ void PlacedGroundItem::OnNetInstantiate() {
 
 // ---- star points ------------------------------------------------------------------------------------------------------
 
-GroundItemContext& StarPoint::Context() const { return context ? *context : DefaultGroundItemContext(); }
+GroundItemContext& StarPoint::Context() const { return context ? *context : Seam<GroundItemContext>(); }
 
 void StarPoint::ShowAnim() {
   eng::Ref<StarPoint> self(this);
@@ -255,7 +255,7 @@ void StarPoint::OnDestroy() { anim.Kill(); }
 
 // ---- jewels -------------------------------------------------------------------------------------------------------------
 
-GroundItemContext& GroundItem_Jewel::Context() const { return context ? *context : DefaultGroundItemContext(); }
+GroundItemContext& GroundItem_Jewel::Context() const { return context ? *context : Seam<GroundItemContext>(); }
 
 void GroundItem_Jewel::ShowAnim() {
   transform().setLocalEulerAngles({0, eng::Random::Range(0.0f, 360.0f), 0});

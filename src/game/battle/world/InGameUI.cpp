@@ -21,9 +21,9 @@ void handOver(Display& d, bool showTimeLabel) {
   if (root) root->gamePlayRank = d.gamePlayRank;
   if (d.time_Team10vs10) d.time_Team10vs10->gameObject()->SetActive(showTimeLabel);
   if (root) root->time_Team10vs10 = d.time_Team10vs10;
-  if (Links().setTeam10vs10ClockLabel) {
+  if (Seam<BattleLinks>().setTeam10vs10ClockLabel) {
     TextLabel* label = d.time_Team10vs10 ? d.time_Team10vs10->gameObject()->template GetComponent<TextLabel>() : nullptr;
-    Links().setTeam10vs10ClockLabel(label);
+    Seam<BattleLinks>().setTeam10vs10ClockLabel(label);
   }
   if (root && root->gameScoreManager) {
     GameScoreManager& score = *root->gameScoreManager;
@@ -68,17 +68,17 @@ void InGameUI_TeamBattle::SetEnable() {
 void InGameUI_TeamBattle::SetDisable() { gameObject()->SetActive(false); }
 
 void InGameUI_TeamBattle::SetTeamStarPoint() {
-  if (Links().JoinRoomType() != RoomTypes::RoomType::Team10v10) return;
+  if (Seam<BattleLinks>().JoinRoomType() != RoomTypes::RoomType::Team10v10) return;
   GamePlay* root = GamePlay::Instance();
   if (!root) return;
   int red = 0;
   int blue = 0;
   for (const eng::Ref<eng::GameObject>* container : {&root->CharacterPos, &root->OtherPlayerPos, &root->AIPlayerPos}) {
-    if (!*container || !Links().characterTeamStars) continue;
+    if (!*container || !Seam<BattleLinks>().characterTeamStars) continue;
     for (const auto& child : (*container)->children()) {
       RoomTypes::Team team = RoomTypes::Team::None;
       int stars = 0;
-      if (!Links().characterTeamStars(*child, team, stars)) continue;
+      if (!Seam<BattleLinks>().characterTeamStars(*child, team, stars)) continue;
       if (team == RoomTypes::Team::Blue) blue += stars;
       else if (team == RoomTypes::Team::Red) red += stars;
     }
@@ -95,7 +95,7 @@ int InGameUI_TeamBattle::ShowClearEffect() {
     setActive(TeamBattle_Action_Draw, true);
     return Draw;
   }
-  const RoomTypes::Team own = Links().OwnTeam();
+  const RoomTypes::Team own = Seam<BattleLinks>().OwnTeam();
   if (own == RoomTypes::Team::None) return None;
   const bool ownWins = (red > blue) == (own == RoomTypes::Team::Red);
   setActive(ownWins ? TeamBattle_Action_Victory : TeamBattle_Action_Defeat, true);

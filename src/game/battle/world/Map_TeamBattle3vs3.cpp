@@ -39,7 +39,7 @@ void Map_TeamBattle3vs3::GameStop() {
 void Map_TeamBattle3vs3::PoolingDelete() {
   for (auto& p : teamBattle_StarPoints)
     if (p) p->ChildDelete();
-  TeamBattleContext& ctx = context ? *context : DefaultTeamBattleContext();
+  TeamBattleContext& ctx = context ? *context : Seam<TeamBattleContext>();
   for (auto& j : Jewels)
     if (j) ClearPooledChildren(*j, ctx.BattleRoot(), kMaxDeleteRounds);
 }

@@ -88,7 +88,7 @@ int Result_Panel::CountedUpgradeLevels() {
 int Result_Panel::HoneyPerBox() const {
   const int n = boxEntry(0, 0);
   if (n <= 0)
-    GetMatchLinks().Report(Title::GameStartManager, "Result_Panel / ResultCoinBox[0] is not a positive box size");
+    Seam<MatchLinks>().Report(Title::GameStartManager, "Result_Panel / ResultCoinBox[0] is not a positive box size");
   return n;
 }
 
@@ -123,8 +123,8 @@ void Result_Panel::Show() {
   }
   SetInfo();
   PlayHoneyBox();
-  if (GetMatchLinks().InternetReachable())
-    GetMatchLinks().SendRankUpdate(parseInt(text_Score ? text_Score->text() : std::string(), 0));
+  if (Seam<MatchLinks>().InternetReachable())
+    Seam<MatchLinks>().SendRankUpdate(parseInt(text_Score ? text_Score->text() : std::string(), 0));
 }
 
 void Result_Panel::Hide() { gameObject()->SetActive(false); }
@@ -236,7 +236,7 @@ void Result_Panel::GetHoneyBoxReward(int count) {
   }
   lastBoxGold = sum;
   if (LocalDataManager* store = local()) store->SetCoin(sum + store->GetCoin());
-  GetMatchLinks().ShowRewardGold(kHoneyRewardKind, sum);
+  Seam<MatchLinks>().ShowRewardGold(kHoneyRewardKind, sum);
 }
 
 void Result_Panel::CheckMiddleMenuCount() {
@@ -244,7 +244,7 @@ void Result_Panel::CheckMiddleMenuCount() {
   show(ButtonFreeGold.get(), false);
   int count = 0;
   eng::GameObject* chosen = nullptr;
-  if (GetMatchLinks().RewardedVideoAllowedAndLoaded()) {
+  if (Seam<MatchLinks>().RewardedVideoAllowedAndLoaded()) {
     show(ButtonVideoGold.get(), true);
     chosen = ButtonVideoGold.get();
     count = 1;
@@ -298,7 +298,7 @@ void busyOverlayFlagOn() {
 }  // namespace
 
 void Result_Panel::Click_Main() {
-  MatchLinks& links = GetMatchLinks();
+  MatchLinks& links = Seam<MatchLinks>();
   links.HideBanner();
   playClick();
   resetGame();
@@ -323,20 +323,20 @@ void Result_Panel::Click_Main_ResetGameSaveData() {
 }
 
 void Result_Panel::Click_FreeGold() {
-  MatchLinks& links = GetMatchLinks();
+  MatchLinks& links = Seam<MatchLinks>();
   if (!links.InternetReachable()) return;
   links.ClaimFreeGold();
   if (Text_Gold && local()) Text_Gold->setText(eng::text::FormatRoundTrip(local()->GetCoin()));
 }
 
 void Result_Panel::Click_VideoGold() {
-  MatchLinks& links = GetMatchLinks();
+  MatchLinks& links = Seam<MatchLinks>();
   if (links.InternetReachable()) links.StartVideoGold();
 }
 
 void Result_Panel::Click_ButtonDiamondAds() {
   playClick();
-  MatchLinks& links = GetMatchLinks();
+  MatchLinks& links = Seam<MatchLinks>();
   if (!links.RewardedVideoLoaded()) return;
   links.LogEvent("ShowRewardedVideo");
   links.ShowRewardedVideo();
@@ -344,21 +344,21 @@ void Result_Panel::Click_ButtonDiamondAds() {
 
 void Result_Panel::Click_ButtonDiamondBonus() {
   playClick();
-  GetMatchLinks().LogEvent("DiamondBonus_10");
+  Seam<MatchLinks>().LogEvent("DiamondBonus_10");
   if (LocalDataManager* store = local()) store->SetCoin(store->GetCoin() + 10);
 }
 
 void Result_Panel::Click_AddFriend() {
-  GetMatchLinks().LogScreenEvent("Button", "Click_AddFriend_ResultPanel");
-  GetMatchLinks().ShowFriendHistoryPopup();
+  Seam<MatchLinks>().LogScreenEvent("Button", "Click_AddFriend_ResultPanel");
+  Seam<MatchLinks>().ShowFriendHistoryPopup();
 }
 
 void Result_Panel::Click_Rate() {
-  GetMatchLinks().LogScreenEvent("Button", "Rate");
-  GetMatchLinks().OpenStorePage();
+  Seam<MatchLinks>().LogScreenEvent("Button", "Rate");
+  Seam<MatchLinks>().OpenStorePage();
 }
 
 void Result_Panel::Click_EditNickName() {
   playClick();
-  GetMatchLinks().ShowNicknamePanel();
+  Seam<MatchLinks>().ShowNicknamePanel();
 }

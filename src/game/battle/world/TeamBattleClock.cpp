@@ -8,7 +8,7 @@
 #include "game/battle/world/TeamBattleCrowns.h"
 #include "game/battle/world/WorldWidgets.h"
 
-TeamBattleContext& Text_EndTime::Context() const { return context ? *context : DefaultTeamBattleContext(); }
+TeamBattleContext& Text_EndTime::Context() const { return context ? *context : Seam<TeamBattleContext>(); }
 
 std::string Text_EndTime::LongToStringTime(long long second) {
   if (second < 0) second = 0;

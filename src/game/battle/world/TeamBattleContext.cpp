@@ -26,7 +26,7 @@ GamePlay* battle() { return GamePlay::Instance(); }
 
 // ---- the room ------------------------------------------------------------------------------------------------
 
-rt::RoomClient* TeamBattleContext::Room() const { return room ? room : DefaultCharacterContext().room; }
+rt::RoomClient* TeamBattleContext::Room() const { return room ? room : Seam<CharacterContext>().room; }
 
 bool TeamBattleContext::InRoom() const {
   rt::RoomClient* r = Room();
@@ -130,13 +130,11 @@ void TeamBattleContext::ShowJewel(eng::GameObject& jewel, int type, int value) {
 // ---- characters ------------------------------------------------------------------------------------------------
 
 GameCharacter* TeamBattleContext::OwnCharacter() {
-  if (ownCharacter) return ownCharacter();
   GamePlay* root = battle();
   return root && root->gameCharacterManager ? root->gameCharacterManager->gameCharacter.get() : nullptr;
 }
 
 RoomTypes::Team TeamBattleContext::OwnTeam() {
-  if (ownTeam) return ownTeam();
   TeamBattleManager* m = Manager();
   return m ? m->CurrentTeam : RoomTypes::Team::None;
 }
@@ -164,38 +162,39 @@ Main_SearchingForPlayers_Not* TeamBattleContext::NoMatchPopup() {
 }
 
 void TeamBattleContext::StopController(GameCharacter& gc) {
-  if (stopController) return stopController(gc);
   gc.StopController();
 }
 
 void TeamBattleContext::GameOver() {
-  if (gameOver) return gameOver();
   GamePlay* root = battle();
   if (root && root->gameClearManager) return root->gameClearManager->GameOver();
   Log("TeamBattle / no game over");
 }
 
 void TeamBattleContext::ShowVictoryPanel() {
-  if (showVictoryPanel) return showVictoryPanel();
   CrownUI* crowns = Crowns();
   if (crowns && crowns->result_TeamBattle_Panel) return crowns->result_TeamBattle_Panel->Show();
   Log("TeamBattle / no victory panel");
 }
 
 void TeamBattleContext::MapSpeedUp(GameCharacter& gc) {
-  if (mapSpeedUp) return mapSpeedUp(gc);
   gc.Map_SpeedUp();
 }
 
 void TeamBattleContext::ResetGame() {
-  if (resetGame) return resetGame();
+  if (matchStart) return matchStart->ResetGame();
   GamePlay* root = battle();
   if (root && root->gameStartManager) return root->gameStartManager->ResetGame();
   Log("TeamBattle / no match reset");
 }
 
+bool TeamBattleContext::AfterMatchUsers() {
+  if (!matchStart) return false;
+  matchStart->GameStart_AfterMatchUsers_TeamBattle3vs3();
+  return true;
+}
+
 int TeamBattleContext::UpgradeLevel(int index) {
-  if (upgradeLevel) return upgradeLevel(index);
   GameStart* app = GameStart::Instance();
   return app && app->gameLocalDataManager ? app->gameLocalDataManager->GetUpgradeLevel(index) : 1;
 }
@@ -207,8 +206,3 @@ void TeamBattleContext::Warn(const std::string& line) { eng::LogWarning("team-ba
 void TeamBattleContext::Log(const std::string& line) { eng::LogInfo("team-battle", line); }
 
 bool TeamBattleContext::LogOn() { return eng::LogEnabled(eng::LogLevel::Info); }
-
-TeamBattleContext& DefaultTeamBattleContext() {
-  static TeamBattleContext ctx;
-  return ctx;
-}

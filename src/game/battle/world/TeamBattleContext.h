@@ -9,11 +9,12 @@
 // through the battle root's game-over manager, the victory panel through the crown display, the
 // match reset through the match start, the controller stop and the pad boost through the
 // character. A test, or a process running more than one game, gives each game a context of its own.
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Vector.h"
+#include "game/seams/SeamRegistry.h"
 #include "game/types/RoomTypes.h"
 #include "realtime/Protocol.h"
 #include "realtime/Value.h"
@@ -29,6 +30,7 @@ class CrownUI;
 class GameBalanceManager;
 class GameCharacter;
 class GameMessageText;
+class GameStartManager;
 class Main_SearchingForPlayers;
 class Main_SearchingForPlayers_Not;
 class Map_TeamBattle3vs3;
@@ -82,41 +84,36 @@ class TeamBattleContext {
   virtual void ShowJewel(eng::GameObject& jewel, int type, int value);
 
   // ---- characters ----
-  // The own character of the match (`GameCharacterManager.gameCharacter`).
-  std::function<GameCharacter*()> ownCharacter;
+  // The own character of the match (`GameCharacterManager.gameCharacter` of the battle root).
   virtual GameCharacter* OwnCharacter();
   // The own team (`TeamBattleManager.CurrentTeam`).
-  std::function<RoomTypes::Team()> ownTeam;
   virtual RoomTypes::Team OwnTeam();
   // Every character copy of the room on this client.
   virtual std::vector<GameCharacter*> Characters();
 
   // ---- operations of other parts ----
-  // `GameCharacter.StopController`; the character's when unset.
-  std::function<void(GameCharacter&)> stopController;
-  // `GameClearManager.GameOver` (3 s); the battle root's when unset.
-  std::function<void()> gameOver;
-  // `Result_TeamBattle_Panel.Show` (pays the victory reward); the crown display's panel when unset.
-  std::function<void()> showVictoryPanel;
-  // `GameCharacter.Map_SpeedUp`; the character's when unset.
-  std::function<void(GameCharacter&)> mapSpeedUp;
-  // `GameStartManager.ResetGame`; the battle root's when unset.
-  std::function<void()> resetGame;
-  // `GameStartManager.GameStart_AfterMatchUsers_TeamBattle3vs3`; unset: this copy waits for the
-  // room's "State" to read "GameStart" and starts the match (TeamBattleManager::StartMatch).
-  std::function<void()> afterMatchUsers;
-  // `GameLocalDataManager.GetUpgradeLevel`; the root's game save store when unset.
-  std::function<int(int index)> upgradeLevel;
+  // The match start this team battle was linked to (LinkTeamBattle3vs3); none: the battle root's
+  // for the match reset, and no start after the match users.
+  eng::Ref<GameStartManager> matchStart;
+  // `GameCharacter.StopController` of the character.
+  virtual void StopController(GameCharacter& gc);
+  // `GameClearManager.GameOver` (3 s) of the battle root.
+  virtual void GameOver();
+  // `Result_TeamBattle_Panel.Show` (pays the victory reward): the crown display's panel.
+  virtual void ShowVictoryPanel();
+  // `GameCharacter.Map_SpeedUp` of the character.
+  virtual void MapSpeedUp(GameCharacter& gc);
+  // `GameStartManager.ResetGame` of the linked match start, else of the battle root.
+  virtual void ResetGame();
+  // `GameStartManager.GameStart_AfterMatchUsers_TeamBattle3vs3` of the linked match start; true
+  // when it took over. False without one: this copy waits for the room's "State" to read
+  // "GameStart" and starts the match (TeamBattleManager::StartMatch).
+  virtual bool AfterMatchUsers();
+  // `GameLocalDataManager.GetUpgradeLevel` of the root's game save store.
+  virtual int UpgradeLevel(int index);
   // The searching popups (`Main.main_SearchingForPlayers`, `Main.main_SearchingForPlayers_Not`).
   virtual Main_SearchingForPlayers* SearchingPopup();
   virtual Main_SearchingForPlayers_Not* NoMatchPopup();
-
-  void StopController(GameCharacter& gc);
-  void GameOver();
-  void ShowVictoryPanel();
-  void MapSpeedUp(GameCharacter& gc);
-  void ResetGame();
-  int UpgradeLevel(int index);
 
   // ---- failures ----
   // Refused calls, malformed data, missing scene parts: always written.
@@ -126,8 +123,7 @@ class TeamBattleContext {
   virtual bool LogOn();
 };
 
-// The context of the running game.
-TeamBattleContext& DefaultTeamBattleContext();
+// The context of the running game: Seam<TeamBattleContext>().
 
 // The scene views of the team battle: networked components that are part of the scene on every
 // copy, reached by remote calls under these fixed view ids (the team manager's is the match

@@ -39,7 +39,7 @@ GameCharacter* characterOf(eng::Collider* other) {
 
 // ---- the crown ----------------------------------------------------------------------------------------------------
 
-TeamBattleContext& Crown::Context() const { return context ? *context : DefaultTeamBattleContext(); }
+TeamBattleContext& Crown::Context() const { return context ? *context : Seam<TeamBattleContext>(); }
 
 void Crown::OnNetInstantiate() {
   isDestroy = false;
@@ -118,7 +118,7 @@ void Crown::OnDestroy() { rise_.Kill(); }
 
 // ---- the crown display ---------------------------------------------------------------------------------------------
 
-TeamBattleContext& CrownUI::Context() const { return context ? *context : DefaultTeamBattleContext(); }
+TeamBattleContext& CrownUI::Context() const { return context ? *context : Seam<TeamBattleContext>(); }
 
 bool CrownUI::Send(const char* method, rt::RpcTarget target, rt::ValueArray args) {
   return Context().Send(TeamBattleViews::kCrownUI, method, target, std::move(args));
@@ -302,7 +302,7 @@ void CrownUI::OnDestroy() { ResultPanelTimer.Dispose(); }
 
 // ---- the crown spawner ------------------------------------------------------------------------------------------
 
-TeamBattleContext& TeamBattle_CrownPoint::Context() const { return context ? *context : DefaultTeamBattleContext(); }
+TeamBattleContext& TeamBattle_CrownPoint::Context() const { return context ? *context : Seam<TeamBattleContext>(); }
 
 void TeamBattle_CrownPoint::Reset() { SpawnTimer.Dispose(); }
 

@@ -39,7 +39,7 @@ void ClearPooledChildren(eng::GameObject& point, eng::GameObject* root, int roun
 
 // ---- heal points -----------------------------------------------------------------------------------------------
 
-TeamBattleContext& TeamBattle_HealPoint::Context() const { return context ? *context : DefaultTeamBattleContext(); }
+TeamBattleContext& TeamBattle_HealPoint::Context() const { return context ? *context : Seam<TeamBattleContext>(); }
 
 void TeamBattle_HealPoint::Reset() {
   CurrentState = State::None;
@@ -77,7 +77,7 @@ void TeamBattle_HealPoint::OnDestroy() { Reset(); }
 
 // ---- star points ------------------------------------------------------------------------------------------------
 
-TeamBattleContext& TeamBattle_StarPoint::Context() const { return context ? *context : DefaultTeamBattleContext(); }
+TeamBattleContext& TeamBattle_StarPoint::Context() const { return context ? *context : Seam<TeamBattleContext>(); }
 
 void TeamBattle_StarPoint::Reset() {
   tr = gameObject();
@@ -129,7 +129,7 @@ void TeamBattle_StarPoint::OnDestroy() {
 
 // ---- jewel points -------------------------------------------------------------------------------------------------
 
-TeamBattleContext& TeamBattle_JewelPoint::Context() const { return context ? *context : DefaultTeamBattleContext(); }
+TeamBattleContext& TeamBattle_JewelPoint::Context() const { return context ? *context : Seam<TeamBattleContext>(); }
 
 void TeamBattle_JewelPoint::Reset() {
   SpawnTimer.Dispose();
@@ -192,7 +192,7 @@ void TeamBattle_JewelPoint::OnDestroy() { Reset(); }
 
 // ---- dash pads ------------------------------------------------------------------------------------------------------
 
-TeamBattleContext& TeamBattle_DashPoint::Context() const { return context ? *context : DefaultTeamBattleContext(); }
+TeamBattleContext& TeamBattle_DashPoint::Context() const { return context ? *context : Seam<TeamBattleContext>(); }
 
 void TeamBattle_DashPoint::OnTriggerEnter(eng::Collider* other) {
   if (!other || !other->gameObject()) return;

@@ -10,7 +10,7 @@
 
 namespace {
 
-const ExtrasLinks& links() { return ExtrasLinksNow(); }
+const ExtrasLinks& links() { return Seam<ExtrasLinks>(); }
 
 // The panel on screen, the stick away and the own character's movement stopped.
 void stopPlay(eng::GameObject* panel) {

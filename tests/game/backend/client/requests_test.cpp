@@ -7,6 +7,7 @@
 #include "protocol/ProtocolUtil.h"
 #include "platform/http/FakeHttpClient.h"
 #include "support/BackendRig.h"
+#include "support/Seams.h"
 
 using RC = DefineType::ResponseCode;
 
@@ -28,12 +29,12 @@ std::string Sent(const std::shared_ptr<plat::HttpCall>& call) {
 class RequestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProtocolCallbacks();
+    ResetSeams();
     rig = std::make_unique<backendtest::ClientRig>(folder.path(), http, kUrl);
   }
   void TearDown() override {
     rig.reset();
-    ResetProtocolCallbacks();
+    ResetSeams();
   }
   // Holds the transport busy so that requests stay in the queue.
   void Hold() { Tovix::Protocol_GetServerTime::Request(nullptr); }
@@ -163,7 +164,7 @@ TEST_F(RequestsTest, AReplyToARequestQueuedBeforeARestartStillStoresWhatItGrants
   ASSERT_EQ(http.calls().size(), 1u);
   // The application is closed with the purchase in flight.
   rig.reset();
-  ResetProtocolCallbacks();
+  ResetSeams();
 
   rig = std::make_unique<backendtest::ClientRig>(folder.path(), http, kUrl);
   InstallGrantHandlers();

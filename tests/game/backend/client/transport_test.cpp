@@ -7,6 +7,7 @@
 #include "protocol/ProtocolUtil.h"
 #include "platform/http/FakeHttpClient.h"
 #include "support/BackendRig.h"
+#include "support/Seams.h"
 
 using RC = DefineType::ResponseCode;
 
@@ -28,12 +29,12 @@ std::string Reply(RC code, const std::string& json = "{}") {
 class TransportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProtocolCallbacks();
+    ResetSeams();
     rig = std::make_unique<backendtest::ClientRig>(folder.path(), http, kUrl);
   }
   void TearDown() override {
     rig.reset();
-    ResetProtocolCallbacks();
+    ResetSeams();
   }
   // Lets the transport look at the exchange once.
   void Frames(int n = 1) {

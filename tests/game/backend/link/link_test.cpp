@@ -14,6 +14,7 @@
 #include "engine/core/SignedToken.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/LocalBackendFixture.h"
+#include "support/Seams.h"
 
 extern char** environ;
 
@@ -262,7 +263,7 @@ TEST_F(LinkTest, AClientKilledWithARequestInFlightSendsItAgainAfterARestart) {
   cv.notify_all();
 
   // The next start: same data folder, no callbacks set in this run.
-  ResetProtocolCallbacks();
+  ResetSeams();
   rig = std::make_unique<backendtest::ClientRig>(folder.path(), *http, url);
   InstallGrantHandlers();
   ASSERT_EQ(rig->queue->WaitingCount(), 1);
@@ -306,7 +307,7 @@ TEST(BackendToolTest, ServesOnTheChosenPortAndKeepsItsDatabase) {
   const int port = std::atoi(line.c_str());
   ASSERT_GT(port, 0) << line;
 
-  ResetProtocolCallbacks();
+  ResetSeams();
   auto http = plat::makeCurlHttpClient();
   {
     backendtest::ClientRig rig(data.path() / "client", *http,
@@ -316,7 +317,7 @@ TEST(BackendToolTest, ServesOnTheChosenPortAndKeepsItsDatabase) {
     ASSERT_TRUE(rig.RunUntil([&] { return !codes.empty(); }));
     EXPECT_EQ(codes, std::vector<RC>{RC::Success});
   }
-  ResetProtocolCallbacks();
+  ResetSeams();
   http.reset();  // closes the kept-alive connection, so the server need not wait it out
   kill(pid, SIGTERM);
   int status = 0;

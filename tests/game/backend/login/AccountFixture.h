@@ -33,6 +33,7 @@
 #include "game/backend/ProtocolRequests.h"
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUpManager.h"
+#include "support/Seams.h"
 
 namespace logintest {
 
@@ -82,8 +83,7 @@ inline constexpr eng::Ticks kNow = 638452296000000000LL;
 class AccountTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProtocolCallbacks();
-    ResetAccountLinks();
+    ResetSeams();
     StartupTrace::Clear();
     clock = std::make_shared<eng::FakeClock>(kNow);
     eng::SetClock(clock);
@@ -113,14 +113,13 @@ class AccountTest : public ::testing::Test {
     BuryServer(std::move(server), std::move(backend));
     auto& settings = eng::Settings::instance();
     for (const auto& [key, value] : savedSettings) settings.set(key, value);
-    ResetAccountLinks();
-    ResetProtocolCallbacks();
+    ResetSeams();
     eng::SetClock(nullptr);
   }
 
-  // Reports of the account managers go to `reports` (set again after ResetAccountLinks).
+  // Reports of the account managers go to `reports` (set again after ResetSeams).
   void RecordReports() {
-    AccountLinksNow().report = [this](ZarqErrorManager::ErrorTitle t, const std::string& m,
+    Seam<AccountLinks>().report = [this](ZarqErrorManager::ErrorTitle t, const std::string& m,
                                       const std::vector<std::string>&) { reports.push_back({t, m}); };
   }
   bool Reported(const std::string& part) const {
@@ -133,7 +132,10 @@ class AccountTest : public ::testing::Test {
   // would: no request class holds a callback yet.
   void StartGame(const Folder& device) {
     StopGame();
-    ResetProtocolCallbacks();
+    // A fresh process's request classes and screens, with the account links the test set.
+    const AccountLinks links = Seam<AccountLinks>();
+    ResetSeams();
+    Seam<AccountLinks>() = links;
     eng::Settings::instance().set("data.folder", device.path().string());
     storage = std::make_unique<LocalStorage>(device.path(), eng::Settings::instance());
     GameScenes::SetStorage(storage.get());

@@ -143,8 +143,8 @@ TEST_F(AccountTest, RankingIsFetchedOnlineAndReadFromTheCacheOffline) {
   ASSERT_TRUE(LoggedIn());
   int shown = 0;
   bool online = true;
-  AccountLinksNow().showRankPanel = [&shown] { ++shown; };
-  AccountLinksNow().isConnected = [&online] { return online; };
+  Seam<AccountLinks>().showRankPanel = [&shown] { ++shown; };
+  Seam<AccountLinks>().isConnected = [&online] { return online; };
   RankingManager& ranking = *Root()->rankingManager;
 
   online = false;
@@ -225,7 +225,7 @@ TEST_F(AccountTest, CrossPromotionListIsKeptAndShownOncePerRun) {
   EXPECT_FALSE(m2.PopUp_CrossPromotion_Normal->gameObject()->activeSelf());
   // Offline, the popup is not shown at all.
   m2.onlyOne = false;
-  AccountLinksNow().isConnected = [] { return false; };
+  Seam<AccountLinks>().isConnected = [] { return false; };
   m2.Show();
   EXPECT_FALSE(m2.onlyOne);
 }

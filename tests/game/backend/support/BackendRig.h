@@ -76,7 +76,7 @@ class ClientRig {
     Install();
   }
   ~ClientRig() {
-    if (ProtocolContext::Current().network == network.get()) ProtocolContext::Install({});
+    if (Seam<ProtocolContext>().network == network.get()) Seam<ProtocolContext>() = ProtocolContext{};
   }
 
   void Install() {
@@ -89,7 +89,7 @@ class ClientRig {
     c.GetCoin = [this] { return coins; };
     c.SetCoin = [this](double v) { coins = v; };
     c.UtcNowTicks = [] { return int64_t{638400000000000000}; };
-    ProtocolContext::Install(std::move(c));
+    Seam<ProtocolContext>() = std::move(c);
   }
 
   // One frame: the game clock moves 0.1 s, so every frame is one look at the exchange.

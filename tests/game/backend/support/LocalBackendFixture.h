@@ -8,13 +8,14 @@
 #include "BackendServer.h"
 #include "LocalBackend.h"
 #include "support/BackendRig.h"
+#include "support/Seams.h"
 
 namespace backendtest {
 
 class LocalBackendFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProtocolCallbacks();
+    ResetSeams();
     localbackend::BackendConfig config;
     config.dbPath = (serverFolder.path() / "backend.db").string();
     config.errorLogPassword = kSavePassword;
@@ -29,7 +30,7 @@ class LocalBackendFixture : public ::testing::Test {
     http.reset();
     backend->SetInterceptor(nullptr);
     server->Stop();
-    ResetProtocolCallbacks();
+    ResetSeams();
   }
   virtual localbackend::ServerOptions serverOptions() { return {}; }
   virtual plat::HttpClientOptions httpOptions() { return {}; }

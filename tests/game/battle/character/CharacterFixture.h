@@ -57,13 +57,14 @@ struct TestContext : CharacterContext {
     rows["Aura_10004"] = ItemRow("Aura_6004", {{1, 8}});
     texts["PingLimit"] = "300";
     localized["UserJoinRoom"] = "{0} joined the battle!";
-    whereMyTeam = [this](GameCharacter& gc) { return gc.IsMine() ? ownTeam : guessTeam; };
-    setMyPosition = [this](GameCharacter& gc) { placed.push_back(gc.gameObject()->name()); };
-    setBattleCameraSize = [this](float s) { cameraSize = s; };
-    refreshPlayerCount = [this] { ++playerCountRefreshes; };
-    addFriendHistory = [this](const std::string& n, const std::string& l, const std::string& c) {
-      friends.push_back(n + "/" + l + "/" + c);
-    };
+  }
+
+  RoomTypes::Team WhereMyTeam(GameCharacter& gc) override { return gc.IsMine() ? ownTeam : guessTeam; }
+  void SetMyPosition(GameCharacter& gc) override { placed.push_back(gc.gameObject()->name()); }
+  void SetBattleCameraSize(float s) override { cameraSize = s; }
+  void RefreshPlayerCount() override { ++playerCountRefreshes; }
+  void AddFriendHistory(const std::string& n, const std::string& l, const std::string& c) override {
+    friends.push_back(n + "/" + l + "/" + c);
   }
 
   RoomTypes::RoomType JoinRoomType() override { return roomType; }

@@ -30,6 +30,7 @@
 #include "game/match/MatchLinks.h"
 #include "game/menu/MenuLinks.h"
 #include "realtime/RoomSession.h"
+#include "support/Seams.h"
 
 // The ground items' surroundings: balance texts of the test and recorded warnings.
 struct ExtrasItemContext : GroundItemContext {
@@ -68,7 +69,7 @@ struct ExtrasRecorder {
   }
   // Installs the recorder into the links.
   void Install() {
-    ExtrasLinks& l = ExtrasLinksNow();
+    ExtrasLinks& l = Seam<ExtrasLinks>();
     l.playSound = [this](ExtrasSound s) { log.push_back(std::string("sound:") + Name(s)); };
     l.ownCharacter = [this] { return own; };
     l.ownCharacterInBattle = [this] { return ownInBattle; };
@@ -109,11 +110,7 @@ inline GameCharacter* Bare(const std::string& name, GameCharacter::PlayerType ty
 class ExtrasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetLinks();
-    ResetExtrasLinks();
-    ResetComboLinks();
-    ResetMenuLinks();
-    ResetMatchLinks();
+    ResetSeams();
     eng::Random::Seed(16);
     RegisterCharacterTemplates();
     RegisterGroundItemTemplates();
@@ -139,11 +136,7 @@ class ExtrasTest : public ::testing::Test {
     itemsNet.Detach();
     charNet.Detach();
     eng::Time::setTimeScale(1);
-    ResetExtrasLinks();
-    ResetComboLinks();
-    ResetMenuLinks();
-    ResetMatchLinks();
-    ResetLinks();
+    ResetSeams();
   }
 
   // Frames of 0.1 s of game time, servicing the room.

@@ -23,7 +23,7 @@ class Combos : public ExtrasTest {
     chars.localized["Message_003"] = "Red!";
     chars.localized["Message_004"] = "Blue!";
     chars.localized["Message_005"] = "Green!";
-    ComboLinksNow().showGuideText = [this](const std::string& t) { guide.push_back(t); };
+    Seam<ComboLinks>().showGuideText = [this](const std::string& t) { guide.push_back(t); };
     gc = Own();
     ASSERT_NE(gc, nullptr);
     combo = gc->gameCharacterComboController.get();
@@ -119,7 +119,7 @@ TEST_F(Combos, EachColourBoostsItsStatAndPutsTheSavedValueBack) {
 }
 
 TEST_F(Combos, AGolemCountsNoCombo) {
-  ComboLinksNow().isTransformation = [](GameCharacter&) { return true; };
+  Seam<ComboLinks>().isTransformation = [](GameCharacter&) { return true; };
   const int damage = gc->currentDamagePower;
   // Each repeat of a colour finds the golem and starts the count over.
   Add(CT::Red, 2);

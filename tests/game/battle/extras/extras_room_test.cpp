@@ -13,6 +13,7 @@
 #include "game/battle/world/DestroyObjects.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "realtime/Harness.h"
+#include "support/Seams.h"
 
 using CT = GameCharacterComboController::ComboType;
 using PT = GameCharacter::PlayerType;
@@ -87,13 +88,11 @@ class RoomExtras : public ::testing::Test {
   std::unique_ptr<GameClient> a, b;
 
   void SetUp() override {
-    ResetLinks();
-    ResetExtrasLinks();
-    ResetComboLinks();
+    ResetSeams();
     RegisterCharacterTemplates();
     RegisterGroundItemTemplates();
     RegisterBattleExtrasTemplates();
-    ComboLinksNow().comboUI = [] { return nullptr; };
+    Seam<ComboLinks>().comboUI = [] { return nullptr; };
     a = std::make_unique<GameClient>("A");
     b = std::make_unique<GameClient>("B");
     enter(*a, true);
@@ -102,8 +101,7 @@ class RoomExtras : public ::testing::Test {
   void TearDown() override {
     b.reset();
     a.reset();
-    ResetExtrasLinks();
-    ResetComboLinks();
+    ResetSeams();
   }
 
   bool pump(const std::function<bool()>& pred, int timeoutMs = 5000) {

@@ -74,7 +74,7 @@ TEST_F(PauseAndResults, TheBattlePauseButtons) {
   EXPECT_EQ(eng::Time::timeScale(), 1.0);
 
   // A failing ad leaves the restart done.
-  ExtrasLinksNow().showInterstitial = [] { throw std::runtime_error("no ad network"); };
+  Seam<ExtrasLinks>().showInterstitial = [] { throw std::runtime_error("no ad network"); };
   rec.log.clear();
   EXPECT_NO_THROW(pause->Click_Restart());
   EXPECT_EQ(rec.count("CallGameStart"), 1);
@@ -86,9 +86,9 @@ TEST_F(PauseAndResults, TheMenuPauseShowsTheMenuOverARunningMatch) {
   eng::GameObject* layer = eng::GameObject::Create("GamePlay_2D_Test");
   menu->SetActive(false);
   layer->SetActive(false);
-  ExtrasLinksNow().mainUI = [menu] { return menu; };
-  ExtrasLinksNow().mainPanel = [mainPanel] { return mainPanel; };
-  ExtrasLinksNow().gamePlay2D = [layer] { return layer; };
+  Seam<ExtrasLinks>().mainUI = [menu] { return menu; };
+  Seam<ExtrasLinks>().mainPanel = [mainPanel] { return mainPanel; };
+  Seam<ExtrasLinks>().gamePlay2D = [layer] { return layer; };
   auto* panel = eng::GameObject::Create("Game_Pause")->AddComponent<Game_Pause>();
   panel->gameObject()->SetActive(false);
 
@@ -144,9 +144,9 @@ TEST_F(PauseAndResults, TheExitDoesNothingBefore30SecondsAndOnceAfter) {
 TEST_F(PauseAndResults, TheMvpPanelAddsItsStarsOncePerMatch) {
   int playCount = 3;
   int mvp = 4;
-  ExtrasLinksNow().matchNumber = [&] { return playCount; };
-  ExtrasLinksNow().getMVPCount = [&] { return mvp; };
-  ExtrasLinksNow().setMVPCount = [&](int n) { mvp = n; };
+  Seam<ExtrasLinks>().matchNumber = [&] { return playCount; };
+  Seam<ExtrasLinks>().getMVPCount = [&] { return mvp; };
+  Seam<ExtrasLinks>().setMVPCount = [&](int n) { mvp = n; };
   rec.own = Bare("Ann", GameCharacter::PlayerType::Player, 1);
   Result_TheLastSurvivor_Panel* panel = extras.result_TheLastSurvivor_Panel;
   root->Joystick->SetActive(true);
@@ -176,22 +176,22 @@ TEST_F(PauseAndResults, TheMvpPanelAddsItsStarsOncePerMatch) {
 
 TEST_F(PauseAndResults, TheMatchFlowOpensAndResetsTheMvpPanel) {
   int playCount = 1;
-  ExtrasLinksNow().matchNumber = [&] { return playCount; };
-  ExtrasLinksNow().getMVPCount = [] { return 0; };
-  ExtrasLinksNow().setMVPCount = [](int) {};
+  Seam<ExtrasLinks>().matchNumber = [&] { return playCount; };
+  Seam<ExtrasLinks>().getMVPCount = [] { return 0; };
+  Seam<ExtrasLinks>().setMVPCount = [](int) {};
   Result_TheLastSurvivor_Panel* panel = extras.result_TheLastSurvivor_Panel;
-  GetMatchLinks().ShowLastSurvivorPanel();
+  Seam<MatchLinks>().ShowLastSurvivorPanel();
   EXPECT_TRUE(panel->gameObject()->activeSelf());
   EXPECT_EQ(Score().currentStarPoint.value(), 50);
   // The match reset hides it; a rematch that keeps the play count still pays.
-  GetMatchLinks().HideLastSurvivorPanel();
+  Seam<MatchLinks>().HideLastSurvivorPanel();
   EXPECT_FALSE(panel->gameObject()->activeSelf());
-  GetMatchLinks().ShowLastSurvivorPanel();
+  Seam<MatchLinks>().ShowLastSurvivorPanel();
   EXPECT_EQ(Score().currentStarPoint.value(), 100);
 }
 
 TEST_F(PauseAndResults, TheVictoryPanelPaysTheTeamRewardAndHandsOn) {
-  ExtrasLinksNow().teamReward = [] { return 30; };
+  Seam<ExtrasLinks>().teamReward = [] { return 30; };
   GameCharacter* own = Bare("Ann", GameCharacter::PlayerType::Player, 1);
   own->NickName = "Ann";
   own->CurrentTeam = RoomTypes::Team::Blue;

@@ -21,6 +21,7 @@
 #include "game/battle/world/GroundItems.h"
 #include "game/battle/world/WorldPool.h"
 #include "realtime/Harness.h"
+#include "support/Seams.h"
 
 using PT = GameCharacter::PlayerType;
 
@@ -108,13 +109,13 @@ class RoomGroundItems : public ::testing::Test {
   std::unique_ptr<Game> a, b;
 
   void SetUp() override {
-    ResetLinks();
+    ResetSeams();
     eng::Random::Seed(4242);
     a = std::make_unique<Game>("A");
     b = std::make_unique<Game>("B");
     a->isOnlineStart = b->isOnlineStart = [] { return true; };
   }
-  void TearDown() override { ResetLinks(); }
+  void TearDown() override { ResetSeams(); }
 
   // Frames of 0.05 game seconds, servicing both clients, until pred holds (or 5 s of wall time).
   bool pump(const std::function<bool()>& pred, int timeoutMs = 5000) {

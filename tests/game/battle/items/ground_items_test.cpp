@@ -24,6 +24,7 @@
 #include "game/battle/world/Map_X.h"
 #include "game/battle/world/WorldPool.h"
 #include "realtime/RoomSession.h"
+#include "support/Seams.h"
 
 using PT = GameCharacter::PlayerType;
 using RoomType = RoomTypes::RoomType;
@@ -69,7 +70,7 @@ class GroundItems : public ::testing::Test {
   Map_X* map = nullptr;
 
   void SetUp() override {
-    ResetLinks();
+    ResetSeams();
     eng::Random::Seed(777);
     RegisterGroundItemTemplates();
     engine.RegisterScene("ItemsTest", [this](eng::Scene&) { root = BuildBattleRoot(); });
@@ -94,7 +95,7 @@ class GroundItems : public ::testing::Test {
     map->Init();
     root->gameScoreManager->goldBonusPerLevel = [] { return 0.0f; };
   }
-  void TearDown() override { ResetLinks(); }
+  void TearDown() override { ResetSeams(); }
 
   // Frames of 0.1 s.
   void Seconds(double s) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "game/battle/world/TeamBattleScene.h"
 #include "game/match/TeamBattleManager.h"
 #include "realtime/RoomSession.h"
+#include "support/Seams.h"
 
 struct TestTeamContext : TeamBattleContext {
   explicit TestTeamContext(eng::GameObject* holder) { balance = holder->AddComponent<GameBalanceManager>(); }
@@ -51,6 +53,23 @@ struct TestTeamContext : TeamBattleContext {
   CrownUI* Crowns() override { return crownUI ? crownUI : TeamBattleContext::Crowns(); }
   Text_EndTime* Clock() override { return endTime ? endTime : TeamBattleContext::Clock(); }
   TeamBattleManager* Manager() override { return manager ? manager : TeamBattleContext::Manager(); }
+  // What the parts of the game around the team battle answer; each set one stands in for its default.
+  GameCharacter* OwnCharacter() override { return ownCharacter ? ownCharacter() : TeamBattleContext::OwnCharacter(); }
+  void StopController(GameCharacter& gc) override {
+    stopController ? stopController(gc) : TeamBattleContext::StopController(gc);
+  }
+  void GameOver() override { gameOver ? gameOver() : TeamBattleContext::GameOver(); }
+  void ShowVictoryPanel() override { showVictoryPanel ? showVictoryPanel() : TeamBattleContext::ShowVictoryPanel(); }
+  void MapSpeedUp(GameCharacter& gc) override { mapSpeedUp ? mapSpeedUp(gc) : TeamBattleContext::MapSpeedUp(gc); }
+  void ResetGame() override { resetGame ? resetGame() : TeamBattleContext::ResetGame(); }
+  int UpgradeLevel(int index) override { return upgradeLevel ? upgradeLevel(index) : TeamBattleContext::UpgradeLevel(index); }
+  std::function<GameCharacter*()> ownCharacter;
+  std::function<void(GameCharacter&)> stopController;
+  std::function<void()> gameOver;
+  std::function<void()> showVictoryPanel;
+  std::function<void(GameCharacter&)> mapSpeedUp;
+  std::function<void()> resetGame;
+  std::function<int(int index)> upgradeLevel;
   void Warn(const std::string& line) override { warnings.push_back(line); }
   void Log(const std::string& line) override { logs.push_back(line); }
   bool warned(const std::string& part) const {
@@ -105,7 +124,7 @@ class TeamBattleGame : public ::testing::Test {
   int controllerStops = 0;
 
   void SetUp() override {
-    ResetLinks();
+    ResetSeams();
     eng::SetClock(clock);
     eng::Random::Seed(20240601);
     RegisterCharacterTemplates();
@@ -148,7 +167,7 @@ class TeamBattleGame : public ::testing::Test {
     itemNet->Detach();
     charNet->Detach();
     eng::SetClock(nullptr);
-    ResetLinks();
+    ResetSeams();
   }
 
   // The own character of a 3 vs 3 room (made with the free-for-all layout, then in 3 vs 3 rules).

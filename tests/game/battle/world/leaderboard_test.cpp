@@ -92,8 +92,8 @@ TEST_F(Leaderboard, NothingHappensWhileNotConnected) {
 }
 
 TEST_F(Leaderboard, OwnRowFollowsOnlyUpdatesAboutTheLocalPlayer) {
-  Links().hasOwnCharacter = [] { return true; };
-  Links().ownNickName = [] { return std::string("Me"); };
+  Seam<BattleLinks>().hasOwnCharacter = [] { return true; };
+  Seam<BattleLinks>().ownNickName = [] { return std::string("Me"); };
   rank->SetText("Other", "3");
   EXPECT_EQ(rank->MyName->text(), "");
   rank->SetText("Me", "4");

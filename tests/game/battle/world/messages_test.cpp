@@ -16,7 +16,7 @@ class Messages : public BattleWorld {
  protected:
   void SetUp() override {
     BattleWorld::SetUp();
-    Links().localize = [](const std::string& key) -> std::optional<PData_LocalizationItem> {
+    Seam<BattleLinks>().localize = [](const std::string& key) -> std::optional<PData_LocalizationItem> {
       static const std::map<std::string, PData_LocalizationItem> texts{
           {"vs10_Text_Start", {"English", "vs10_Text_Start", "Battle for {0} s! Go {0}", 40, 1}},
           {"TeamBattle_Text_BoosterTime", {"English", "TeamBattle_Text_BoosterTime", "Boost {0}", 40, 1}},
@@ -88,7 +88,7 @@ TEST_F(Messages, MessageBoxShowsForThreeSecondsAfterItsLastText) {
 TEST_F(Messages, SwitchingADisplayOnHandsItsPartsToTheRoot) {
   InGameUI_TeamBattle& team = *root->inGameUI_TeamBattle;
   TextLabel* clock = nullptr;
-  Links().setTeam10vs10ClockLabel = [&](TextLabel* l) { clock = l; };
+  Seam<BattleLinks>().setTeam10vs10ClockLabel = [&](TextLabel* l) { clock = l; };
   team.TeamBattle_Action_Victory->SetActive(true);
   team.SetEnable();
   EXPECT_TRUE(team.gameObject()->activeSelf());
@@ -119,7 +119,7 @@ TEST_F(Messages, TeamTotalsAndTheOutcomeFollowTheOwnTeam) {
   add(root->OtherPlayerPos.get(), Team::Blue, 4);
   add(root->AIPlayerPos.get(), Team::Blue, 3);
   add(root->AIPlayerPos.get(), Team::None, 50);  // no team: counts for neither
-  Links().characterTeamStars = [&](eng::GameObject& g, Team& team, int& stars) {
+  Seam<BattleLinks>().characterTeamStars = [&](eng::GameObject& g, Team& team, int& stars) {
     auto it = fighters.find(&g);
     if (it == fighters.end()) return false;
     team = it->second.team;
@@ -128,13 +128,13 @@ TEST_F(Messages, TeamTotalsAndTheOutcomeFollowTheOwnTeam) {
   };
   InGameUI_TeamBattle& display = *root->inGameUI_TeamBattle;
 
-  Links().joinRoomType = [] { return RoomTypes::RoomType::Team3v3; };
+  Seam<BattleLinks>().joinRoomType = [] { return RoomTypes::RoomType::Team3v3; };
   display.SetTeamStarPoint();  // not a 10 vs 10 match: the totals stay
   EXPECT_EQ(display.Var_StarTeam_Red->text(), "0");
 
-  Links().joinRoomType = [] { return RoomTypes::RoomType::Team10v10; };
+  Seam<BattleLinks>().joinRoomType = [] { return RoomTypes::RoomType::Team10v10; };
   Team own = Team::Red;
-  Links().ownTeam = [&] { return own; };
+  Seam<BattleLinks>().ownTeam = [&] { return own; };
   struct Case {
     Team own;
     int redExtra;

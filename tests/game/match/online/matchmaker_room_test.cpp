@@ -22,6 +22,7 @@
 #include "game/match/RoomMatchmaker.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "realtime/Harness.h"
+#include "support/Seams.h"
 
 namespace {
 using RoomType = RoomTypes::RoomType;
@@ -71,11 +72,11 @@ class MatchmakerRooms : public ::testing::Test {
   int serverErrors = 0, roomLimits = 0, chatConnects = 0;
 
   void SetUp() override {
-    ResetMatchLinks();
-    GetMatchLinks().showServerError = [this] { ++serverErrors; };
-    GetMatchLinks().showRoomLimits = [this] { ++roomLimits; };
-    GetMatchLinks().connectChat = [this] { ++chatConnects; };
-    GetMatchLinks().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m, const std::vector<std::string>*) {
+    ResetSeams();
+    Seam<MatchLinks>().showServerError = [this] { ++serverErrors; };
+    Seam<MatchLinks>().showRoomLimits = [this] { ++roomLimits; };
+    Seam<MatchLinks>().connectChat = [this] { ++chatConnects; };
+    Seam<MatchLinks>().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m, const std::vector<std::string>*) {
       data.reports.push_back(m);
     };
     engine.RegisterScene("MatchmakerTest", [this](eng::Scene&) {
@@ -88,7 +89,7 @@ class MatchmakerRooms : public ::testing::Test {
     engine.LoadSceneNow("MatchmakerTest");
     data.port = server.port();
   }
-  void TearDown() override { ResetMatchLinks(); }
+  void TearDown() override { ResetSeams(); }
 
   bool pump(const std::function<bool()>& pred, int ms = 4000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -256,7 +257,7 @@ TEST_F(MatchmakerRooms, LosingTheConnectionDuringPlayShowsTheServerErrorOnlyThen
     engine.RegisterScene("Empty", [](eng::Scene&) {});
     engine.LoadSceneNow("Empty");
   }
-  ResetLinks();
+  ResetSeams();
 }
 
 TEST_F(MatchmakerRooms, DestroyRemovesOnlyOwnNetworkedObjectsAndForceLeavesTheRuleToTheRoom) {

@@ -97,7 +97,7 @@ class StartControlsTest : public ::testing::Test {
   Main_BattleMode* battleMode = nullptr;
 
   void SetUp() override {
-    SetStartControlContext(&ctx);
+    InstallSeam<StartControlContext>(&ctx);
     engine.RegisterScene("Controls", [this](eng::Scene&) {
       eng::GameObject* root = eng::GameObject::Create("Menu");
       ctx.holder = root->AddComponent<Holder>();
@@ -122,7 +122,7 @@ class StartControlsTest : public ::testing::Test {
     mode->SetMode();
     ctx.events.clear();
   }
-  void TearDown() override { SetStartControlContext(nullptr); }
+  void TearDown() override { InstallSeam<StartControlContext>(nullptr); }
   void frames(int n) { engine.RunFrames(n, 1.0 / 60); }
 };
 

@@ -19,6 +19,7 @@
 #include "game/menu/MenuLinks.h"
 #include "game/menu/SystemPopups.h"
 #include "game/menu/UIPopUpManager.h"
+#include "support/Seams.h"
 
 // A popup of any class that counts its Show and Hide calls.
 class CountingPopUp : public UIPopUp {
@@ -63,7 +64,7 @@ class MenuFrameTest : public ::testing::Test {
   void SetUp() override { Build(); }
   // A fresh engine and menu.
   void Rebuild() {
-    ResetMenuLinks();
+    ResetSeams();
     crossPromo.reset();
     panels.clear();
     panelHides.clear();
@@ -72,7 +73,7 @@ class MenuFrameTest : public ::testing::Test {
     Build();
   }
   void Build() {
-    ResetMenuLinks();
+    ResetSeams();
     engine = std::make_unique<eng::Engine>();
     eng::GameObject* mainObj = eng::GameObject::Create("Main");
     main = mainObj->AddComponent<Main>();
@@ -103,14 +104,14 @@ class MenuFrameTest : public ::testing::Test {
     bar->main_UpGrade_Panel = page("upgrade", barObj);
     bar->main_Settings_Out_Panel = page("settings", barObj);
     bar->main_Social = page("social", barObj);
-    MenuLinksNow().saveIdleCoin = [this] { pageLog.push_back("SaveLocalCoin"); };
+    Seam<MenuLinks>().saveIdleCoin = [this] { pageLog.push_back("SaveLocalCoin"); };
 
     for (int p = 0; p < static_cast<int>(MenuPanel::Count); ++p) {
       MenuPanel which = static_cast<MenuPanel>(p);
       eng::GameObject* g = eng::GameObject::Create(MenuPanelName(which), canvas);
       g->SetActive(false);
       panels[which] = g;
-      MenuLinksNow().panel[p] = [this, which] {
+      Seam<MenuLinks>().panel[p] = [this, which] {
         MenuPanelHandle h{panels[which].get()};
         // The nickname entry and the pause panel close through their own Hide.
         if (which == MenuPanel::SetNickName || which == MenuPanel::GamePause)
@@ -133,7 +134,7 @@ class MenuFrameTest : public ::testing::Test {
     backKey->Joystick = joystick;
     engine->Step(1.0 / 60);
   }
-  void TearDown() override { ResetMenuLinks(); }
+  void TearDown() override { ResetSeams(); }
 
   MenuPage* page(const std::string& name, eng::GameObject* parent) {
     eng::GameObject* g = eng::GameObject::Create(name, parent);

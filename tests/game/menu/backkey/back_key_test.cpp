@@ -101,7 +101,7 @@ TEST_F(MenuFrameTest, PopupsAndPanelsCloseThroughTheirOwnHide) {
 }
 
 TEST_F(MenuFrameTest, APanelWhoseScreenIsNotThereIsPassedOver) {
-  MenuLinksNow().panel[static_cast<size_t>(MenuPanel::GamePause)] = nullptr;
+  Seam<MenuLinks>().panel[static_cast<size_t>(MenuPanel::GamePause)] = nullptr;
   put("panel:gamePauseUI");
   backKey->CheckBackButton();
   EXPECT_EQ(backKey->LastStep(), 52);
@@ -112,8 +112,8 @@ TEST_F(MenuFrameTest, TheLostConnectionPopupClosedByTheKeyForcesTheGameOverOnlyW
   realPopUps["Main_ServerError_Kill"] = [](eng::GameObject* g) { g->AddComponent<Main_ServerError_Kill>(); };
   int gameOvers = 0;
   bool running = true;
-  MenuLinksNow().forceGameOver = [&] { ++gameOvers; };
-  MenuLinksNow().matchRunning = [&] { return running; };
+  Seam<MenuLinks>().forceGameOver = [&] { ++gameOvers; };
+  Seam<MenuLinks>().matchRunning = [&] { return running; };
   for (bool inMatch : {true, false}) {
     SCOPED_TRACE(inMatch ? "in a match" : "at the menu");
     running = inMatch;

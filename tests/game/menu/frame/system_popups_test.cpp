@@ -60,7 +60,7 @@ TEST_F(MenuFrameTest, TheLoginErrorOpensTheSettingsPageAndShowsThePlatformsLogin
     *slot = eng::GameObject::Create("button");
     all.push_back(*slot);
   }
-  MenuLinksNow().settingsLoginButtons = [&] { return b; };
+  Seam<MenuLinks>().settingsLoginButtons = [&] { return b; };
   struct Case {
     const char* platform;
     std::vector<bool> after;  // google button, its login, its logout, game-center button, its login

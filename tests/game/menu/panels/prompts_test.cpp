@@ -12,16 +12,16 @@
 #include "game/menu/Main.h"
 #include "game/menu/MenuLinks.h"
 #include "game/menu/ResultPrompts.h"
+#include "support/Seams.h"
 
 namespace {
 
 class Prompts : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPromptLinks();
-    ResetMenuLinks();
+    ResetSeams();
     prefs = std::make_unique<eng::PlayerPrefs>(dir.path());
-    PromptLinks& l = PromptLinksNow();
+    PromptLinks& l = Seam<PromptLinks>();
     l.prefs = [this] { return prefs.get(); };
     l.playCount = [this] { return playCount; };
     l.bestScore = [this] { return bestScore; };
@@ -43,8 +43,7 @@ class Prompts : public ::testing::Test {
     nick = main->result_SetNickName_Panel.get();
   }
   void TearDown() override {
-    ResetPromptLinks();
-    ResetMenuLinks();
+    ResetSeams();
   }
   static bool Open(eng::Component* c) { return c->gameObject()->activeSelf(); }
   int Pref(const char* key) { return prefs->getInt(key, 0); }
