@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountFixture.h"
+#include "engine/input/ScriptedInput.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/InstantDeviceID.h"
@@ -11,6 +12,9 @@
 #include "game/app/TXSceneManager.h"
 #include "game/backend/UserDatasManager.h"
 #include "game/backend/VersionChecker.h"
+#include "game/menu/Main.h"
+#include "game/menu/UIPopUpManager.h"
+#include "game/battle/world/Result_Panel.h"
 
 using namespace logintest;
 using RC = DefineType::ResponseCode;
@@ -240,4 +244,23 @@ TEST_F(AccountTest, BadLoginRepliesAreReportedAndChangeNoStoredCategory) {
     EXPECT_EQ(Root()->instantDeviceID->GetUniqueID(), uid);
     backend->SetInterceptor(nullptr);
   }
+}
+
+// The lost-connection popup still open when its match is over: the player closes it at the menu
+// with the back key, and no second game over runs (no result panel, the coins stay).
+TEST_F(AccountTest, TheLostConnectionPopupClosedAtTheMenuRunsNoGameOver) {
+  Folder device;
+  StartGame(device);
+  ASSERT_TRUE(LoggedIn());
+  ASSERT_TRUE(Settle());
+  const double coins = Local().GetCoin();
+  Main* menu = Main::Instance();
+  ASSERT_TRUE(menu && menu->uiPopUpManager && menu->result_Panel);
+  menu->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_ServerError_Kill);
+  ASSERT_TRUE(PopUpOpen(UIPopUpManager::PopUpType::Main_ServerError_Kill));
+  eng::Input::Scripted().PressBack();
+  ASSERT_TRUE(RunUntil([this] { return !PopUpOpen(UIPopUpManager::PopUpType::Main_ServerError_Kill); }));
+  for (int i = 0; i < 240; ++i) engine->RunFrames(1, 1.0 / 60);  // past the game over's delay
+  EXPECT_FALSE(menu->result_Panel->gameObject()->activeSelf());
+  EXPECT_EQ(Local().GetCoin(), coins);
 }
