@@ -109,6 +109,9 @@ void ScriptedInput::Sample(InputFrame& frame, long long frameCount) {
   events.swap(pointer_);
   for (auto& p : events)
     if (GameObject* g = p.target.get()) EventSystem::Send(g, p.ev);
+  std::vector<PendingGesture> gestures;
+  gestures.swap(gestures_);
+  for (auto& g : gestures) TouchGestures::Raise(g.ev, Gesture{g.finger, g.picked.get(), {}});
 }
 
 // ---- pointer events -----------------------------------------------------------------------------

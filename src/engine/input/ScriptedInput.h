@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/input/Pointer.h"
+#include "engine/input/TouchGesture.h"
 
 namespace eng {
 
@@ -39,6 +40,11 @@ class ScriptedInput : public InputSource {
   // Down, up and click in the same frame.
   void Tap(GameObject* g);
 
+  // Touch gestures, raised in the next frame on the object the touch picks (may be null).
+  void TouchDown(GameObject* picked, int finger = 0) { gestures_.push_back({GestureEvent::TouchDown, Ref<GameObject>(picked), finger}); }
+  void TouchUp(GameObject* picked, int finger = 0) { gestures_.push_back({GestureEvent::TouchUp, Ref<GameObject>(picked), finger}); }
+  void TouchCancel(GameObject* picked, int finger = 0) { gestures_.push_back({GestureEvent::Cancel, Ref<GameObject>(picked), finger}); }
+
   void At(long long frame, std::function<void(ScriptedInput&)> step);
 
   void Sample(InputFrame& frame, long long frameCount) override;
@@ -54,6 +60,12 @@ class ScriptedInput : public InputSource {
     PointerEvent ev;
   };
   std::vector<Pending> pointer_;
+  struct PendingGesture {
+    GestureEvent ev;
+    Ref<GameObject> picked;
+    int finger;
+  };
+  std::vector<PendingGesture> gestures_;
   std::multimap<long long, std::function<void(ScriptedInput&)>> steps_;
 };
 

@@ -98,4 +98,11 @@ bool removeFileDurably(const std::filesystem::path& path) {
   return true;
 }
 
+bool setAsideDamaged(const std::filesystem::path& path) {
+  const std::filesystem::path aside = path.string() + kDamagedSuffix;
+  if (::rename(path.c_str(), aside.c_str()) != 0) return false;
+  syncFolder(path.parent_path());
+  return true;
+}
+
 }  // namespace eng

@@ -15,5 +15,11 @@ void writeFileAtomic(const std::filesystem::path& path, std::string_view data);
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 // True when a file was removed, false when there was none. Throws SaveError(Io) on failure.
 bool removeFileDurably(const std::filesystem::path& path);
+// The one way a store puts away a file that no longer reads: renamed to "<name>.damaged" (an
+// older one of that name is replaced), so the store can start a fresh file and the bytes stay
+// for a look. True when the file was moved; false when it was gone already or the rename failed.
+bool setAsideDamaged(const std::filesystem::path& path);
+// The suffix of a file set aside.
+inline constexpr const char* kDamagedSuffix = ".damaged";
 
 }  // namespace eng

@@ -53,8 +53,7 @@ void PlayerPrefs::ensureLoaded() {
     values_.clear();
     loadError_ = std::string("player preferences could not be read (") + e.what() + "); kept as " + fileName_ +
                  ".damaged";
-    std::error_code ec;
-    std::filesystem::rename(path(), folder_ / (fileName_ + ".damaged"), ec);
+    setAsideDamaged(path());
   }
 }
 
@@ -80,6 +79,7 @@ void PlayerPrefs::save() {
   }
   writeFileAtomic(path(), savefmt::encodePlain(entries, kMagic));
   dirty_ = false;
+  if (writeHook_) writeHook_(path());
 }
 
 void PlayerPrefs::reload() {
@@ -138,6 +138,15 @@ void PlayerPrefs::deleteAll() {
   values_.clear();
   dirty_ = true;
   if (autoSave_) save();
+}
+
+std::vector<std::string> PlayerPrefs::stringKeysWithPrefix(const std::string& prefix) {
+  ensureLoaded();
+  std::vector<std::string> out;
+  for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+       ++it)
+    if (std::holds_alternative<std::string>(it->second)) out.push_back(it->first);
+  return out;
 }
 
 size_t PlayerPrefs::size() {

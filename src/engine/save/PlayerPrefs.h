@@ -11,10 +11,12 @@
 // them (the value is kept in memory and written with the next successful save).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -33,11 +35,16 @@ class PlayerPrefs {
   void setInt(const std::string& key, int32_t value);
   int32_t getInt(const std::string& key, int32_t fallback = 0);
   bool hasKey(const std::string& key);
+  // The string keys that start with `prefix`, in key order.
+  std::vector<std::string> stringKeysWithPrefix(const std::string& prefix);
   void deleteKey(const std::string& key);
   void deleteAll();
 
   void save();
   void setAutoSave(bool on) { autoSave_ = on; }
+  bool autoSave() const { return autoSave_; }
+  // Called with the file's path after every write of it to disk (each one a flushed write).
+  void setWriteHook(std::function<void(const std::filesystem::path&)> hook) { writeHook_ = std::move(hook); }
   // Reads the file again, dropping unsaved changes.
   void reload();
 
@@ -58,6 +65,7 @@ class PlayerPrefs {
   bool autoSave_ = true;
   bool unreadable_ = false;
   std::optional<std::string> loadError_;
+  std::function<void(const std::filesystem::path&)> writeHook_;
 };
 
 }  // namespace eng

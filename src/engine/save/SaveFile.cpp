@@ -90,26 +90,66 @@ bool SaveFiles::fileExists(const std::string& file) const {
   return std::filesystem::is_regular_file(pathOf(file), ec);
 }
 
-savefmt::Entries SaveFiles::readEntries(const std::string& file, const SaveSettings& settings, bool* existed,
-                                        std::optional<savefmt::Salt>* salt) const {
-  auto bytes = readWholeFile(pathOf(file));
-  if (existed) *existed = bytes.has_value();
-  if (!bytes) return {};
-  const char format = savefmt::formatOf(*bytes, kMagic);
+savefmt::Entries SaveFiles::decode(const std::string& file, const std::string& bytes, const SaveSettings& settings,
+                                   std::optional<savefmt::Salt>* salt) const {
+  const char format = savefmt::formatOf(bytes, kMagic);
   try {
     if (format == 0) throw SaveError(SaveErrorKind::Damaged, "not a save file");
     if (settings.encrypt) {
       if (format != 'E') throw SaveError(SaveErrorKind::Encryption, "is not encrypted");
       savefmt::Salt s{};
-      auto entries = savefmt::decodeEncrypted(*bytes, kMagic, settings.password, &s);
+      auto entries = savefmt::decodeEncrypted(bytes, kMagic, settings.password, &s);
       if (salt) *salt = s;
       return entries;
     }
     if (format != 'P') throw SaveError(SaveErrorKind::Encryption, "is encrypted");
-    return savefmt::decodePlain(*bytes, kMagic);
+    return savefmt::decodePlain(bytes, kMagic);
   } catch (const SaveError& e) {
     throw SaveError(e.kind(), "save file " + file + ": " + e.what());
   }
+}
+
+std::optional<std::string> SaveFiles::recover(const std::string& file, const SaveSettings& settings,
+                                              const SaveError& why) {
+  if (!setAsideDamaged(pathOf(file))) {
+    // Not movable: keep failing rather than write over it.
+    if (fileExists(file)) throw why;
+  }
+  setAside_.insert(file);
+  if (onDamaged_ && told_.insert(file).second) {
+    try {
+      onDamaged_(file, why);
+    } catch (...) {
+      // the listener must not stop the recovery
+    }
+  }
+  if (auto it = rebuilders_.find(file); it != rebuilders_.end() && it->second) {
+    try {
+      SaveBatch batch(*this, file, settings);
+      it->second(batch);
+      batch.commit();
+    } catch (const std::exception&) {
+      // Nothing rebuilt: the operation goes on with no file, and the next write starts one.
+    }
+  }
+  return readWholeFile(pathOf(file));
+}
+
+savefmt::Entries SaveFiles::readEntries(const std::string& file, const SaveSettings& settings, bool* existed,
+                                        std::optional<savefmt::Salt>* salt) const {
+  auto bytes = readWholeFile(pathOf(file));
+  if (existed) *existed = bytes.has_value();
+  if (!bytes) return {};
+  try {
+    return decode(file, *bytes, settings, salt);
+  } catch (const SaveError& e) {
+    if (!recover_ || !IsDamage(e)) throw;
+    // Recovery changes what is in the folder, not this object's view of it.
+    bytes = const_cast<SaveFiles*>(this)->recover(file, settings, e);
+  }
+  if (existed) *existed = bytes.has_value();
+  if (!bytes) return {};
+  return decode(file, *bytes, settings, salt);
 }
 
 void SaveFiles::writeEntries(const std::string& file, const SaveSettings& settings, const savefmt::Entries& entries,
@@ -117,6 +157,7 @@ void SaveFiles::writeEntries(const std::string& file, const SaveSettings& settin
   const std::string bytes = settings.encrypt ? savefmt::encodeEncrypted(entries, kMagic, settings.password, salt, settings.iterations)
                                              : savefmt::encodePlain(entries, kMagic);
   writeFileAtomic(pathOf(file), bytes);
+  if (writeHook_) writeHook_(pathOf(file));
 }
 
 void SaveFiles::put(const std::string& file, const SaveSettings& settings, const std::string& tag,

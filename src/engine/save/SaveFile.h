@@ -9,12 +9,18 @@
 // Every failure is a SaveError. Loads of a missing file or tag throw (MissingFile / MissingTag);
 // the tryLoad forms answer nothing instead. Every write is one atomic replacement of the file; a
 // batch collects many changes into one replacement.
+//
+// A file that no longer opens is an error for every operation on it, unless recovery is switched
+// on (recoverDamagedFiles): then it is set aside once as "<file>.damaged", the listener hears of
+// it (once per file for the life of this object), the file's rebuilder (if one is registered)
+// fills a fresh file, and the operation goes on with that file.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -180,6 +186,28 @@ class SaveFiles {
     return SaveBatch(*this, file, settings);
   }
 
+  // ---- damaged files ---------------------------------------------------------------------------
+  // Damaged means: the file is there and does not open under the settings given (cut short,
+  // altered, written under another password, not a save file, or encrypted where plain is
+  // expected and the other way round). Missing files, missing tags and disk errors are not.
+  static bool IsDamage(const SaveError& e) {
+    return e.kind() == SaveErrorKind::Damaged || e.kind() == SaveErrorKind::Encryption;
+  }
+  using DamageListener = std::function<void(const std::string& file, const SaveError& error)>;
+  // Fills the fresh file that replaces a damaged one, from what the caller still holds.
+  using Rebuilder = std::function<void(SaveBatch& batch)>;
+  void recoverDamagedFiles(DamageListener onDamaged) {
+    recover_ = true;
+    onDamaged_ = std::move(onDamaged);
+  }
+  bool recoversDamagedFiles() const { return recover_; }
+  void setRebuilder(const std::string& file, Rebuilder rebuild) { rebuilders_[file] = std::move(rebuild); }
+  // Files set aside so far.
+  const std::set<std::string>& setAside() const { return setAside_; }
+
+  // Called with the path after every write of a file (each one a flushed, atomic replacement).
+  void setWriteHook(std::function<void(const std::filesystem::path&)> hook) { writeHook_ = std::move(hook); }
+
   template <class T>
   static savefmt::Entry encodeValue(const T& value);
   template <class T>
@@ -199,8 +227,18 @@ class SaveFiles {
                     const std::optional<savefmt::Salt>& salt);
   void put(const std::string& file, const SaveSettings& settings, const std::string& tag, savefmt::Entry entry);
   savefmt::Entry get(const std::string& file, const SaveSettings& settings, const std::string& tag) const;
+  savefmt::Entries decode(const std::string& file, const std::string& bytes, const SaveSettings& settings,
+                          std::optional<savefmt::Salt>* salt) const;
+  // Sets a damaged file aside, tells the listener, rebuilds it; the file's bytes afterwards.
+  std::optional<std::string> recover(const std::string& file, const SaveSettings& settings, const SaveError& why);
 
   std::filesystem::path folder_;
+  bool recover_ = false;
+  DamageListener onDamaged_;
+  std::map<std::string, Rebuilder> rebuilders_;
+  std::set<std::string> setAside_;
+  std::set<std::string> told_;
+  std::function<void(const std::filesystem::path&)> writeHook_;
 };
 
 // ---- templates --------------------------------------------------------------------------------

@@ -1,5 +1,9 @@
 #include "game/app/BalanceDataManager.h"
 
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "engine/timing/Clock.h"
 #include "game/app/BalanceValue.h"
 #include "game/app/DataSetStore.h"
@@ -41,19 +45,57 @@ void BalanceDataManager::SetData(const std::string& key, const std::string& valu
 
 void BalanceDataManager::SetDatas_Fast(const PData_Balance* set) {
   if (!set) return;
-  SetData(kVersionKey, std::to_string(set->BalanceDataVersion));
-  VersionCheck();
   LocalStorage& store = storage();
+  // The version in all three layers and the values in the file alone; the file is written once,
+  // the version's tag with the values.
+  const std::string version = std::to_string(set->BalanceDataVersion);
+  bufferData[kVersionKey] = Tovix::ProtocolUtil::EncryptString(version);
+  store.SetPlayerPref_String(PrefKey(kVersionKey), version);
+  VersionCheck();
   eng::SaveBatch batch = store.files().openBatch(FileName(), store.encrypted());
+  batch.saveString(std::string(kTagPrefix) + kVersionKey, version);
   for (const auto& item : set->BalanceDataList) batch.saveString(kTagPrefix + item.KeyData, item.ValueData);
   batch.commit();
 }
 
 void BalanceDataManager::SetDatas_Low(const PData_Balance* set) {
   if (!set) return;
-  SetData(kVersionKey, std::to_string(set->BalanceDataVersion));
+  // What SetData does key by key (the version first), with each file written once.
+  LocalStorage& store = storage();
+  std::vector<std::pair<std::string, std::string>> prefs, tags;
+  prefs.reserve(set->BalanceDataList.size() + 1);
+  tags.reserve(set->BalanceDataList.size() + 1);
+  auto add = [&](const std::string& key, const std::string& value) {
+    bufferData[key] = Tovix::ProtocolUtil::EncryptString(value);
+    prefs.emplace_back(PrefKey(key), value);
+    tags.emplace_back(kTagPrefix + key, value);
+  };
+  add(kVersionKey, std::to_string(set->BalanceDataVersion));
+  for (const auto& item : set->BalanceDataList) add(item.KeyData, item.ValueData);
+  store.SetPlayerPref_Strings(prefs);
+  store.WriteFileStrings(FileName(), tags, store.encrypted());
   VersionCheck();
-  for (const auto& item : set->BalanceDataList) SetData(item.KeyData, item.ValueData);
+}
+
+std::optional<std::string> BalanceDataManager::MissingFrom(const PData_Balance& builtIn) {
+  LocalStorage& store = storage();
+  auto version = GetData(kVersionKey);
+  if (!version || !BalanceValue::ParseInt(*version)) return std::string("the version marker is missing");
+  std::set<std::string> inFile;
+  try {
+    for (auto& tag : store.files().keys(FileName(), store.encrypted())) inFile.insert(std::move(tag));
+  } catch (const std::exception&) {
+    // an unreadable file holds nothing
+  }
+  size_t missing = 0;
+  for (const auto& item : builtIn.BalanceDataList) {
+    if (inFile.count(kTagPrefix + item.KeyData)) continue;
+    auto pref = store.prefs().findString(PrefKey(item.KeyData));
+    if (!pref || pref->empty()) ++missing;
+  }
+  if (missing == 0) return std::nullopt;
+  return std::to_string(missing) + " of its " + std::to_string(builtIn.BalanceDataList.size()) +
+         " values are missing";
 }
 
 void BalanceDataManager::VersionCheck() {
@@ -88,25 +130,46 @@ PData_Balance BalanceDataManager::LoadBuiltInSet(const std::string& resourceFold
 }
 
 BuiltInInstall InstallBuiltInSet(LocalStorage& storage, const char* initPref, const BuiltInMarker& marker,
-                                 const std::function<void()>& installFast, const std::function<void()>& installSlow,
-                                 const std::string& failurePrefix) {
+                                 const BuiltInSteps& steps) {
   StaticSet* s = DataSetStore::Static();
   const int versionCode = s ? s->AppVersionCode.value() : 1;
   eng::PlayerPrefs& prefs = storage.prefs();
+  // Every preference the install changes (its version mark, the set's copies, the marker) goes to
+  // disk in one write at the end.
+  struct OneWrite {
+    LocalStorage& storage;
+    bool autoSave = storage.prefs().autoSave();
+    explicit OneWrite(LocalStorage& s) : storage(s) { storage.prefs().setAutoSave(false); }
+    ~OneWrite() {
+      storage.prefs().setAutoSave(autoSave);
+      if (!autoSave) return;
+      try {
+        storage.prefs().save();
+      } catch (const std::exception& e) {
+        storage.report(std::string("LocalDataManager.ReadyGameStart / player preferences / ") + e.what());
+      }
+    }
+  } oneWrite(storage);
   BuiltInInstall path = BuiltInInstall::None;
   try {
     if (prefs.getInt(initPref, 0) < versionCode) {
       prefs.setInt(initPref, versionCode);
       path = BuiltInInstall::Fast;
-      installFast();
+      steps.installFast();
     } else if (marker.isLoaded && marker.isLoaded()) {
-      return BuiltInInstall::None;
+      // Installed only when the store reads it back whole; otherwise it goes in again.
+      std::optional<std::string> gap = steps.missing ? steps.missing() : std::nullopt;
+      if (!gap) return BuiltInInstall::None;
+      storage.reportOnceFor(steps.file, steps.failurePrefix + steps.file + " / the stored " + steps.setName + " set does not read back whole (" + *gap +
+                                            "); the built-in set is installed again");
+      path = BuiltInInstall::Again;
+      steps.installFast();
     } else {
       path = BuiltInInstall::Slow;
-      installSlow();
+      steps.installSlow();
     }
   } catch (const std::exception& e) {
-    storage.report(failurePrefix + e.what());
+    storage.reportOnceFor(steps.file, steps.failurePrefix + "the " + steps.setName + " set was not installed: " + e.what());
     return BuiltInInstall::Failed;
   }
   if (marker.setLoaded) marker.setLoaded();
@@ -115,11 +178,20 @@ BuiltInInstall InstallBuiltInSet(LocalStorage& storage, const char* initPref, co
 
 BuiltInInstall BalanceDataManager::InstallBuiltIn(const std::string& resourceFolderKey,
                                                   const std::string& balanceTXTKey, const BuiltInMarker& marker) {
-  BuiltInInstall path = InstallBuiltInSet(
-      storage(), kInitPref, marker, [&] { SetDatas_Fast(LoadBuiltInSet(resourceFolderKey, balanceTXTKey)); },
-      [&] { SetDatas_Low(LoadBuiltInSet(resourceFolderKey, balanceTXTKey)); },
-      "LocalDataManager.LoadDataBalance / the balance set was not installed: ");
-  if (path == BuiltInInstall::Fast || path == BuiltInInstall::Slow) {
+  std::optional<PData_Balance> builtIn;
+  auto load = [&]() -> const PData_Balance& {
+    if (!builtIn) builtIn = LoadBuiltInSet(resourceFolderKey, balanceTXTKey);
+    return *builtIn;
+  };
+  BuiltInSteps steps;
+  steps.installFast = [&] { SetDatas_Fast(load()); };
+  steps.installSlow = [&] { SetDatas_Low(load()); };
+  steps.missing = [&] { return MissingFrom(load()); };
+  steps.file = FileName();
+  steps.failurePrefix = "LocalDataManager.LoadDataBalance / ";
+  steps.setName = "balance";
+  BuiltInInstall path = InstallBuiltInSet(storage(), kInitPref, marker, steps);
+  if (path == BuiltInInstall::Fast || path == BuiltInInstall::Slow || path == BuiltInInstall::Again) {
     if (GameStart* root = GameStart::Instance(); root && root->gameBalanceManager) root->gameBalanceManager->Refresh();
   }
   return path;

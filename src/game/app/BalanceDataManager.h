@@ -19,8 +19,10 @@
 #include "protocol/BuiltInSets.h"
 #include "protocol/PData_Balance.h"
 
-// How a start-up install went.
-enum class BuiltInInstall { None, Fast, Slow, Failed };
+// How a start-up install went: nothing to do, the fast path once per app version, the slow path
+// for a missing marker, the fast path again for a stored set that did not read back whole, or a
+// failure (reported).
+enum class BuiltInInstall { None, Fast, Slow, Again, Failed };
 
 // The local store's marker of an installed built-in set ("DataBalance" / "DataLocalization").
 struct BuiltInMarker {
@@ -30,12 +32,23 @@ struct BuiltInMarker {
 
 class LocalStorage;
 
+// The ways to install one built-in set and to check the stored one.
+struct BuiltInSteps {
+  std::function<void()> installFast;
+  std::function<void()> installSlow;
+  // Why the stored set does not read back whole, or nothing when it does.
+  std::function<std::optional<std::string>()> missing;
+  std::string file;           // the set's save file: a report about it is sent once per run
+  std::string failurePrefix;  // starts every report
+  std::string setName;        // "balance", "localisation"
+};
+
 // Installs a built-in set at start-up: the fast way once per app version (recorded under
-// `initPref`), the slow way when the marker says the set is missing. A failure is reported to the
-// storage as `failurePrefix` + the reason; on success the marker is set.
+// `initPref`) and again whenever the marker says installed but the stored set does not read back
+// whole (reported once), the slow way when the marker is missing. A failure is reported; on
+// success the marker is set.
 BuiltInInstall InstallBuiltInSet(LocalStorage& storage, const char* initPref, const BuiltInMarker& marker,
-                                 const std::function<void()>& installFast, const std::function<void()>& installSlow,
-                                 const std::string& failurePrefix);
+                                 const BuiltInSteps& steps);
 
 class BalanceDataManager : public eng::Component {
  public:
@@ -56,16 +69,22 @@ class BalanceDataManager : public eng::Component {
   // the other two layers keep the value.
   void SetData(const std::string& key, const std::string& value);
 
-  // Installs a set in one batch of the save file (plus the version in all three layers). The
-  // values go neither to memory nor to the preferences. Failures are thrown after the batch is
-  // released. A null set is ignored.
+  // Installs a set in one batch of the save file (plus the version in all three layers; its tag
+  // goes with the batch). The values go neither to memory nor to the preferences. Failures are
+  // thrown after the batch is released. A null set is ignored.
   void SetDatas_Fast(const PData_Balance* set);
   void SetDatas_Fast(const PData_Balance& set) { SetDatas_Fast(&set); }
   void SetDatas_Fast(const std::optional<PData_Balance>& set) { SetDatas_Fast(set ? &*set : nullptr); }
-  // Installs a set key by key through SetData, version first. A null set is ignored.
+  // Installs a set as SetData of every key would (version first), with the preference file and
+  // the save file each written once. Failures are reported. A null set is ignored.
   void SetDatas_Low(const PData_Balance* set);
   void SetDatas_Low(const PData_Balance& set) { SetDatas_Low(&set); }
   void SetDatas_Low(const std::optional<PData_Balance>& set) { SetDatas_Low(set ? &*set : nullptr); }
+
+  // Why the stored set does not read back whole against a built-in set: the version marker is
+  // missing, or keys of the built-in set have a value in neither the file nor the preferences.
+  // Nothing when it reads back whole.
+  std::optional<std::string> MissingFrom(const PData_Balance& builtIn);
 
   // Copies the stored "Balance_Version" into StaticSet::BalanceDataVersion; leaves it when the key
   // is absent, and reports (and leaves it) when the stored text is not an integer.

@@ -19,7 +19,7 @@ class InstantDeviceID : public eng::Component {
  public:
   static constexpr const char* kIdentifierFile = "device-identifier";
 
-  explicit InstantDeviceID(LocalStorage& storage) : storage_(storage) {}
+  explicit InstantDeviceID(LocalStorage& storage) : storage_(storage) { storage_.rebuildAsInt("UniqueID"); }
 
   // The device id of this run; empty until found or made.
   std::string deviceID;

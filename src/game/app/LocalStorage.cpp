@@ -1,8 +1,10 @@
 #include "game/app/LocalStorage.h"
 
+#include <charconv>
 #include <chrono>
 
 #include "engine/core/Settings.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/timing/Clock.h"
 #include "game/app/NetworkDataSaveType.h"
 #include "protocol/ProtocolUtil.h"
@@ -16,6 +18,48 @@ LocalStorage::LocalStorage(std::filesystem::path dataFolder, const eng::Settings
   std::error_code ec;
   std::filesystem::create_directories(dataFolder_, ec);
   NetworkDataSaveType::Register();
+  files_.recoverDamagedFiles([this](const std::string& file, const eng::SaveError& e) {
+    reportedFiles_.insert(file);
+    report("Load / " + file + " / set aside as " + file + eng::kDamagedSuffix + " and started again from the "
+           "preference copies: " + e.what());
+  });
+  for (const char* id : {"47", "48"}) {
+    for (const char* name : {"SaveData_", "GameSaveData_", "LocalData_", "LocalizationData_"}) {
+      const std::string prefix = std::string(name) + id;
+      files_.setRebuilder(prefix + ".es", [this, prefix](eng::SaveBatch& batch) { rebuild(prefix, batch); });
+    }
+  }
+}
+
+void LocalStorage::rebuild(const std::string& prefPrefix, eng::SaveBatch& batch) {
+  for (const std::string& key : prefs_.stringKeysWithPrefix(prefPrefix)) {
+    const std::string tag = key.substr(prefPrefix.size());
+    auto stored = prefs_.findString(key);
+    if (tag.empty() || !stored || stored->empty()) continue;
+    std::string value;
+    try {
+      value = Tovix::ProtocolUtil::DecryptString(*stored);
+    } catch (const std::exception&) {
+      continue;  // an undecipherable copy is reported when it is read
+    }
+    if (intTags_.count(tag)) {
+      int32_t n = 0;
+      auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (ec == std::errc() && p == value.data() + value.size()) batch.saveInt(tag, n);
+      continue;
+    }
+    batch.saveString(tag, value);
+  }
+}
+
+void LocalStorage::reportOnceFor(const std::string& file, const std::string& message) {
+  if (!reportedFiles_.insert(file).second) return;
+  report(message);
+}
+
+void LocalStorage::setWriteHook(std::function<void(const std::filesystem::path&)> hook) {
+  prefs_.setWriteHook(hook);
+  files_.setWriteHook(std::move(hook));
 }
 
 LocalStorage& LocalStorage::instance() {
@@ -60,7 +104,7 @@ void LocalStorage::checkPrefsLoad() {
   if (prefsChecked_) return;
   prefsChecked_ = true;
   prefs_.hasKey("");  // loads the file
-  if (auto err = prefs_.loadError()) report(*err);
+  if (auto err = prefs_.loadError()) reportOnceFor(prefs_.path().filename().string(), *err);
 }
 
 void LocalStorage::SetPlayerPref_String(const std::string& key, const std::string& data, const std::string& label) {
@@ -82,6 +126,19 @@ std::optional<std::string> LocalStorage::GetPlayerPref_String(const std::string&
     fail("GetPlayerPref_String (undecipherable value)", "", key, label, e);
     return std::nullopt;
   }
+}
+
+void LocalStorage::SetPlayerPref_Strings(const std::vector<std::pair<std::string, std::string>>& entries) {
+  checkPrefsLoad();
+  const bool autoSave = prefs_.autoSave();
+  prefs_.setAutoSave(false);
+  try {
+    for (const auto& [key, data] : entries) prefs_.setString(key, Tovix::ProtocolUtil::EncryptString(data));
+    if (autoSave) prefs_.save();  // else the caller writes them with its own changes
+  } catch (const std::exception& e) {
+    fail("SetPlayerPref_String", "", "", std::to_string(entries.size()) + " values", e);
+  }
+  prefs_.setAutoSave(autoSave);
 }
 
 void LocalStorage::DeletePlayerPref(const std::string& key, const std::string& label) {
@@ -130,6 +187,20 @@ bool LocalStorage::WriteFileInt(const std::string& file, const std::string& tag,
     return true;
   } catch (const std::exception& e) {
     fail("Save", file, tag, label, e);
+    return false;
+  }
+}
+
+bool LocalStorage::WriteFileStrings(const std::string& file,
+                                    const std::vector<std::pair<std::string, std::string>>& tags,
+                                    const eng::SaveSettings& settings) {
+  try {
+    eng::SaveBatch batch = files_.openBatch(file, settings);
+    for (const auto& [tag, value] : tags) batch.saveString(tag, value);
+    batch.commit();
+    return true;
+  } catch (const std::exception& e) {
+    fail("Save", file, "", std::to_string(tags.size()) + " values", e);
     return false;
   }
 }

@@ -5,11 +5,20 @@
 // values kept there are enciphered with the protocol's text cipher.
 //
 // Reads never throw: a failure is reported under SaveFileStore and the read answers nothing.
+//
+// Damaged files recover: a save file that no longer opens (cut short, altered, written under
+// another password) is set aside as "<file>.damaged" and reported once, and a fresh file is
+// rebuilt from the preference copies that every store keeps of its values (the entry of a tag T
+// of the file "<Name>_<A>.es" is "<Name>_<A>" + T). A preference file that does not read is set
+// aside the same way (the values then come from the save files). Later reads and writes work.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/save/PlayerPrefs.h"
 #include "engine/save/SaveFile.h"
@@ -57,12 +66,24 @@ class LocalStorage {
   // preferences started empty).
   void checkPrefsLoad();
 
+  // Reports a trouble with one file unless one was reported for it in this run already (its
+  // damage, say): at most one report per file and run.
+  void reportOnceFor(const std::string& file, const std::string& message);
+  // Tags of the file that hold ints (their preference copies hold the number as text), for the
+  // rebuild of a damaged file.
+  void rebuildAsInt(const std::string& tag) { intTags_.insert(tag); }
+  // Called with the path of every file written to disk (preferences and save files).
+  void setWriteHook(std::function<void(const std::filesystem::path&)> hook);
+
   // ---- the enciphered player-preferences helper ------------------------------------------------
   // `label` names the value in reports instead of the entry or tag (those hold the device id).
   void SetPlayerPref_String(const std::string& key, const std::string& data, const std::string& label = {});
   // Nothing when absent or empty. A value that is not Base64 or does not decipher reads as absent
   // and is reported.
   std::optional<std::string> GetPlayerPref_String(const std::string& key, const std::string& label = {});
+  // Many entries in one write of the preference file; failures reported (the values stay in
+  // memory and go with the next write).
+  void SetPlayerPref_Strings(const std::vector<std::pair<std::string, std::string>>& entries);
   // Deletes an entry; failures reported.
   void DeletePlayerPref(const std::string& key, const std::string& label = {});
 
@@ -74,11 +95,15 @@ class LocalStorage {
   bool WriteFileString(const std::string& file, const std::string& tag, const std::string& value,
                        const std::string& label = {});
   bool WriteFileInt(const std::string& file, const std::string& tag, int32_t value, const std::string& label = {});
+  // Many string tags in one write of the file; false (reported) when it failed.
+  bool WriteFileStrings(const std::string& file, const std::vector<std::pair<std::string, std::string>>& tags,
+                        const eng::SaveSettings& settings);
   bool DeleteFileTag(const std::string& file, const std::string& tag, const std::string& label = {});
   // True when the file is gone afterwards (a missing file counts as deleted).
   bool DeleteWholeFile(const std::string& file);
 
  private:
+  void rebuild(const std::string& prefPrefix, eng::SaveBatch& batch);
   void fail(const char* step, const std::string& where, const std::string& name, const std::string& label,
             const std::exception& e);
 
@@ -91,4 +116,6 @@ class LocalStorage {
   Reporter reporter_;
   std::function<int64_t()> clock_;
   bool prefsChecked_ = false;
+  std::set<std::string> reportedFiles_;
+  std::set<std::string> intTags_;
 };

@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Settings.h"
 #include "engine/text/Number.h"
@@ -101,10 +104,15 @@ void LocalizationDataManager::SetData(const PData_LocalizationItem& item) {
 
 void LocalizationDataManager::SetDatas_Fast(const PData_Localization* set) {
   if (!set) return;
-  SetData(kVersionKey, std::to_string(set->LocalizationDataVersion));
-  VersionCheck();
   LocalStorage& store = storage();
+  // The version in all three layers and the items in the file alone; the file is written once,
+  // the version's tag with the items.
+  const std::string version = std::to_string(set->LocalizationDataVersion);
+  store.SetPlayerPref_String(PrefKey(kVersionKey), version);
+  bufferData[kVersionKey] = version;
+  VersionCheck();
   eng::SaveBatch batch = store.files().openBatch(FileName(), eng::SaveSettings::Plain());
+  batch.saveString(std::string(kTagPrefix) + kVersionKey, version);
   for (const auto& item : set->LocalizationDataList)
     batch.saveString(kTagPrefix + item.Language + item.Localization_Key,
                      eng::json::write(item, eng::json::EnumStyle::Number));
@@ -113,9 +121,44 @@ void LocalizationDataManager::SetDatas_Fast(const PData_Localization* set) {
 
 void LocalizationDataManager::SetDatas_Low(const PData_Localization* set) {
   if (!set) return;
-  SetData(kVersionKey, std::to_string(set->LocalizationDataVersion));
+  // What SetData does item by item (the version first), with each file written once.
+  LocalStorage& store = storage();
+  std::vector<std::pair<std::string, std::string>> prefs, tags;
+  prefs.reserve(set->LocalizationDataList.size() + 1);
+  tags.reserve(set->LocalizationDataList.size() + 1);
+  auto add = [&](const std::string& entryKey, const std::string& text) {
+    prefs.emplace_back(PrefKey(entryKey), text);
+    bufferData[entryKey] = text;
+    tags.emplace_back(kTagPrefix + entryKey, text);
+  };
+  add(kVersionKey, std::to_string(set->LocalizationDataVersion));
+  for (const auto& item : set->LocalizationDataList)
+    add(item.Language + item.Localization_Key, eng::json::write(item, eng::json::EnumStyle::Number));
+  store.SetPlayerPref_Strings(prefs);
+  store.WriteFileStrings(FileName(), tags, eng::SaveSettings::Plain());
   VersionCheck();
-  for (const auto& item : set->LocalizationDataList) SetData(item);
+}
+
+std::optional<std::string> LocalizationDataManager::MissingFrom(const PData_Localization& builtIn) {
+  LocalStorage& store = storage();
+  auto version = GetData(kVersionKey);
+  if (!version || !BalanceValue::ParseInt(*version)) return std::string("the version marker is missing");
+  std::set<std::string> inFile;
+  try {
+    for (auto& tag : store.files().keys(FileName(), eng::SaveSettings::Plain())) inFile.insert(std::move(tag));
+  } catch (const std::exception&) {
+    // an unreadable file holds nothing
+  }
+  size_t missing = 0;
+  for (const auto& item : builtIn.LocalizationDataList) {
+    const std::string entryKey = item.Language + item.Localization_Key;
+    if (inFile.count(kTagPrefix + entryKey)) continue;
+    auto pref = store.prefs().findString(PrefKey(entryKey));
+    if (!pref || pref->empty()) ++missing;
+  }
+  if (missing == 0) return std::nullopt;
+  return std::to_string(missing) + " of its " + std::to_string(builtIn.LocalizationDataList.size()) +
+         " texts are missing";
 }
 
 void LocalizationDataManager::VersionCheck() {
@@ -145,8 +188,17 @@ PData_Localization LocalizationDataManager::LoadBuiltInSet(const std::string& re
 BuiltInInstall LocalizationDataManager::InstallBuiltIn(const std::string& resourceFolderKey,
                                                        const std::string& localizationTXTKey,
                                                        const BuiltInMarker& marker) {
-  return InstallBuiltInSet(
-      storage(), kInitPref, marker, [&] { SetDatas_Fast(LoadBuiltInSet(resourceFolderKey, localizationTXTKey)); },
-      [&] { SetDatas_Low(LoadBuiltInSet(resourceFolderKey, localizationTXTKey)); },
-      "LocalDataManager.LoadDataLocalization / the localisation set was not installed: ");
+  std::optional<PData_Localization> builtIn;
+  auto load = [&]() -> const PData_Localization& {
+    if (!builtIn) builtIn = LoadBuiltInSet(resourceFolderKey, localizationTXTKey);
+    return *builtIn;
+  };
+  BuiltInSteps steps;
+  steps.installFast = [&] { SetDatas_Fast(load()); };
+  steps.installSlow = [&] { SetDatas_Low(load()); };
+  steps.missing = [&] { return MissingFrom(load()); };
+  steps.file = FileName();
+  steps.failurePrefix = "LocalDataManager.LoadDataLocalization / ";
+  steps.setName = "localisation";
+  return InstallBuiltInSet(storage(), kInitPref, marker, steps);
 }

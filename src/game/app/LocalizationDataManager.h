@@ -70,6 +70,9 @@ class LocalizationDataManager : public eng::Component {
   void SetDatas_Low(const std::optional<PData_Localization>& set) { SetDatas_Low(set ? &*set : nullptr); }
 
   // Copies the stored version into StaticSet::LocalizationDataVersion when one is stored.
+  // Why the stored set does not read back whole against a built-in set (the version marker is
+  // missing, or texts of it are in neither the file nor the preferences); nothing when it does.
+  std::optional<std::string> MissingFrom(const PData_Localization& builtIn);
   void VersionCheck();
 
   // "{0:n0}": "," every three digits, no decimals, rounded half away from zero.

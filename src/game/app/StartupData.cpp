@@ -47,6 +47,8 @@ const char* installName(BuiltInInstall i) {
       return "installed (fast path)";
     case BuiltInInstall::Slow:
       return "installed (slow path)";
+    case BuiltInInstall::Again:
+      return "did not read back whole, installed again (fast path)";
     case BuiltInInstall::Failed:
       return "not installed (reported)";
   }
@@ -130,11 +132,15 @@ void StartupData::ReadyGameStart() {
   });
 
   if (root->staticSet && root->staticSet->IsLog) {
-    guarded("debug grant", [&] {
-      local->SetCoin(1000000000000.0);
-      local->SetJewel(10000);
-      StartupTrace::Step("debug grant: coins and jewels set");
-    });
+    if (DebugGrantBuilt()) {
+      guarded("debug grant", [&] {
+        local->SetCoin(1000000000000.0);
+        local->SetJewel(10000);
+        StartupTrace::Step("debug grant: coins and jewels set");
+      });
+    } else {
+      StartupTrace::Step("debug grant: not in this build");
+    }
   }
 }
 
@@ -154,6 +160,14 @@ void StartupData::LoadDataLocalization() {
   BuiltInInstall done = root->localizationDataManager->InstallBuiltIn(
       local->resourceFolderKey, local->localizationTXTKey, marker(local, "DataLocalization"));
   StartupTrace::Step(std::string("built-in localisation set: ") + installName(done));
+}
+
+bool StartupData::DebugGrantBuilt() {
+#ifdef GRUMBLE_DEBUG_GRANT
+  return true;
+#else
+  return false;
+#endif
 }
 
 std::string StartupData::DefaultSpinnerJSON() {

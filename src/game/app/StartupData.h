@@ -12,10 +12,15 @@ class StartupData {
   static bool WillInstallBuiltInData();
   // LocalDataManager's start-up preparation, run once per run on the frame after ManagedStart.
   static void ReadyGameStart();
-  // Install the built-in balance [localisation] set: on the fast path once per version code, on
-  // the slow path when the installed set has gone missing from the store.
+  // Install the built-in balance [localisation] set: on the fast path once per version code and
+  // whenever the stored set does not read back whole, on the slow path when its marker has gone
+  // missing from the store.
   static void LoadDataBalance();
   static void LoadDataLocalization();
+
+  // Whether this build has the debug grant (coins and jewels on every start with logging on):
+  // Debug builds only; a release build never grants them, whatever the settings say.
+  static bool DebugGrantBuilt();
 
   // The equipped-spinner default granted on the first start, as stored in the spinner category.
   static std::string DefaultSpinnerJSON();

@@ -1,9 +1,9 @@
 #include "game/backend/NetworkDataQueue.h"
 
-#include <filesystem>
 #include <random>
-#include <system_error>
+#include <string>
 
+#include "engine/save/AtomicFile.h"
 #include "game/app/NetworkDataSaveType.h"
 #include "protocol/ProtocolUtil.h"
 
@@ -12,6 +12,37 @@ NetworkDataQueue::NetworkDataQueue(eng::PlayerPrefs& prefs, eng::SaveFiles& file
     : prefs_(prefs), files_(files), fileSettings_(std::move(fileSettings)), report_(std::move(report)) {
   if (!report_) report_ = ErrorLogReporter();
   NetworkDataSaveType::Register();
+  // A queue file that no longer opens goes the way of every damaged save file: set aside once and
+  // reported once; the fresh file is rebuilt from the preference copies.
+  if (!files_.recoversDamagedFiles()) {
+    files_.recoverDamagedFiles([report = report_](const std::string& file, const eng::SaveError& e) {
+      if (report)
+        report(BackendErrorTitle::SaveFileStore,
+               "Load / " + file + " / set aside as " + file + eng::kDamagedSuffix + ": " + e.what(), {});
+    });
+  }
+  files_.setRebuilder(kSaveFile, [&prefs = prefs_](eng::SaveBatch& batch) {
+    for (const std::string& key : prefs.stringKeysWithPrefix(kSlotKeyPrefix)) {
+      const std::string slot = key.substr(std::char_traits<char>::length(kSlotKeyPrefix));
+      if (slot.empty() || slot.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (auto record = FromPrefCopy(prefs.findString(key).value_or(""))) batch.save(slot, *record);
+    }
+  });
+}
+
+std::optional<NetworkData> NetworkDataQueue::FromPrefCopy(const std::string& stored, std::string* why) {
+  if (stored.empty()) return std::nullopt;
+  try {
+    eng::json::Json j = eng::json::parse(Tovix::ProtocolUtil::DecryptString(stored));
+    auto name = j.find("ProtocolName");
+    if (!j.is_object() || name == j.end() || !name->is_string()) throw eng::json::Error("the record has no ProtocolName");
+    NetworkData d;
+    eng::json::fromJson(j, d);
+    return d;
+  } catch (const std::exception& e) {
+    if (why) *why = e.what();
+    return std::nullopt;
+  }
 }
 
 int NetworkDataQueue::GetSavePoint() { return prefs_.getInt(kSavePointKey, 0); }
@@ -60,20 +91,6 @@ void NetworkDataQueue::WriteSlot(int slot, const NetworkData& data, bool advance
   // atomic preference save, so a crash never leaves a point ahead of its record.
   try {
     files_.save(std::to_string(slot), data, kSaveFile, fileSettings_);
-  } catch (const eng::SaveError& e) {
-    ReportSaveFile(e);
-    if (e.kind() == eng::SaveErrorKind::Damaged || e.kind() == eng::SaveErrorKind::Encryption) {
-      // A queue file that no longer opens is set aside; the preference copies carry the waiting
-      // requests, and the next write starts a fresh file.
-      std::error_code ec;
-      auto path = files_.folder() / kSaveFile;
-      std::filesystem::rename(path, path.string() + ".damaged", ec);
-      try {
-        files_.save(std::to_string(slot), data, kSaveFile, fileSettings_);
-      } catch (const std::exception& again) {
-        ReportSaveFile(again);
-      }
-    }
   } catch (const std::exception& e) {
     ReportSaveFile(e);
   }
@@ -112,31 +129,19 @@ NetworkDataQueue::SlotRead NetworkDataQueue::ReadSlot(int slot, NetworkData& out
   } catch (const eng::SaveError& e) {
     // No file or no such tag: the preference copy answers, and that is no failure.
     if (e.kind() != eng::SaveErrorKind::MissingFile && e.kind() != eng::SaveErrorKind::MissingTag) ReportSaveFile(e);
-    if (e.kind() == eng::SaveErrorKind::Damaged || e.kind() == eng::SaveErrorKind::Encryption) {
-      // Set aside once, so the rest of this read and later ones use the preference copies
-      // without a report per slot.
-      std::error_code ec;
-      auto path = files_.folder() / kSaveFile;
-      std::filesystem::rename(path, path.string() + ".damaged", ec);
-    }
   } catch (const std::exception& e) {
     ReportSaveFile(e);
   }
 
   auto stored = prefs_.findString(SlotKey(slot));
   if (!stored || stored->empty()) return SlotRead::Nothing;
-  try {
-    eng::json::Json j = eng::json::parse(Tovix::ProtocolUtil::DecryptString(*stored));
-    auto name = j.find("ProtocolName");
-    if (!j.is_object() || name == j.end() || !name->is_string()) throw eng::json::Error("the record has no ProtocolName");
-    NetworkData d;
-    eng::json::fromJson(j, d);
-    out = std::move(d);
+  std::string failure;
+  if (auto record = FromPrefCopy(*stored, &failure)) {
+    out = std::move(*record);
     return SlotRead::Record;
-  } catch (const std::exception& e) {
-    if (why) *why = e.what();
-    return SlotRead::Unreadable;
   }
+  if (why) *why = failure;
+  return SlotRead::Unreadable;
 }
 
 std::optional<NetworkData> NetworkDataQueue::Get() {

@@ -11,7 +11,9 @@
 //  - Put refuses a request when all 1001 slots wait (it never writes over a waiting one) and
 //    reports it;
 //  - a slot that should hold a waiting request but cannot be read from either copy is reported
-//    as UnreadableSlot by Get; the transport skips it so it cannot block the queue.
+//    as UnreadableSlot by Get; the transport skips it so it cannot block the queue;
+//  - a save file that no longer opens is set aside and reported once, and the fresh file is
+//    rebuilt from the preference copies (the save files' own recovery, see SaveFiles).
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -82,6 +84,8 @@ class NetworkDataQueue : public eng::Component {
   bool IsEmpty() { return WaitingCount() == 0; }
 
   static std::string SlotKey(int slot) { return kSlotKeyPrefix + std::to_string(slot); }
+  // The record of a preference copy; nothing (and why) when it does not decipher or is no record.
+  static std::optional<NetworkData> FromPrefCopy(const std::string& stored, std::string* why = nullptr);
 
   // The identity of the request at the head: "<token>/<rewind>/<slot>". The same request keeps
   // it across sends and restarts until Next consumes it; no other request of this queue has it.

@@ -4,6 +4,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/input/TouchGesture.h"
 #include "engine/ui/Widgets.h"
 
 using namespace eng;
@@ -123,4 +124,33 @@ TEST(Input, TypedTextReachesTheFocusedFieldOnly) {
   other->ActivateInputField();
   canvas->SetActive(false);
   EXPECT_EQ(EventSystem::FocusedText(), nullptr);
+}
+
+// Scripted gestures arrive in the next frame's input phase, with their finger and picked object,
+// to the listeners of their own event only; a disposed listener hears nothing more.
+TEST(Input, TouchGesturesReachTheirListenersWithFingerAndPickedObject) {
+  Engine e;
+  auto* area = GameObject::Create("Area");
+  std::vector<std::string> heard;
+  auto name = [](const Gesture& g) { return g.pickedObject ? g.pickedObject->name() : std::string("-"); };
+  Subscription down = TouchGestures::On(GestureEvent::TouchDown, [&](const Gesture& g) {
+    heard.push_back("down " + name(g) + " " + std::to_string(g.fingerIndex));
+  });
+  Subscription up = TouchGestures::On(GestureEvent::TouchUp, [&](const Gesture& g) { heard.push_back("up " + name(g)); });
+  Subscription cancel =
+      TouchGestures::On(GestureEvent::Cancel, [&](const Gesture& g) { heard.push_back("cancel " + name(g)); });
+  auto& in = Input::Scripted();
+  in.TouchDown(area, 2);
+  EXPECT_TRUE(heard.empty());
+  e.Step(1.0 / 60);
+  in.TouchUp(nullptr);
+  in.TouchCancel(area, 1);
+  e.Step(1.0 / 60);
+  EXPECT_EQ(heard, (std::vector<std::string>{"down Area 2", "up -", "cancel Area"}));
+  EXPECT_EQ(TouchGestures::ListenerCount(), 3);
+  down.Dispose();
+  in.TouchDown(area);
+  e.Step(1.0 / 60);
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_EQ(TouchGestures::ListenerCount(), 2);
 }

@@ -137,3 +137,29 @@ TEST(PhysicsQueries, StaticMeshAndBoxSetCollide) {
   steps(e, 60);
   EXPECT_LT(ball->transform().position().z, 9.6f);
 }
+
+// The box probe turns with its orientation: a thin bar laid along x misses a post beside it
+// until it is turned a quarter about y; triggers and layers filter as for the other queries.
+TEST(PhysicsQueries, OverlapBoxFollowsOrientationInCreationOrder) {
+  Engine e;
+  auto* post = makeBox("Post", {0, 0, 2}, {0.5f, 1, 0.5f});
+  auto* floor = makeBox("Floor", {0, -1, 0}, {10, 1, 10});
+  auto* cloud = makeBox("Cloud", {0, 0, -2}, {0.5f, 1, 0.5f}, true);
+  cloud->setLayer(8);
+  const Vector3 bar{2.5f, 0.2f, 0.1f};  // half extents: 5 long on x
+  EXPECT_TRUE(Physics::OverlapBox({0, 0, 0}, bar).empty());
+  const Quaternion quarter = Quaternion::Euler(0, 90, 0);
+  auto hits = Physics::OverlapBox({0, 0, 0}, bar, quarter);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0]->gameObject(), post);
+  EXPECT_EQ(hits[1]->gameObject(), cloud);
+  EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, bar, quarter, Physics::AllLayers, QueryTriggerInteraction::Ignore).size(), 1u);
+  EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, bar, quarter, ~(1 << 8)).size(), 1u);
+  // Deep enough to reach the floor's top (y -0.5); a moved post is seen where it now stands.
+  EXPECT_EQ(Physics::OverlapBox({3, -0.45f, 3}, {0.1f, 0.1f, 0.1f}).front()->gameObject(), floor);
+  post->transform().setPosition({2, 0, 0});
+  auto moved = Physics::OverlapBox({0, 0, 0}, bar);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0]->gameObject(), post);
+  EXPECT_TRUE(Physics::OverlapBox({0, 0, 0}, {-1, 1, 1}).empty());
+}

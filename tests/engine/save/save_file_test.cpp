@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "engine/save/AtomicFile.h"
@@ -189,4 +194,87 @@ TEST(SaveFileChild, Role) {
   eng::SaveCodecs::add<Queued>("Queued", std::make_shared<QueuedCodec>());
   SaveFiles files(childproc::dir());
   writeSample(files, kKeyed);
+}
+
+// With recovery on, a file that no longer opens is set aside once, the listener hears of it once,
+// the rebuilder fills the fresh file, and reads and writes go on. Missing files and tags are no
+// damage.
+TEST_F(SaveFileTest, RecoverySetsADamagedFileAsideOnceAndRebuildsIt) {
+  struct Case {
+    const char* what;
+    SaveSettings settings;
+    std::function<std::string(const std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"truncated", kKeyed, [](const std::string& b) { return b.substr(0, b.size() / 2); }},
+      {"one byte flipped", kKeyed,
+       [](const std::string& b) {
+         std::string bad = b;
+         bad[bad.size() / 2] ^= 0x01;
+         return bad;
+       }},
+      {"plain file flipped", SaveSettings::Plain(),
+       [](const std::string& b) {
+         std::string bad = b;
+         bad[bad.size() - 3] ^= 0x01;
+         return bad;
+       }},
+      {"not a save file", kKeyed, [](const std::string&) { return std::string("garbage"); }},
+      {"another password", kKeyed,
+       [](const std::string&) {
+         return eng::savefmt::encodeEncrypted({{"v", {"string", "theirs"}}}, "GBSF", "another password", std::nullopt,
+                                              1000);
+       }},
+      {"plain where encrypted", kKeyed,
+       [](const std::string&) { return eng::savefmt::encodePlain({{"v", {"string", "plain"}}}, "GBSF"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir folder;
+    SaveFiles files(folder.path());
+    std::vector<std::string> heard;
+    int rebuilt = 0;
+    files.recoverDamagedFiles([&](const std::string& file, const SaveError& e) { heard.push_back(file + ": " + e.what()); });
+    files.setRebuilder("d.es", [&](eng::SaveBatch& batch) {
+      ++rebuilt;
+      batch.saveString("v", "from the other copy");
+    });
+    files.saveString("v", "value", "d.es", c.settings);
+    files.saveString("w", "other", "d.es", c.settings);
+    EXPECT_FALSE(files.tryLoadString("nothing", "d.es", c.settings));
+    EXPECT_FALSE(files.tryLoadString("v", "missing.es", c.settings));
+    EXPECT_TRUE(heard.empty());
+
+    const std::string good = eng::readWholeFile(folder.path() / "d.es").value();
+    const std::string bad = c.damage(good);
+    eng::writeFileAtomic(folder.path() / "d.es", bad);
+    EXPECT_EQ(files.loadString("v", "d.es", c.settings), "from the other copy");
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NE(heard[0].find("d.es"), std::string::npos);
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(eng::readWholeFile(folder.path() / "d.es.damaged"), bad);
+    EXPECT_FALSE(files.keyExists("w", "d.es", c.settings));
+    files.saveString("w", "written again", "d.es", c.settings);
+    EXPECT_EQ(SaveFiles(folder.path()).loadString("w", "d.es", c.settings), "written again");
+
+    // Damaged again in the same life: set aside and rebuilt again, but told only once.
+    eng::writeFileAtomic(folder.path() / "d.es", bad);
+    EXPECT_EQ(files.keys("d.es", c.settings).size(), 1u);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(rebuilt, 2);
+    EXPECT_EQ(files.setAside(), std::set<std::string>{"d.es"});
+  }
+}
+
+TEST_F(SaveFileTest, TheWriteHookHearsEveryWriteOnceAndABatchIsOneWrite) {
+  SaveFiles files(dir.path());
+  std::vector<std::string> written;
+  files.setWriteHook([&](const std::filesystem::path& p) { written.push_back(p.filename().string()); });
+  files.saveString("a", "1", "h.es", kKeyed);
+  auto batch = files.openBatch("h.es", kKeyed);
+  for (int i = 0; i < 100; ++i) batch.saveInt("n" + std::to_string(i), i);
+  batch.commit();
+  files.deleteKey("a", "h.es", kKeyed);
+  files.deleteKey("a", "h.es", kKeyed);  // nothing to delete: no write
+  EXPECT_EQ(written, (std::vector<std::string>{"h.es", "h.es", "h.es"}));
 }

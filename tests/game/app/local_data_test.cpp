@@ -114,12 +114,19 @@ TEST_F(StoreTest, DamagedStorageReadsAsAbsentAndIsReported) {
   eng::writeFileAtomic(dir.path() / s.local->SaveFileName(), "garbage");
   reports.clear();
   Stores& t = restart();
-  EXPECT_EQ(t.local->GetJewel(), 5);  // from the preferences
-  EXPECT_TRUE(reported("SaveFileStore: Load / SaveData_47.es / Jewel"));
-  t.local->SetJewel(6);  // the file write fails and is reported; the other layers keep the value
-  EXPECT_TRUE(reported("SaveFileStore: Save / SaveData_47.es / Jewel"));
+  EXPECT_EQ(t.local->GetJewel(), 5);
+  // Set aside once and reported once; the fresh file is rebuilt from the preference copies, and
+  // later reads and writes of it work without a report.
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reported("SaveFileStore: Load / SaveData_47.es / set aside as SaveData_47.es.damaged"));
+  EXPECT_EQ(bytesOf(dir.path() / "SaveData_47.es.damaged"), "garbage");  // kept for inspection
+  EXPECT_EQ(t.storage.ReadFileString("SaveData_47.es", t.local->FileTag("Jewel")), "5");
+  t.local->SetJewel(6);
+  EXPECT_EQ(t.local->GetCoin(), 0);
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(t.storage.ReadFileString("SaveData_47.es", t.local->FileTag("Jewel")), "6");
   EXPECT_EQ(restart().local->GetJewel(), 6);
-  EXPECT_EQ(bytesOf(dir.path() / "SaveData_47.es"), "garbage");  // kept for inspection
+  EXPECT_EQ(reports.size(), 1u);
 
   // A damaged preferences file is set aside and reported; the file layer still answers.
   std::filesystem::remove(dir.path() / "SaveData_47.es");

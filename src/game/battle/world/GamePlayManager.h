@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/values/Masked.h"
+
+class DriftCharacter;
 
 class GamePlayManager : public eng::Component {
  public:
@@ -22,4 +25,14 @@ class GamePlayManager : public eng::Component {
   // Places the starting jewels of a free-for-all match: one of the free-for-all map's three jewel
   // patterns, drawn uniformly, with a jewel of a uniformly drawn kind (0 to 5) on each point.
   void SetSkySlopGold();
+
+  // The drift runner of an earlier game and its touch steps (defined with the runner, in the
+  // leftover folder). Nothing in the arena game calls them, so gameCharacter stays empty.
+  eng::Ref<DriftCharacter> gameCharacter;
+  eng::Ref<eng::GameObject> CharacterPos;
+  bool isTouchDown = false;  // the press latch, cleared by the release
+  // Play state Ready, and the runner spawned from the game-play pool under CharacterPos.
+  void FirstSetting();
+  void On_TouchDown();
+  void On_TouchUp();
 };

@@ -1,10 +1,18 @@
 // The local data that the start-up prepares, on a fresh data folder and on later starts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "StartupFixture.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/BalanceValue.h"
 #include "game/app/GameStart.h"
+#include "game/app/StaticSet.h"
+#include "game/app/StartupData.h"
+#include "game/app/StartupTrace.h"
+#include "engine/core/Settings.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalStorage.h"
@@ -90,25 +98,71 @@ TEST(StartupData, FirstStartPreparesAndLaterStartsChangeNothing) {
   EXPECT_EQ(updated.spinners, first.spinners);
 }
 
+// Runs the start-up up to the frame before the data preparation, lets `prepare` change the stores,
+// then runs it to the menu.
+void StartWith(eng::Engine& engine, const std::function<void(GameStart&)>& prepare) {
+  StartupTrace::Clear();
+  GameScenes::Boot(engine);
+  engine.RunFrames(3, 1.0 / 60);  // the root has started; the data preparation is next
+  GameStart* root = GameStart::Instance();
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->instantDeviceID->SetDeviceID());
+  prepare(*root);
+  engine.RunFrames(5, 1.0 / 60);
+  ASSERT_TRUE(Main::Instance() && Main::Instance()->Started()) << StartupTrace::Dump();
+}
+
+void MarkInstalled(GameStart& root, eng::PlayerPrefs& prefs) {
+  prefs.setInt("InitDataBalance", 110);
+  prefs.setInt("InitDataLocalization", 110);
+  root.localDataManager->SetData("DataBalance", "Loaded");
+  root.localDataManager->SetData("DataLocalization", "Loaded");
+}
+
+TEST(StartupData, MarkersWithoutTheirSetInstallItAgainAndTheFirstCoinsArePaid) {
+  startup_test::TempStorage temp;
+  eng::PlayerPrefs& prefs = temp.storage().prefs();
+  std::vector<std::string> reports;
+  temp.storage().setReporter([&](ZarqErrorManager::ErrorTitle, const std::string& m) { reports.push_back(m); });
+  eng::Engine engine;
+  // The markers say the sets are installed, but the stores hold neither set.
+  StartWith(engine, [&](GameStart& root) { MarkInstalled(root, prefs); });
+  SCOPED_TRACE(StartupTrace::Dump());
+  EXPECT_TRUE(StartupTrace::Has("built-in balance set: did not read back whole, installed again (fast path)"));
+  EXPECT_TRUE(StartupTrace::Has("built-in localisation set: did not read back whole, installed again (fast path)"));
+  GameStart* root = GameStart::Instance();
+  auto gold = BalanceValue::ParseInt(root->balanceDataManager->GetData("defaultGold").value_or(""));
+  ASSERT_TRUE(gold);
+  EXPECT_EQ(root->localDataManager->GetCoin(), *gold);
+  EXPECT_EQ(root->localDataManager->GetData("FirstCoin"), std::optional<std::string>("Get"));
+  // The version the login reports is the one the store holds now.
+  EXPECT_EQ(root->staticSet->BalanceDataVersion.value(),
+            BalanceDataManager::LoadBuiltInSet(root->localDataManager->resourceFolderKey,
+                                               root->localDataManager->balanceTXTKey)
+                .BalanceDataVersion);
+  // One report per set; none about missing balance values later in the start.
+  ASSERT_EQ(reports.size(), 2u) << reports[0];
+  EXPECT_NE(reports[0].find("the stored balance set does not read back whole"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[1].find("the stored localisation set does not read back whole"), std::string::npos) << reports[1];
+}
+
 TEST(StartupData, UnreadableDefaultGoldGrantsNothingUntilItCanBePaid) {
   startup_test::TempStorage temp;
   eng::PlayerPrefs& prefs = temp.storage().prefs();
   {
-    StartupTrace::Clear();
     eng::Engine engine;
-    GameScenes::Boot(engine);
-    engine.RunFrames(3, 1.0 / 60);  // the root has started; the data preparation is next
+    // A whole set whose "defaultGold" is no number.
+    StartWith(engine, [&](GameStart& root) {
+      MarkInstalled(root, prefs);
+      LocalDataManager& local = *root.localDataManager;
+      PData_Balance set = BalanceDataManager::LoadBuiltInSet(local.resourceFolderKey, local.balanceTXTKey);
+      for (auto& item : set.BalanceDataList)
+        if (item.KeyData == "defaultGold") item.ValueData = "lots";
+      root.balanceDataManager->SetDatas_Fast(set);
+    });
     GameStart* root = GameStart::Instance();
-    ASSERT_NE(root, nullptr);
-    // The markers say the sets are installed, but the balance table is empty.
-    ASSERT_TRUE(root->instantDeviceID->SetDeviceID());
-    prefs.setInt("InitDataBalance", 110);
-    prefs.setInt("InitDataLocalization", 110);
-    root->localDataManager->SetData("DataBalance", "Loaded");
-    root->localDataManager->SetData("DataLocalization", "Loaded");
-    engine.RunFrames(5, 1.0 / 60);
     SCOPED_TRACE(StartupTrace::Dump());
-    ASSERT_TRUE(Main::Instance() && Main::Instance()->Started());
+    EXPECT_TRUE(StartupTrace::Has("built-in balance set: already installed"));
     EXPECT_TRUE(StartupTrace::Has("first coins: defaultGold unreadable (reported)"));
     EXPECT_EQ(root->localDataManager->GetCoin(), 0);
     EXPECT_FALSE(root->localDataManager->GetData("FirstCoin").has_value());
@@ -120,6 +174,33 @@ TEST(StartupData, UnreadableDefaultGoldGrantsNothingUntilItCanBePaid) {
   EXPECT_GT(next.defaultGold, 0);
   EXPECT_EQ(next.coins, next.defaultGold);
   EXPECT_EQ(next.firstCoin, std::optional<std::string>("Get"));
+}
+
+// With the log setting on, a Debug build sets the coins and jewels on every start; any other build
+// never does. (The release binary is checked the same way by .ci/run.)
+TEST(StartupData, TheDebugGrantExistsOnlyInDebugBuilds) {
+#ifdef NDEBUG
+  EXPECT_FALSE(StartupData::DebugGrantBuilt());
+#else
+  EXPECT_TRUE(StartupData::DebugGrantBuilt());
+#endif
+  startup_test::TempStorage temp;
+  eng::Settings::instance().set("log.enabled", "true");
+  int jewels = -1;
+  Start s = RunStart([&](GameStart& root) {
+    EXPECT_TRUE(root.staticSet->IsLog);
+    jewels = root.localDataManager->GetJewel();
+  });
+  eng::Settings::instance().set("log.enabled", "false");
+  if (StartupData::DebugGrantBuilt()) {
+    EXPECT_TRUE(StartupTrace::Has("debug grant: coins and jewels set"));
+    EXPECT_EQ(s.coins, 1000000000000.0);
+    EXPECT_EQ(jewels, 10000);
+  } else {
+    EXPECT_TRUE(StartupTrace::Has("debug grant: not in this build"));
+    EXPECT_EQ(s.coins, s.defaultGold);
+    EXPECT_EQ(jewels, 0);
+  }
 }
 
 TEST(StartupData, ShortDeviceIdentifierDoesNotStopTheStartUp) {
