@@ -77,11 +77,21 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = std::numeric
 std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
-// Every collider touching or inside the box (centre, half extents, orientation), in collider
-// creation order.
+// Every collider touching or inside the box of these half extents, turned by orientation, in
+// collider creation order.
 std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
                                   int layerMask = AllLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+// The nearest collider that a box (turned by orientation) or a sphere meets when moved from its
+// start along direction within maxDistance; hit.distance is how far it moved, hit.point where it
+// touched. Equal distances go to the collider made first.
+bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
+             Quaternion orientation = Quaternion::identity(),
+             float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = AllLayers,
+             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = AllLayers,
+                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
 // Fixed steps run so far by the current engine's world.
 long long stepCount();

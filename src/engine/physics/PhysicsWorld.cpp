@@ -910,18 +910,31 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
+  if (!(radius >= 0)) return {};
+  btSphereShape sphere(atLeast(radius, 1e-4f));
+  return overlap(&sphere, center, Quaternion::identity(), layerMask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                                int layerMask, QueryTriggerInteraction triggers) {
+  if (!(halfExtents.x >= 0 && halfExtents.y >= 0 && halfExtents.z >= 0)) return {};
+  btBoxShape box(toBt({atLeast(halfExtents.x, 1e-4f), atLeast(halfExtents.y, 1e-4f), atLeast(halfExtents.z, 1e-4f)}));
+  box.setMargin(0);
+  return overlap(&box, center, orientation, layerMask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::overlap(void* probeShape, Vector3 center, Quaternion orientation,
+                                             int layerMask, QueryTriggerInteraction triggers) {
   std::vector<Collider*> out;
-  if (!(radius >= 0)) return out;
   syncAll();
   Impl& m = *impl_;
   if (m.aabbsStale) {
     m.world.updateAabbs();
     m.aabbsStale = false;
   }
-  btSphereShape sphere(atLeast(radius, 1e-4f));
   btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(makePose(center, Quaternion::identity()));
+  probe.setCollisionShape(static_cast<btCollisionShape*>(probeShape));
+  probe.setWorldTransform(makePose(center, orientation.normalized()));
   OverlapCollector cb;
   cb.probe = &probe;
   cb.m_collisionFilterGroup = kGroupQuery;
@@ -938,36 +951,73 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                                                int layerMask, QueryTriggerInteraction triggers) {
-  std::vector<Collider*> out;
-  if (!(halfExtents.x >= 0 && halfExtents.y >= 0 && halfExtents.z >= 0)) return out;
+namespace {
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+  struct Raw {
+    const btCollisionObject* obj;
+    int child;
+    btScalar fraction;
+    btVector3 normal;
+    btVector3 point;
+  };
+  std::vector<Raw> raw;
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    raw.push_back({r.m_hitCollisionObject, child, r.m_hitFraction, n, r.m_hitPointLocal});
+    return m_closestHitFraction;  // keep every hit; the nearest accepted one is chosen after filtering
+  }
+};
+}  // namespace
+
+bool PhysicsWorld::BoxCast(Vector3 origin, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
+                           Quaternion orientation, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+  if (!(halfExtents.x >= 0 && halfExtents.y >= 0 && halfExtents.z >= 0)) return false;
+  btBoxShape box(toBt({atLeast(halfExtents.x, 1e-4f), atLeast(halfExtents.y, 1e-4f), atLeast(halfExtents.z, 1e-4f)}));
+  box.setMargin(0);
+  return sweep(&box, origin, orientation, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers) {
+  if (!(radius >= 0)) return false;
+  btSphereShape sphere(atLeast(radius, 1e-4f));
+  return sweep(&sphere, origin, Quaternion::identity(), direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool PhysicsWorld::sweep(void* convexShape, Vector3 origin, Quaternion orientation, Vector3 direction,
+                         RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+  Vector3 dir = direction.normalized();
+  if (dir == Vector3{} || !(maxDistance > 0)) return false;
+  float len = std::min(maxDistance, 1.0e6f);
   syncAll();
   Impl& m = *impl_;
   if (m.aabbsStale) {
     m.world.updateAabbs();
     m.aabbsStale = false;
   }
-  btBoxShape box(btVector3(atLeast(halfExtents.x, 1e-4f), atLeast(halfExtents.y, 1e-4f),
-                           atLeast(halfExtents.z, 1e-4f)));
-  box.setMargin(0);
-  btCollisionObject probe;
-  probe.setCollisionShape(&box);
-  probe.setWorldTransform(makePose(center, orientation.normalized()));
-  OverlapCollector cb;
-  cb.probe = &probe;
+  btQuaternion q = toBt(orientation.normalized());
+  btTransform from(q, toBt(origin)), to(q, toBt(origin + dir * len));
+  SweepCollector cb;
   cb.m_collisionFilterGroup = kGroupQuery;
   cb.m_collisionFilterMask = kMaskAll;
-  m.world.contactTest(&probe, cb);
+  m.world.convexSweepTest(static_cast<btConvexShape*>(convexShape), from, to, cb);
   bool hitTriggers = wantTriggers(triggers, queriesHitTriggers_);
-  std::map<std::uint64_t, Collider*> found;
-  for (const auto& [obj, index] : cb.raw) {
-    Collider* c = m.resolve(obj, index);
+  bool found = false;
+  for (const auto& r : cb.raw) {
+    Collider* c = m.resolve(r.obj, r.child);
     if (!c || (c->isTrigger() && !hitTriggers) || !layerPasses(c, layerMask)) continue;
-    found[c->instanceId()] = c;
+    float dist = static_cast<float>(r.fraction) * len;
+    if (found && (hit.distance < dist || (hit.distance == dist && hit.collider->instanceId() < c->instanceId())))
+      continue;
+    found = true;
+    hit.collider = c;
+    hit.distance = dist;
+    hit.point = fromBt(r.point);
+    hit.normal = fromBt(r.normal).normalized();
   }
-  for (auto& [id, c] : found) out.push_back(c);
-  return out;
+  return found;
 }
 
 // ---- Physics facade -----------------------------------------------------------------------------
@@ -1014,6 +1064,17 @@ std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask
 std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
                                   QueryTriggerInteraction triggers) {
   return PhysicsWorld::current().OverlapBox(center, halfExtents, orientation, layerMask, triggers);
+}
+
+bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit, Quaternion orientation,
+             float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+  return PhysicsWorld::current().BoxCast(center, halfExtents, direction, hit, orientation, maxDistance, layerMask,
+                                         triggers);
+}
+
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                QueryTriggerInteraction triggers) {
+  return PhysicsWorld::current().SphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
 }
 
 long long stepCount() {

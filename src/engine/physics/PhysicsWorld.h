@@ -55,6 +55,11 @@ class PhysicsWorld {
                                        QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
                                     QueryTriggerInteraction triggers);
+  // The nearest collider a box or a sphere meets when swept from `origin` along `direction`.
+  bool BoxCast(Vector3 origin, Vector3 halfExtents, Vector3 direction, RaycastHit& hit, Quaternion orientation,
+               float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+  bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                  int layerMask, QueryTriggerInteraction triggers);
 
   // Internal: registration by colliders and bodies.
   void addCollider(Collider* c);
@@ -68,6 +73,10 @@ class PhysicsWorld {
 
  private:
   struct Impl;
+  std::vector<Collider*> overlap(void* probeShape, Vector3 center, Quaternion orientation, int layerMask,
+                                 QueryTriggerInteraction triggers);
+  bool sweep(void* convexShape, Vector3 origin, Quaternion orientation, Vector3 direction, RaycastHit& hit,
+             float maxDistance, int layerMask, QueryTriggerInteraction triggers);
   void syncAll();
   void gatherAndDispatch();
   std::unique_ptr<Impl> impl_;
