@@ -49,12 +49,11 @@ void BM_EngineFrame(benchmark::State& state) {
   long long fired = 0;
   std::vector<Subscription> timers;
   for (int i = 0; i < 200; ++i) {
-    if (i % 2 == 0)
-      timers.push_back(Timer::Interval(0.1 + 0.001 * i, [&fired] { ++fired; }));
-    else
-      timers.push_back(Timer::EveryFrame([&fired] { ++fired; }));
+    if (i % 2 == 0) timers.push_back(Timer::Interval(0.1 + 0.001 * i, [&fired] { ++fired; }));
+    else timers.push_back(Timer::EveryFrame([&fired] { ++fired; }));
   }
-  for (int i = 0; i < 50; ++i) StartRoutine(spinners[static_cast<size_t>(i)], spinners[static_cast<size_t>(i)]->Pulse());
+  for (int i = 0; i < 50; ++i)
+    StartRoutine(spinners[static_cast<size_t>(i)], spinners[static_cast<size_t>(i)]->Pulse());
   e.RunFrames(2);
 
   for (auto _ : state) e.Step(1.0 / 60.0);

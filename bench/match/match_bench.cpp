@@ -11,13 +11,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include "driver/OfflineMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "game/compose/GameScenes.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/startup/StartupFixture.h"
+#include "game/compose/GameScenes.h"
 #include "game/match/MatchLinks.h"
-#include "driver/OfflineMatch.h"
 #include "game/menu/Main.h"
 
 namespace {

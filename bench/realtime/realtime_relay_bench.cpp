@@ -31,7 +31,8 @@ struct Flags {
 } g_flags;
 
 int64_t nowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 struct BenchClient : rt::RoomListener, rt::ObjectHandler {
@@ -95,14 +96,17 @@ void BM_RelayOneRoom(benchmark::State& state) {
       cs.push_back(std::move(c));
     }
     auto all = [&](auto p) { return std::all_of(cs.begin(), cs.end(), [&](auto& c) { return p(*c); }); };
-    if (!pumpAll(cs, [&] { return all([](BenchClient& c) { return c.session.inLobby(); }); }, 5000)) {
+    if (!pumpAll(
+            cs, [&] { return all([](BenchClient& c) { return c.session.inLobby(); }); }, 5000)) {
       state.SkipWithError("clients did not connect");
       return;
     }
     cs[0]->session.createRoom("bench", {f.clients});
-    pumpAll(cs, [&] { return cs[0]->session.inRoom(); }, 5000);
+    pumpAll(
+        cs, [&] { return cs[0]->session.inRoom(); }, 5000);
     for (size_t i = 1; i < cs.size(); ++i) cs[i]->session.joinRoom("bench");
-    if (!pumpAll(cs, [&] { return all([&](BenchClient& c) { return c.session.players().size() == cs.size(); }); }, 10000)) {
+    if (!pumpAll(
+            cs, [&] { return all([&](BenchClient& c) { return c.session.players().size() == cs.size(); }); }, 10000)) {
       state.SkipWithError("clients did not join");
       return;
     }
@@ -112,7 +116,8 @@ void BM_RelayOneRoom(benchmark::State& state) {
       o.syncTransform = f.stream;
       views.push_back(c->session.instantiate("GameCharacter", o)->viewId());
     }
-    pumpAll(cs, [&] { return all([&](BenchClient& c) { return c.session.objects().size() == cs.size(); }); }, 5000);
+    pumpAll(
+        cs, [&] { return all([&](BenchClient& c) { return c.session.objects().size() == cs.size(); }); }, 5000);
 
     for (auto& c : cs) c->measuring = true;
     const int64_t start = nowNs();
@@ -131,10 +136,12 @@ void BM_RelayOneRoom(benchmark::State& state) {
         rt::RoomSession& s = cs[i]->session;
         if (f.stream) {
           float a = secs + static_cast<float>(i);
-          s.object(views[i])->setTransform({std::sin(a) * 10, 0, std::cos(a) * 10}, eng::Quaternion::Euler(0, a * 57.3f, 0));
+          s.object(views[i])->setTransform({std::sin(a) * 10, 0, std::cos(a) * 10},
+                                           eng::Quaternion::Euler(0, a * 57.3f, 0));
         }
         while (t >= next[i]) {
-          s.rpc(views[i], "PunRPC_SetEnergy", rt::RpcTarget::Others, {rt::Value(nowNs()), rt::Value(static_cast<int32_t>(sent))});
+          s.rpc(views[i], "PunRPC_SetEnergy", rt::RpcTarget::Others,
+                {rt::Value(nowNs()), rt::Value(static_cast<int32_t>(sent))});
           ++sent;
           next[i] += period;
         }
@@ -149,7 +156,8 @@ void BM_RelayOneRoom(benchmark::State& state) {
     double serverCpu = server.threadCpuSeconds() - serverCpu0;
     double clientCpu = cpuSecondsOfThisThread() - clientCpu0;
     // Let the last calls land (still counted), then stop counting.
-    pumpAll(cs, [] { return false; }, 500);
+    pumpAll(
+        cs, [] { return false; }, 500);
     for (auto& c : cs) c->measuring = false;
     auto st = server.stats();
 
@@ -197,7 +205,10 @@ int main(int argc, char** argv) {
     else rest.push_back(argv[i]);
   }
   int n = static_cast<int>(rest.size());
-  benchmark::RegisterBenchmark("RelayOneRoom", BM_RelayOneRoom)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("RelayOneRoom", BM_RelayOneRoom)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kSecond);
   benchmark::Initialize(&n, rest.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

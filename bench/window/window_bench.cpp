@@ -82,11 +82,14 @@ void BM_DrawMatch(benchmark::State& state) {
     window.Draw(engine);
     cpu.push_back(threadMs() - start);
     calls += window.gpu().drawCalls();
-    vertices += static_cast<long long>(window.drawer().world().vertices().size() + window.drawer().ui().vertices().size());
+    vertices +=
+        static_cast<long long>(window.drawer().world().vertices().size() + window.drawer().ui().vertices().size());
     window.ReadFrame();  // waits for the frame, as showing it would
   }
   std::sort(cpu.begin(), cpu.end());
-  auto pct = [&](double p) { return cpu.empty() ? 0 : cpu[std::min(cpu.size() - 1, static_cast<size_t>(p * static_cast<double>(cpu.size())))]; };
+  auto pct = [&](double p) {
+    return cpu.empty() ? 0 : cpu[std::min(cpu.size() - 1, static_cast<size_t>(p * static_cast<double>(cpu.size())))];
+  };
   const double n = static_cast<double>(std::max<size_t>(1, cpu.size()));
   state.counters["cpu_p50_ms"] = pct(0.50);
   state.counters["cpu_p99_ms"] = pct(0.99);
@@ -94,9 +97,11 @@ void BM_DrawMatch(benchmark::State& state) {
   state.counters["vertices"] = static_cast<double>(vertices) / n;
   state.counters["spinners"] = spinners;
   state.counters["items"] = items;
-  std::printf("draw of the match scene: %d spinners, %d items, %dx%d: CPU per frame p50 %.2f ms, p99 %.2f ms; %.1f draw calls, %.0f vertices per frame\n",
-              spinners, items, window.width(), window.height(), pct(0.5), pct(0.99), static_cast<double>(calls) / n,
-              static_cast<double>(vertices) / n);
+  std::printf(
+      "draw of the match scene: %d spinners, %d items, %dx%d: CPU per frame p50 %.2f ms, p99 %.2f ms; %.1f draw calls, "
+      "%.0f vertices per frame\n",
+      spinners, items, window.width(), window.height(), pct(0.5), pct(0.99), static_cast<double>(calls) / n,
+      static_cast<double>(vertices) / n);
   ResetSeams();
 }
 BENCHMARK(BM_DrawMatch)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -15,8 +15,8 @@
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolRequests.h"
-#include "protocol/ProtocolUtil.h"
 #include "platform/http/FakeHttpClient.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace {
 
@@ -35,14 +35,14 @@ struct Rig {
 
   Rig() {
     std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                      : std::filesystem::temp_directory_path();
+                                                                     : std::filesystem::temp_directory_path();
     std::string tmpl = (base / "fuzz-backend-reply-XXXXXX").string();
     folder = mkdtemp(tmpl.data());
     prefs = std::make_unique<eng::PlayerPrefs>(folder);
     files = std::make_unique<eng::SaveFiles>(folder);
     auto quiet = [](BackendErrorTitle, const std::string&, const std::vector<std::string>&) {};
-    queue = std::make_unique<NetworkDataQueue>(*prefs, *files, eng::SaveSettings::Encrypted("fuzz-password-0123456", 1000),
-                                               quiet);
+    queue = std::make_unique<NetworkDataQueue>(*prefs, *files,
+                                               eng::SaveSettings::Encrypted("fuzz-password-0123456", 1000), quiet);
     network = std::make_unique<NetworkManager>(http, *queue, NetworkManager::Options{"http://fuzz.invalid/", 1});
     network->Report = quiet;
     network->LogLine = [](const std::string&) {};
@@ -65,9 +65,11 @@ struct Rig {
   }
 };
 
-const char* const kNames[] = {"Protocol_Login",   "Protocol_Create",   "Protocol_Clan",     "Protocol_Gift",
-                              "Protocol_GetRank", "Protocol_UserDatas", "Protocol_GetVideoReward",
-                              "Protocol_MainMenuSlot", "Protocol_BuyJewel", "Protocol_PeriodInApp_GetJewel",
+const char* const kNames[] = {"Protocol_Login",          "Protocol_Create",
+                              "Protocol_Clan",           "Protocol_Gift",
+                              "Protocol_GetRank",        "Protocol_UserDatas",
+                              "Protocol_GetVideoReward", "Protocol_MainMenuSlot",
+                              "Protocol_BuyJewel",       "Protocol_PeriodInApp_GetJewel",
                               "Protocol_Unknown"};
 
 }  // namespace

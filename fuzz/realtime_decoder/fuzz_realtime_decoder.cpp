@@ -3,9 +3,9 @@
 // Checks: decoding never crashes or reads out of bounds; whatever decodes re-encodes to the very
 // same bytes (nothing is lost or invented); the server core survives any sequence of packets
 // from several connections.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 
 #include "realtime/Protocol.h"

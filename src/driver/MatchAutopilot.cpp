@@ -79,10 +79,8 @@ void MatchAutopilot::Update() {
     }
   }
   const eng::Vector2 stick = StickFor(target - here);
-  if (stick.x == 0 && stick.y == 0)
-    input.ReleaseStick();
-  else
-    input.HoldStick(stick.x, stick.y);
+  if (stick.x == 0 && stick.y == 0) input.ReleaseStick();
+  else input.HoldStick(stick.x, stick.y);
 
   if (enemy && enemyDistance < dashRange && root->Button_Action && root->Button_Action->activeInHierarchy()) {
     input.PointerDown(root->Button_Action.get());

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "driver/MatchAutopilot.h"
+#include "driver/MatchLookups.h"
 #include "engine/core/Time.h"
 #include "engine/random/Random.h"
 #include "engine/text/Number.h"
@@ -17,11 +19,9 @@
 #include "game/battle/world/MapLoadPosition.h"
 #include "game/battle/world/Result_Panel.h"
 #include "game/battle/world/WorldWidgets.h"
+#include "game/compose/MatchSetup.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
-#include "driver/MatchAutopilot.h"
-#include "driver/MatchLookups.h"
-#include "game/compose/MatchSetup.h"
 #include "game/match/UIPlayers.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
@@ -101,10 +101,8 @@ void OfflineMatch::SecondLine() {
   GameScoreManager* score = root ? root->gameScoreManager.get() : nullptr;
   std::ostringstream line;
   line << "t=" << nextSecond_ << "s alive " << alive << " energy ";
-  if (gc)
-    line << gc->currentEnergy << "/" << gc->maxEnergy << (gc->isDead ? " (down)" : "");
-  else
-    line << "-";
+  if (gc) line << gc->currentEnergy << "/" << gc->maxEnergy << (gc->isDead ? " (down)" : "");
+  else line << "-";
   line << " kills " << (score ? score->currentKillCount.value() : 0) << " stars "
        << (score ? score->currentStarPoint.value() : 0);
   Print(line.str());
@@ -148,7 +146,8 @@ void OfflineMatch::Update() {
         result.started = true;
         startedAt_ = eng::Time::time();
         nextSecond_ = 1;
-        if (options.autopilot && !root->gameObject()->GetComponent<MatchAutopilot>()) root->gameObject()->AddComponent<MatchAutopilot>();
+        if (options.autopilot && !root->gameObject()->GetComponent<MatchAutopilot>())
+          root->gameObject()->AddComponent<MatchAutopilot>();
         if (auto* pilot = root->gameObject()->GetComponent<MatchAutopilot>()) pilot->setEnabled(options.autopilot);
         Print("offline match: joined the offline room, own spinner placed");
         phase = Phase::Playing;
@@ -218,7 +217,6 @@ void OfflineMatch::Update() {
       break;
     }
     case Phase::Done:
-    case Phase::Failed:
-      break;
+    case Phase::Failed: break;
   }
 }

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "driver/MatchAutopilot.h"
+#include "driver/MatchLookups.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -28,17 +30,15 @@
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/GameTimelineManager.h"
-#include "game/battle/world/Map_X.h"
 #include "game/battle/world/MapLoadPosition.h"
+#include "game/battle/world/Map_X.h"
 #include "game/battle/world/Result_Panel.h"
 #include "game/battle/world/TeamResults.h"
 #include "game/battle/world/WorldWidgets.h"
+#include "game/compose/OnlineMatchSetup.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
 #include "game/match/MasterClientManager_FFAMode.h"
-#include "driver/MatchAutopilot.h"
-#include "driver/MatchLookups.h"
-#include "game/compose/OnlineMatchSetup.h"
 #include "game/match/Team10vs10Manager.h"
 #include "game/match/UIPlayers.h"
 #include "game/match/Zarq_NetworkManager.h"
@@ -195,15 +195,15 @@ void OnlineMatch::StartMatch() {
   root->gameStartManager->CurrentGameStartType = GameStartManager::GameStartType::Online;
 
   // The mode as the battle-mode popup stores it, then the start popup's quick join.
-  const LastGameMode mode = options.mode == RoomTypes::RoomType::FFA ? LastGameMode::FFA_Type_1
-                            : options.map == RoomTypes::MapType::Team10v10Map2
-                                ? LastGameMode::TeamBattle10vs10_Type_2
-                                : LastGameMode::TeamBattle10vs10_Type_1;
+  const LastGameMode mode = options.mode == RoomTypes::RoomType::FFA           ? LastGameMode::FFA_Type_1
+                            : options.map == RoomTypes::MapType::Team10v10Map2 ? LastGameMode::TeamBattle10vs10_Type_2
+                                                                               : LastGameMode::TeamBattle10vs10_Type_1;
   if (app->localDataManager) app->localDataManager->SetLastPlayGameMode(mode);
   if (menu->gameModeUI) menu->gameModeUI->SetMode();
-  auto* popup = menu->uiPopUpManager
-                    ? dynamic_cast<Main_GameStart*>(menu->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_GameStart))
-                    : nullptr;
+  auto* popup =
+      menu->uiPopUpManager
+          ? dynamic_cast<Main_GameStart*>(menu->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_GameStart))
+          : nullptr;
   if (!popup || !popup->buttonStart) return Fail("the start popup is not available");
   Print(std::string("online: starting ") + Zarq_NetworkManager::RoomTypeName(options.mode) + " at ladder " +
         std::to_string(app->localDataManager ? app->localDataManager->GetLadderScore() : 0));
@@ -235,10 +235,8 @@ void OnlineMatch::Evade() {
   eng::Vector3 centre{-here.x, 0, -here.z};
   away = away + centre * 0.004f;
   const eng::Vector2 stick = MatchAutopilot::StickFor(away);
-  if (stick.x == 0 && stick.y == 0)
-    input.ReleaseStick();
-  else
-    input.HoldStick(stick.x, stick.y);
+  if (stick.x == 0 && stick.y == 0) input.ReleaseStick();
+  else input.HoldStick(stick.x, stick.y);
 }
 
 void OnlineMatch::Watch() {
@@ -251,8 +249,8 @@ void OnlineMatch::Watch() {
   const int bots = countChildren(root->AIPlayerPos.get());
   if (players + bots != lastCharacters_) {
     lastCharacters_ = players + bots;
-    Print("online: characters " + std::to_string(players + bots) + " (players " + std::to_string(players) +
-          ", bots " + std::to_string(bots) + ")");
+    Print("online: characters " + std::to_string(players + bots) + " (players " + std::to_string(players) + ", bots " +
+          std::to_string(bots) + ")");
   }
   if (root->OtherPlayerPos) {
     for (const auto& child : root->OtherPlayerPos->children()) {
@@ -334,7 +332,8 @@ std::vector<std::string> OnlineMatch::ReadCommands() {
 void OnlineMatch::ConfirmTeamPanels() {
   GamePlay* root = battle();
   if (!root) return;
-  Result_TeamBattle_Panel* team = root->team10vs10Manager ? root->team10vs10Manager->result_TeamBattle_Panel.get() : nullptr;
+  Result_TeamBattle_Panel* team =
+      root->team10vs10Manager ? root->team10vs10Manager->result_TeamBattle_Panel.get() : nullptr;
   Result_TheLastSurvivor_Panel* mvp = root->result_TheLastSurvivor_Panel.get();
   const bool teamUp = team && team->gameObject()->activeSelf();
   const bool mvpUp = mvp && mvp->gameObject()->activeSelf();
@@ -349,10 +348,8 @@ void OnlineMatch::ConfirmTeamPanels() {
   }
   if (eng::Time::time() - panelSince_ < kPanelReadSeconds) return;
   panelSince_ = -1;
-  if (teamUp)
-    team->Click_OK();
-  else
-    mvp->Click_OK();
+  if (teamUp) team->Click_OK();
+  else mvp->Click_OK();
 }
 
 void OnlineMatch::Strike(const std::string& nickName) {
@@ -415,13 +412,14 @@ void OnlineMatch::Update() {
         rt::RoomClient& room = root->zarq_NetworkManager->Room();
         const rt::RoomState* r = room.room();
         Print("online: joined " + (r ? r->name : std::string("?")) + " as " +
-              (room.isMasterClient() ? "master" : "guest") + " (players " +
-              std::to_string(room.players().size()) + ")");
+              (room.isMasterClient() ? "master" : "guest") + " (players " + std::to_string(room.players().size()) +
+              ")");
         wasMaster_ = room.isMasterClient();
         if (options.mode == RoomTypes::RoomType::Team10v10) {
           const RoomTypes::Team t = own()->CurrentTeam;
-          Print(std::string("online: team ") +
-                (t == RoomTypes::Team::Blue ? "Blue" : t == RoomTypes::Team::Red ? "Red" : "None"));
+          Print(std::string("online: team ") + (t == RoomTypes::Team::Blue  ? "Blue"
+                                                : t == RoomTypes::Team::Red ? "Red"
+                                                                            : "None"));
         }
         if (options.autopilot && !options.evade && !root->gameObject()->GetComponent<MatchAutopilot>())
           root->gameObject()->AddComponent<MatchAutopilot>();
@@ -474,7 +472,6 @@ void OnlineMatch::Update() {
       break;
     }
     case Phase::Done:
-    case Phase::Failed:
-      break;
+    case Phase::Failed: break;
   }
 }

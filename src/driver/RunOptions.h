@@ -21,8 +21,8 @@ struct RunOptions {
   OfflineMatchOptions match;
   OnlineMatchArgs online;
   render::WindowRunOptions window;  // --window WxH, --fullscreen, --fps, --screenshot FILE
-  std::string scriptFile;  // --script FILE: a scripted run, alone (no --frames, match or debug run)
-  bool help = false;  // --help / -h: print the usage and stop
+  std::string scriptFile;           // --script FILE: a scripted run, alone (no --frames, match or debug run)
+  bool help = false;                // --help / -h: print the usage and stop
 };
 
 // Reads the options; nothing when one is unknown, lacks its value or has a wrong value.

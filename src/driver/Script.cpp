@@ -202,11 +202,9 @@ namespace Script {
 
 bool KeyFromName(const std::string& name, eng::KeyCode& out) {
   static const std::map<std::string, eng::KeyCode> names = {
-      {"Escape", eng::KeyCode::Escape},       {"Return", eng::KeyCode::Return},
-      {"Space", eng::KeyCode::Space},         {"Backspace", eng::KeyCode::Backspace},
-      {"Tab", eng::KeyCode::Tab},             {"Up", eng::KeyCode::UpArrow},
-      {"Down", eng::KeyCode::DownArrow},      {"Left", eng::KeyCode::LeftArrow},
-      {"Right", eng::KeyCode::RightArrow},
+      {"Escape", eng::KeyCode::Escape},       {"Return", eng::KeyCode::Return},  {"Space", eng::KeyCode::Space},
+      {"Backspace", eng::KeyCode::Backspace}, {"Tab", eng::KeyCode::Tab},        {"Up", eng::KeyCode::UpArrow},
+      {"Down", eng::KeyCode::DownArrow},      {"Left", eng::KeyCode::LeftArrow}, {"Right", eng::KeyCode::RightArrow},
   };
   auto it = names.find(name);
   if (it == names.end()) return false;

@@ -25,25 +25,25 @@ class ScriptError : public std::runtime_error {
 
 struct ScriptCommand {
   enum class Verb {
-    Menu,         // menu: wait for the main menu, then settle
-    Settle,       // settle: wait until the backend has nothing in flight or waiting
-    Press,        // press TARGET
-    Hold,         // hold TARGET
-    Release,      // release TARGET
-    Back,         // back
-    Key,          // key NAME
-    HoldKey,      // hold-key NAME
-    ReleaseKey,   // release-key NAME
-    Stick,        // stick X Y
-    ReleaseStick, // release-stick
-    Type,         // type TEXT
-    Wait,         // wait SECONDS
-    ClockUtc,     // clock utc DATE TIME
-    ClockLocal,   // clock local DATE TIME
-    ClockZone,    // clock zone +HH:MM
-    Tree,         // tree [all] [TARGET]
-    Stored,       // stored KEY...
-    Show,         // show
+    Menu,          // menu: wait for the main menu, then settle
+    Settle,        // settle: wait until the backend has nothing in flight or waiting
+    Press,         // press TARGET
+    Hold,          // hold TARGET
+    Release,       // release TARGET
+    Back,          // back
+    Key,           // key NAME
+    HoldKey,       // hold-key NAME
+    ReleaseKey,    // release-key NAME
+    Stick,         // stick X Y
+    ReleaseStick,  // release-stick
+    Type,          // type TEXT
+    Wait,          // wait SECONDS
+    ClockUtc,      // clock utc DATE TIME
+    ClockLocal,    // clock local DATE TIME
+    ClockZone,     // clock zone +HH:MM
+    Tree,          // tree [all] [TARGET]
+    Stored,        // stored KEY...
+    Show,          // show
   };
   Verb verb = Verb::Show;
   int line = 0;
@@ -52,9 +52,9 @@ struct ScriptCommand {
   std::vector<std::string> keys;  // stored
   bool all = false;               // tree all
   eng::KeyCode key = eng::KeyCode::Escape;
-  float x = 0, y = 0;             // stick
-  double seconds = 0;             // wait
-  eng::Ticks ticks = 0;           // clock utc / local: the time; clock zone: the offset
+  float x = 0, y = 0;    // stick
+  double seconds = 0;    // wait
+  eng::Ticks ticks = 0;  // clock utc / local: the time; clock zone: the offset
 };
 
 namespace Script {

@@ -106,13 +106,12 @@ std::vector<std::string> segments(const std::string& path) {
   return out;
 }
 
-void collect(GameObject& g, std::vector<const GameObject*>& chain, const std::vector<std::string>& want,
-             bool anchored, std::vector<GameObject*>& out) {
+void collect(GameObject& g, std::vector<const GameObject*>& chain, const std::vector<std::string>& want, bool anchored,
+             std::vector<GameObject*>& out) {
   chain.push_back(&g);
   if (chain.size() >= want.size() && (!anchored || chain.size() == want.size())) {
     bool ok = true;
-    for (size_t k = 0; k < want.size() && ok; ++k)
-      ok = chain[chain.size() - want.size() + k]->name() == want[k];
+    for (size_t k = 0; k < want.size() && ok; ++k) ok = chain[chain.size() - want.size() + k]->name() == want[k];
     if (ok) out.push_back(&g);
   }
   for (auto& ch : g.children()) collect(*ch, chain, want, anchored, out);
@@ -225,11 +224,11 @@ GameObject* ScriptRunner::shown(const ScriptCommand& c, const std::string& what)
     if (g->activeInHierarchy() && !g->destroyPending()) active.push_back(g);
   if (active.size() == 1) return active[0];
   if (active.size() > 1)
-    throw ScriptError(c.line, quoted(c.target) + " names " + std::to_string(active.size()) +
-                                  " shown objects (" + list(active) + "); give more of its path");
+    throw ScriptError(c.line, quoted(c.target) + " names " + std::to_string(active.size()) + " shown objects (" +
+                                  list(active) + "); give more of its path");
   if (!all.empty())
-    throw ScriptError(c.line, "cannot " + what + " " + quoted(c.target) + ": not shown (" + list(all) +
-                                  " or a parent is inactive)");
+    throw ScriptError(
+        c.line, "cannot " + what + " " + quoted(c.target) + ": not shown (" + list(all) + " or a parent is inactive)");
   throw ScriptError(c.line, "no widget " + quoted(c.target));
 }
 
@@ -333,8 +332,8 @@ void ScriptRunner::run(const ScriptCommand& c) {
       bool named = false;
       for (GameObject* m : all) named = named || m == g;
       if (!g || !named)
-        throw ScriptError(c.line, quoted(c.target) + " is not held" +
-                                      (held_ ? " (holding " + heldPath_ + ")" : std::string()));
+        throw ScriptError(c.line,
+                          quoted(c.target) + " is not held" + (held_ ? " (holding " + heldPath_ + ")" : std::string()));
       // A touch lifted on the object it went down on is a click too.
       in.PointerUp(g);
       in.Click(g);

@@ -12,9 +12,9 @@
 #include "protocol/PData_Localization.h"
 
 // A record without fields: written as {}.
-#define GB_EMPTY_RECORD(Type)               \
+#define GB_EMPTY_RECORD(Type)              \
   static constexpr bool gbIsRecord = true; \
-  template <class F>                        \
+  template <class F>                       \
   void gbFields(F&&) {}
 
 // ---- enumerations -------------------------------------------------------------------------------
@@ -72,10 +72,10 @@ struct Data_PeriodInAppItem {
 // ---- request records ----------------------------------------------------------------------------
 // Most carry the common fields first: AppID, DeviceID, Platform, UniqueID.
 
-#define GB_COMMON_FIELDS_          \
-  int AppID = 0;                   \
-  std::string DeviceID;            \
-  std::string Platform;            \
+#define GB_COMMON_FIELDS_ \
+  int AppID = 0;          \
+  std::string DeviceID;   \
+  std::string Platform;   \
   int UniqueID = 0;
 
 struct REQ_GetRank {

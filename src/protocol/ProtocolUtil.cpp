@@ -201,8 +201,8 @@ ProtocolUtil::TimePoint ProtocolUtil::ConvertDateTime(const std::string& timeSta
   }
   static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap) || h > 23 ||
-      mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
+  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap) || h > 23 || mi > 59 ||
+      s > 59 || h < 0 || mi < 0 || s < 0)
     throw fail();
   const int64_t days = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
   const auto since = std::chrono::seconds(days * 86400 + h * 3600 + mi * 60 + s) +

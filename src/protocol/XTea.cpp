@@ -112,8 +112,8 @@ Bytes XTea::KeyInArray() const {
 }
 
 uint32_t XTea::ToUInt32(const uint8_t* bytes, size_t offset) {
-  return (uint32_t(bytes[offset]) << 24) | (uint32_t(bytes[offset + 1]) << 16) |
-         (uint32_t(bytes[offset + 2]) << 8) | uint32_t(bytes[offset + 3]);
+  return (uint32_t(bytes[offset]) << 24) | (uint32_t(bytes[offset + 1]) << 16) | (uint32_t(bytes[offset + 2]) << 8) |
+         uint32_t(bytes[offset + 3]);
 }
 
 void XTea::ToBytes(uint32_t word, uint8_t* bytes, size_t offset) {
@@ -205,9 +205,7 @@ Bytes XTea::EncryptString(const std::string& clear) const {
   return out;
 }
 
-std::string XTea::EncryptStringWithBase64(const std::string& clear) const {
-  return Base64Encode(EncryptString(clear));
-}
+std::string XTea::EncryptStringWithBase64(const std::string& clear) const { return Base64Encode(EncryptString(clear)); }
 
 std::optional<std::string> XTea::DecryptString(Bytes& buffer) const {
   if (!_Decrypt(buffer.data(), 0, buffer.size())) return std::nullopt;

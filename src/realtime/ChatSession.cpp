@@ -63,9 +63,7 @@ void ChatSession::down(DisconnectCause cause) {
   if (listener_) listener_->onDisconnected(cause);
 }
 
-uint64_t ChatSession::malformedPackets() const {
-  return malformedBefore_ + (link_ ? link_->stats().malformed : 0);
-}
+uint64_t ChatSession::malformedPackets() const { return malformedBefore_ + (link_ ? link_->stats().malformed : 0); }
 
 bool ChatSession::request(const Message& m) {
   if (!link_ || state_ != ChatState::Connected) return false;
@@ -137,9 +135,7 @@ void ChatSession::service() {
 
 bool ChatSession::subscribe(const std::vector<std::string>& channels) { return request(msg::Subscribe{channels}); }
 
-bool ChatSession::unsubscribe(const std::vector<std::string>& channels) {
-  return request(msg::Unsubscribe{channels});
-}
+bool ChatSession::unsubscribe(const std::vector<std::string>& channels) { return request(msg::Unsubscribe{channels}); }
 
 bool ChatSession::publish(const std::string& channel, const std::string& message) {
   if (std::find(subscribed_.begin(), subscribed_.end(), channel) == subscribed_.end()) {
@@ -155,8 +151,6 @@ bool ChatSession::sendPrivateMessage(const std::string& user, const std::string&
 
 bool ChatSession::addFriends(const std::vector<std::string>& users) { return request(msg::AddFriends{users}); }
 
-bool ChatSession::removeFriends(const std::vector<std::string>& users) {
-  return request(msg::RemoveFriends{users});
-}
+bool ChatSession::removeFriends(const std::vector<std::string>& users) { return request(msg::RemoveFriends{users}); }
 
 }  // namespace rt

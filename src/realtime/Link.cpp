@@ -46,7 +46,8 @@ class EnetLink final : public Link {
     host_->maximumPacketSize = limits::kMaxPacketBytes * 4;
     host_->maximumWaitingData = limits::kMaxPacketBytes * 64;
     ENetAddress addr{};
-    if (enet_address_set_host_ip(&addr, opt_.host.c_str()) != 0 && enet_address_set_host(&addr, opt_.host.c_str()) != 0) {
+    if (enet_address_set_host_ip(&addr, opt_.host.c_str()) != 0 &&
+        enet_address_set_host(&addr, opt_.host.c_str()) != 0) {
       fail("cannot resolve " + opt_.host);
       return;
     }
@@ -85,8 +86,7 @@ class EnetLink final : public Link {
   void flush() override {
     if (!peer_ || !connected_) return;
     for (auto& q : queue_) {
-      ENetPacket* p = enet_packet_create(q.bytes.data(), q.bytes.size(),
-                                         q.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+      ENetPacket* p = enet_packet_create(q.bytes.data(), q.bytes.size(), q.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
       if (!p) continue;
       if (enet_peer_send(peer_, q.reliable ? kReliableChannel : kStateChannel, p) != 0) enet_packet_destroy(p);
       else ++stats_.packetsOut;

@@ -94,8 +94,17 @@ class Writer {
     le(static_cast<uint16_t>(s.size()));
     raw(s.data(), s.size());
   }
-  void vec3(eng::Vector3& v) { f32(v.x); f32(v.y); f32(v.z); }
-  void quat(eng::Quaternion& q) { f32(q.x); f32(q.y); f32(q.z); f32(q.w); }
+  void vec3(eng::Vector3& v) {
+    f32(v.x);
+    f32(v.y);
+    f32(v.z);
+  }
+  void quat(eng::Quaternion& q) {
+    f32(q.x);
+    f32(q.y);
+    f32(q.z);
+    f32(q.w);
+  }
   template <class E>
   void e8(E& e, E maxValue) {
     auto v = static_cast<uint8_t>(e);
@@ -124,16 +133,39 @@ class Writer {
     le(static_cast<uint8_t>(v.type()));
     switch (v.type()) {
       case ValueType::Null: break;
-      case ValueType::Bool: { bool b = v.asBool(); boolean(b); break; }
+      case ValueType::Bool: {
+        bool b = v.asBool();
+        boolean(b);
+        break;
+      }
       case ValueType::Int: le(v.asInt()); break;
       case ValueType::Long: le(v.asLong()); break;
-      case ValueType::Float: { float f = v.asFloat(); f32(f); break; }
-      case ValueType::Double: { double d = v.asDouble(); f64(d); break; }
+      case ValueType::Float: {
+        float f = v.asFloat();
+        f32(f);
+        break;
+      }
+      case ValueType::Double: {
+        double d = v.asDouble();
+        f64(d);
+        break;
+      }
       case ValueType::String: str(const_cast<std::string&>(v.asString()), limits::kMaxTextBytes); break;
-      case ValueType::Vector3: { auto x = v.asVector3(); vec3(x); break; }
-      case ValueType::Quaternion: { auto q = v.asQuaternion(); quat(q); break; }
+      case ValueType::Vector3: {
+        auto x = v.asVector3();
+        vec3(x);
+        break;
+      }
+      case ValueType::Quaternion: {
+        auto q = v.asQuaternion();
+        quat(q);
+        break;
+      }
       case ValueType::Array:
-        if (depth >= limits::kMaxValueDepth) { fail("arrays nested too deep"); break; }
+        if (depth >= limits::kMaxValueDepth) {
+          fail("arrays nested too deep");
+          break;
+        }
         ++depth;
         values(const_cast<ValueArray&>(v.asArray()));
         --depth;
@@ -223,8 +255,17 @@ class Reader {
     s.assign(reinterpret_cast<const char*>(p_), n);
     p_ += n;
   }
-  void vec3(eng::Vector3& v) { f32(v.x); f32(v.y); f32(v.z); }
-  void quat(eng::Quaternion& q) { f32(q.x); f32(q.y); f32(q.z); f32(q.w); }
+  void vec3(eng::Vector3& v) {
+    f32(v.x);
+    f32(v.y);
+    f32(v.z);
+  }
+  void quat(eng::Quaternion& q) {
+    f32(q.x);
+    f32(q.y);
+    f32(q.z);
+    f32(q.w);
+  }
   template <class E>
   void e8(E& e, E maxValue) {
     uint8_t v = le<uint8_t>();
@@ -273,16 +314,49 @@ class Reader {
     if (!ok()) return;
     switch (static_cast<ValueType>(tag)) {
       case ValueType::Null: v = Value(); break;
-      case ValueType::Bool: { bool b = false; boolean(b); v = Value(b); break; }
+      case ValueType::Bool: {
+        bool b = false;
+        boolean(b);
+        v = Value(b);
+        break;
+      }
       case ValueType::Int: v = Value(le<int32_t>()); break;
       case ValueType::Long: v = Value(le<int64_t>()); break;
-      case ValueType::Float: { float f = 0; f32(f); v = Value(f); break; }
-      case ValueType::Double: { double d = 0; f64(d); v = Value(d); break; }
-      case ValueType::String: { std::string s; str(s, limits::kMaxTextBytes); v = Value(std::move(s)); break; }
-      case ValueType::Vector3: { eng::Vector3 x; vec3(x); v = Value(x); break; }
-      case ValueType::Quaternion: { eng::Quaternion q; quat(q); v = Value(q); break; }
+      case ValueType::Float: {
+        float f = 0;
+        f32(f);
+        v = Value(f);
+        break;
+      }
+      case ValueType::Double: {
+        double d = 0;
+        f64(d);
+        v = Value(d);
+        break;
+      }
+      case ValueType::String: {
+        std::string s;
+        str(s, limits::kMaxTextBytes);
+        v = Value(std::move(s));
+        break;
+      }
+      case ValueType::Vector3: {
+        eng::Vector3 x;
+        vec3(x);
+        v = Value(x);
+        break;
+      }
+      case ValueType::Quaternion: {
+        eng::Quaternion q;
+        quat(q);
+        v = Value(q);
+        break;
+      }
       case ValueType::Array: {
-        if (depth >= limits::kMaxValueDepth) { fail("arrays nested too deep"); break; }
+        if (depth >= limits::kMaxValueDepth) {
+          fail("arrays nested too deep");
+          break;
+        }
         ++depth;
         ValueArray a;
         values(a);
@@ -349,6 +423,7 @@ bool decodeAlternative(Kind k, Reader& r, std::optional<Message>& out) {
 
 const char* kindName(Kind k) {
   switch (k) {
+    // clang-format off
 #define RT_KIND(x) case Kind::x: return #x;
     RT_KIND(Hello) RT_KIND(JoinLobby) RT_KIND(LeaveLobby) RT_KIND(CreateRoom) RT_KIND(JoinRoom)
     RT_KIND(JoinRandom) RT_KIND(LeaveRoom) RT_KIND(SetRoomFlags) RT_KIND(SetProperties)
@@ -361,6 +436,7 @@ const char* kindName(Kind k) {
     RT_KIND(OpRejected) RT_KIND(ChatHello) RT_KIND(Subscribe) RT_KIND(Unsubscribe) RT_KIND(Publish)
     RT_KIND(SendPrivate) RT_KIND(AddFriends) RT_KIND(RemoveFriends) RT_KIND(Subscribed)
     RT_KIND(Unsubscribed) RT_KIND(ChannelMessage) RT_KIND(PrivateMessage) RT_KIND(StatusUpdate)
+    // clang-format on
 #undef RT_KIND
   }
   return "";

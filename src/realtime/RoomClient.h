@@ -57,11 +57,11 @@ struct ConnectSettings {
   uint16_t port = 5055;
   std::string appId;
   std::string appVersion;
-  std::string region;           // rooms are separate per application id, version and region
+  std::string region;  // rooms are separate per application id, version and region
   std::string nickName;
   bool autoJoinLobby = true;
-  uint32_t timeoutMs = 10000;         // the server is considered gone after this much silence
-  uint32_t connectTimeoutMs = 5000;   // failed to connect after this long without an answer
+  uint32_t timeoutMs = 10000;           // the server is considered gone after this much silence
+  uint32_t connectTimeoutMs = 5000;     // failed to connect after this long without an answer
   int64_t backgroundTimeoutMs = 60000;  // paused longer than this: disconnected on resume
 };
 
@@ -101,10 +101,10 @@ struct RoomOptions {
 struct InstantiateOptions {
   eng::Vector3 position;
   eng::Quaternion rotation;
-  uint8_t group = 0;          // interest group, carried with the object
-  ValueArray data;            // instantiation data, given to every copy
-  bool roomObject = false;    // owned by the room (master only)
-  bool syncTransform = false; // the object takes part in the state stream
+  uint8_t group = 0;           // interest group, carried with the object
+  ValueArray data;             // instantiation data, given to every copy
+  bool roomObject = false;     // owned by the room (master only)
+  bool syncTransform = false;  // the object takes part in the state stream
 };
 
 class NetObject {

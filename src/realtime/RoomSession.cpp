@@ -120,9 +120,7 @@ int RoomSession::pingMs() const { return link_ ? link_->pingMs() : 0; }
 
 void RoomSession::setSendRate(int perSecond) { sendIntervalMs_ = 1000 / std::clamp(perSecond, 1, 1000); }
 
-void RoomSession::setSerializationRate(int perSecond) {
-  serializeIntervalMs_ = 1000 / std::clamp(perSecond, 1, 1000);
-}
+void RoomSession::setSerializationRate(int perSecond) { serializeIntervalMs_ = 1000 / std::clamp(perSecond, 1, 1000); }
 
 void RoomSession::applicationPaused(bool paused) {
   int64_t now = opt_.clock();
@@ -324,7 +322,8 @@ void RoomSession::handleMessage(const Message& m) {
           localActor_ = x.yourActor;
           master_ = x.masterActor;
           for (const auto& p : x.players) players_.push_back({p.actor, p.nickName, {}, p.actor == x.yourActor});
-          std::sort(players_.begin(), players_.end(), [](const Player& a, const Player& b) { return a.actorNumber < b.actorNumber; });
+          std::sort(players_.begin(), players_.end(),
+                    [](const Player& a, const Player& b) { return a.actorNumber < b.actorNumber; });
           room_.playerCount = static_cast<int>(players_.size());
           nextSerializeAt_ = 0;
           if (x.created) notify([](RoomListener& l) { l.onCreatedRoom(); });
@@ -344,7 +343,8 @@ void RoomSession::handleMessage(const Message& m) {
             notify([](RoomListener& l) { l.onConnectedToMaster(); });
         } else if constexpr (std::is_same_v<M, msg::OpRejected>) {
           ++rejected_;
-          log(LogLevel::Info, std::string("server refused ") + kindName(x.op) + ": " + errorName(x.code) + " " + x.message);
+          log(LogLevel::Info,
+              std::string("server refused ") + kindName(x.op) + ": " + errorName(x.code) + " " + x.message);
           notify([&](RoomListener& l) { l.onOperationRejected(x.op, x.code, x.message); });
         } else if constexpr (std::is_same_v<M, msg::PlayerEntered>) {
           if (player(x.player.actor)) return;
@@ -355,7 +355,8 @@ void RoomSession::handleMessage(const Message& m) {
           room_.playerCount = static_cast<int>(players_.size());
           notify([&](RoomListener& l) { l.onPlayerEntered(p); });
         } else if constexpr (std::is_same_v<M, msg::PlayerLeft>) {
-          auto it = std::find_if(players_.begin(), players_.end(), [&](const Player& p) { return p.actorNumber == x.actor; });
+          auto it =
+              std::find_if(players_.begin(), players_.end(), [&](const Player& p) { return p.actorNumber == x.actor; });
           if (it == players_.end()) return;
           Player gone = *it;
           players_.erase(it);
@@ -591,8 +592,11 @@ NetObject* RoomSession::instantiate(const std::string& templateName, const Insta
   msg::Instantiate m{viewId, templateName, o.position, o.rotation, o.group, o.roomObject, o.syncTransform, o.data};
   if (!sendRequest(m)) return nullptr;
   auto obj = std::make_unique<NetObject>();
-  obj->info_ = msg::ObjectInfo{viewId, o.roomObject ? 0 : localActor_, localActor_, templateName,
-                               o.position, o.rotation, o.group, o.syncTransform, o.data};
+  obj->info_ = msg::ObjectInfo{viewId,      o.roomObject ? 0 : localActor_,
+                               localActor_, templateName,
+                               o.position,  o.rotation,
+                               o.group,     o.syncTransform,
+                               o.data};
   obj->position_ = o.position;
   obj->rotation_ = o.rotation;
   obj->mine_ = true;
@@ -662,7 +666,10 @@ bool RoomSession::rpc(int viewId, const std::string& method, RpcTarget target, V
     case RpcTarget::AllBuffered: local = true; break;
     case RpcTarget::Others:
     case RpcTarget::OthersBuffered: break;
-    case RpcTarget::MasterClient: local = isMasterClient(); remote = !local; break;
+    case RpcTarget::MasterClient:
+      local = isMasterClient();
+      remote = !local;
+      break;
     case RpcTarget::Owner:
       local = obj && obj->info_.owner == localActor_;
       remote = !local;

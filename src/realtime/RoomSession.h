@@ -84,7 +84,8 @@ class RoomSession final : public RoomClient {
   void deliverRpc(NetObject* obj, RpcCall call);
   bool sendRequest(const Message& m, bool reliable = true);
   Player* mutablePlayer(int actor);
-  template <class F> void notify(F&& f);
+  template <class F>
+  void notify(F&& f);
   void log(LogLevel l, const std::string& text) const { opt_.log(l, text); }
 
   Options opt_;

@@ -84,8 +84,8 @@ class Value {
     if (const T* p = std::get_if<T>(&v_)) return *p;
     throw TypeError(std::string("value is ") + valueTypeName(type()) + ", not " + valueTypeName(want));
   }
-  std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, eng::Vector3,
-               eng::Quaternion, ValueArray>
+  std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, eng::Vector3, eng::Quaternion,
+               ValueArray>
       v_;
 };
 

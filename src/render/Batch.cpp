@@ -16,7 +16,9 @@ Rgba Rgba::Scaled(float k) const {
   return {s(r), s(g), s(b), a};
 }
 
-Rgba Rgba::WithAlpha(float alpha) const { return {r, g, b, static_cast<std::uint8_t>(std::lround(a * std::clamp(alpha, 0.0f, 1.0f)))}; }
+Rgba Rgba::WithAlpha(float alpha) const {
+  return {r, g, b, static_cast<std::uint8_t>(std::lround(a * std::clamp(alpha, 0.0f, 1.0f)))};
+}
 
 void Batch::Clear() {
   vertices_.clear();

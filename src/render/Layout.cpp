@@ -66,7 +66,9 @@ PixelRect CanvasFit::ToPixels(const Rect& r) const {
   return {offsetX + r.x * scale, offsetY + (referenceHeight - r.y - r.h) * scale, r.w * scale, r.h * scale};
 }
 
-Vector2 CanvasFit::ToPixel(Vector2 p) const { return {offsetX + p.x * scale, offsetY + (referenceHeight - p.y) * scale}; }
+Vector2 CanvasFit::ToPixel(Vector2 p) const {
+  return {offsetX + p.x * scale, offsetY + (referenceHeight - p.y) * scale};
+}
 
 Vector2 CanvasFit::ToCanvas(float px, float py) const {
   if (scale == 0) return {};

@@ -29,10 +29,12 @@ std::optional<eng::Color> ParseColor(const std::string& t) {
 
 namespace {
 std::optional<Shape> shapeNamed(const std::string& s) {
-  static const std::map<std::string, Shape> names = {
-      {"top", Shape::Top},       {"box", Shape::Box},         {"gem", Shape::Gem},   {"ball", Shape::Ball},
-      {"star", Shape::Star},     {"chest", Shape::Chest},     {"coin", Shape::Coin}, {"collider", Shape::Collider},
-      {"flat", Shape::Flat},     {"billboard", Shape::Billboard}, {"none", Shape::None}};
+  static const std::map<std::string, Shape> names = {{"top", Shape::Top},   {"box", Shape::Box},
+                                                     {"gem", Shape::Gem},   {"ball", Shape::Ball},
+                                                     {"star", Shape::Star}, {"chest", Shape::Chest},
+                                                     {"coin", Shape::Coin}, {"collider", Shape::Collider},
+                                                     {"flat", Shape::Flat}, {"billboard", Shape::Billboard},
+                                                     {"none", Shape::None}};
   auto it = names.find(s);
   if (it == names.end()) return std::nullopt;
   return it->second;
@@ -223,7 +225,8 @@ const Placement* LayoutTable::Find(const eng::GameObject& g) const {
 const Placement* LayoutTable::Lookup(const eng::GameObject& g) {
   auto it = seen_.find(&g);
   if (it == seen_.end() || it->second.object.get() != &g)
-    it = seen_.insert_or_assign(&g, Seen{eng::Ref<eng::GameObject>(const_cast<eng::GameObject*>(&g)), Find(g), false}).first;
+    it = seen_.insert_or_assign(&g, Seen{eng::Ref<eng::GameObject>(const_cast<eng::GameObject*>(&g)), Find(g), false})
+             .first;
   return it->second.placement;
 }
 

@@ -4,8 +4,8 @@
 //    and a colour; an object that asks for a path not in the table draws a visible placeholder,
 //    and the path is logged once.
 //  - "render/layout.json": where widgets sit on their canvas (anchors, pivot, position, size) by
-//    the end of their object path ("*" stands for any one name), for widgets the scenes build without a placement, and which
-//    object a key presses.
+//    the end of their object path ("*" stands for any one name), for widgets the scenes build without a placement, and
+//    which object a key presses.
 #include <map>
 #include <optional>
 #include <set>
@@ -27,7 +27,7 @@ enum class Shape { None, Top, Box, Gem, Ball, Star, Chest, Coin, Collider, Flat,
 struct Look {
   Shape shape = Shape::None;
   eng::Color color{1, 1, 1, 1};
-  float size = 1;       // world units across
+  float size = 1;  // world units across
   bool onlyActive = true;
 };
 
@@ -65,10 +65,11 @@ struct Placement {
   std::optional<eng::Color> color;  // a panel colour behind the widget
   int fontSize = 0;
   bool canvas = false;
-  std::string title;  // a heading drawn at the top of the panel
-  bool round = false;    // images drawn as discs (the dash button)
-  std::string label;     // a caption drawn in the middle
-  bool hidden = false;  // not drawn, nor its children (labels no screen shows)  // the object becomes a canvas of the table's reference resolution
+  std::string title;    // a heading drawn at the top of the panel
+  bool round = false;   // images drawn as discs (the dash button)
+  std::string label;    // a caption drawn in the middle
+  bool hidden = false;  // not drawn, nor its children (labels no screen shows)  // the object becomes a canvas of the
+                        // table's reference resolution
 };
 
 class LayoutTable {

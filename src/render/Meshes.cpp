@@ -55,8 +55,7 @@ void MeshWriter::tri(Vector3 a, Vector3 b, Vector3 c, Rgba col) {
 
 void MeshWriter::Box(const Placed3D& at, Vector3 h, Rgba c) {
   Vector3 p[8];
-  for (int i = 0; i < 8; ++i)
-    p[i] = world(at, {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+  for (int i = 0; i < 8; ++i) p[i] = world(at, {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
   const int f[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
   for (auto& q : f) {
     tri(p[q[0]], p[q[1]], p[q[2]], c);
@@ -135,8 +134,10 @@ void MeshWriter::Ring(const Placed3D& at, float inner, float outer, Rgba c) {
   const int n = 20;
   const Circle& k = circle(n);
   for (int i = 0; i < n; ++i) {
-    Vector3 i0 = world(at, {k.c[i] * inner, 0, k.s[i] * inner}), i1 = world(at, {k.c[i + 1] * inner, 0, k.s[i + 1] * inner});
-    Vector3 o0 = world(at, {k.c[i] * outer, 0, k.s[i] * outer}), o1 = world(at, {k.c[i + 1] * outer, 0, k.s[i + 1] * outer});
+    Vector3 i0 = world(at, {k.c[i] * inner, 0, k.s[i] * inner}),
+            i1 = world(at, {k.c[i + 1] * inner, 0, k.s[i + 1] * inner});
+    Vector3 o0 = world(at, {k.c[i] * outer, 0, k.s[i] * outer}),
+            o1 = world(at, {k.c[i + 1] * outer, 0, k.s[i + 1] * outer});
     tri(i0, o0, o1, c);
     tri(i0, o1, i1, c);
   }

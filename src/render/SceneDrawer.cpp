@@ -81,9 +81,11 @@ void SceneDrawer::collect(GameObject& g, bool inCanvas) {
     worldObjects_.push_back(&g);
     for (auto& comp : g.components()) {
       eng::Component* c = comp.get();
-      if (auto* l = dynamic_cast<eng::Light*>(c); l && !light_ && l->isActiveAndEnabled() && l->type() == eng::Light::Type::Directional)
+      if (auto* l = dynamic_cast<eng::Light*>(c);
+          l && !light_ && l->isActiveAndEnabled() && l->type() == eng::Light::Type::Directional)
         light_ = l;
-      if (auto* cam = dynamic_cast<eng::Camera*>(c); cam && !firstCamera_ && cam->isActiveAndEnabled()) firstCamera_ = cam;
+      if (auto* cam = dynamic_cast<eng::Camera*>(c); cam && !firstCamera_ && cam->isActiveAndEnabled())
+        firstCamera_ = cam;
       if (dynamic_cast<eng::WorldText*>(c) || dynamic_cast<eng::SpriteProgressBar*>(c))
         if (worldWidgets_.empty() || worldWidgets_.back() != &g) worldWidgets_.push_back(&g);
     }
@@ -144,7 +146,8 @@ void SceneDrawer::buildWorld(eng::Engine& engine, int width, int height) {
       look = shapes_.ForPath(n);
     }
     if (look->shape == Shape::None) continue;
-    if (auto* fx = g.GetComponent<eng::ParticleSystem>(); fx && !fx->isPlaying()) continue;  // effects live while they play
+    if (auto* fx = g.GetComponent<eng::ParticleSystem>(); fx && !fx->isPlaying())
+      continue;  // effects live while they play
     const eng::Transform& t = g.transform();
     Placed3D at{t.position(), t.rotation(), t.lossyScale()};
     Rgba c = Rgba::From(look->color);
@@ -172,7 +175,8 @@ void SceneDrawer::buildWorld(eng::Engine& engine, int width, int height) {
         break;
       }
       case Shape::Coin: {
-        at.rotation = eng::Quaternion::AngleAxis(spin * 0.5f, Vector3::up()) * eng::Quaternion::AngleAxis(90, Vector3::right());
+        at.rotation =
+            eng::Quaternion::AngleAxis(spin * 0.5f, Vector3::up()) * eng::Quaternion::AngleAxis(90, Vector3::right());
         mesh.Disc(at, r, r * 0.25f, c, 12);
         break;
       }
@@ -295,7 +299,9 @@ void SceneDrawer::drawWidgets(GameObject& g, const Placed& placed, const CanvasF
       Rgba col = toggle->IsInteractable() ? Rgba{235, 235, 240, 255} : kDisabled;
       ui_.Quad(px.x, px.y + (px.h - box) / 2, box, box, col);
       ui_.Frame(px.x, px.y + (px.h - box) / 2, box, box, border, kFrame);
-      if (toggle->isOn()) ui_.Quad(px.x + box * 0.22f, px.y + (px.h - box) / 2 + box * 0.22f, box * 0.56f, box * 0.56f, Rgba{40, 170, 90, 255});
+      if (toggle->isOn())
+        ui_.Quad(px.x + box * 0.22f, px.y + (px.h - box) / 2 + box * 0.22f, box * 0.56f, box * 0.56f,
+                 Rgba{40, 170, 90, 255});
     } else if (auto* slider = dynamic_cast<eng::Slider*>(c)) {
       float cy = px.y + px.h / 2, th = std::max(4.0f, px.h * 0.25f);
       ui_.Quad(px.x, cy - th / 2, px.w, th, Rgba{30, 34, 44, 230});
@@ -339,7 +345,8 @@ void SceneDrawer::drawWidgets(GameObject& g, const Placed& placed, const CanvasF
   for (auto& ch : g.children()) {
     if (childClip) {
       PixelRect c = fit.ToPixels(*childClip);
-      ui_.SetClip(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h)));
+      ui_.SetClip(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(std::ceil(c.w)),
+                  static_cast<int>(std::ceil(c.h)));
     } else {
       ui_.NoClip();
     }
@@ -347,7 +354,8 @@ void SceneDrawer::drawWidgets(GameObject& g, const Placed& placed, const CanvasF
   }
   if (clip) {
     PixelRect c = fit.ToPixels(*clip);
-    ui_.SetClip(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h)));
+    ui_.SetClip(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(std::ceil(c.w)),
+                static_cast<int>(std::ceil(c.h)));
   } else {
     ui_.NoClip();
   }

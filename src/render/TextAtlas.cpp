@@ -58,9 +58,10 @@ bool TextAtlas::Open(std::string* error) {
     return false;
   }
   const char* env = std::getenv("GRUMBLE_FONT");
-  latinPath_ = env && *env ? env
-                           : firstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                            "/usr/share/fonts/TTF/DejaVuSans.ttf"});
+  latinPath_ =
+      env && *env
+          ? env
+          : firstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"});
   koreanPath_ = firstExisting({"/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
                                "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf",
                                "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"});
@@ -114,8 +115,7 @@ const TextAtlas::Glyph& TextAtlas::glyph(char32_t cp, int size) {
           SDL_LockSurface(rgba);
           for (int y = 0; y < h; ++y) {
             const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < w; ++x)
-              pixels_[static_cast<size_t>((penY_ + y) * kSize + penX_ + x)] = row[x * 4 + 3];
+            for (int x = 0; x < w; ++x) pixels_[static_cast<size_t>((penY_ + y) * kSize + penX_ + x)] = row[x * 4 + 3];
           }
           SDL_UnlockSurface(rgba);
           const float k = 1.0f / kSize;
@@ -166,8 +166,9 @@ void TextAtlas::Draw(Batch& batch, const std::string& utf8, float x, float y, fl
     float gy = top + (lineH - static_cast<float>(pixelSize) * 1.15f) * 0.5f;
     for (char32_t cp : DecodeUtf8(l)) {
       const Glyph& g = glyph(cp, pixelSize);
-      if (g.w > 0) batch.QuadUV(pen, gy + base - static_cast<float>(ascent(pixelSize)), static_cast<float>(g.w),
-                                static_cast<float>(g.h), g.u0, g.v0, g.u1, g.v1, color);
+      if (g.w > 0)
+        batch.QuadUV(pen, gy + base - static_cast<float>(ascent(pixelSize)), static_cast<float>(g.w),
+                     static_cast<float>(g.h), g.u0, g.v0, g.u1, g.v1, color);
       pen += static_cast<float>(g.advance);
     }
     top += lineH;

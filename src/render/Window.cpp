@@ -114,8 +114,10 @@ class WindowInputSource : public eng::InputSource {
 
 std::optional<KeyCode> keyOf(SDL_Keycode k) {
   switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_TAB: return KeyCode::Tab;
@@ -128,10 +130,9 @@ std::optional<KeyCode> keyOf(SDL_Keycode k) {
 }
 
 bool isMoveKey(SDL_Keycode k) {
-  return k == SDLK_w || k == SDLK_a || k == SDLK_s || k == SDLK_d || k == SDLK_UP || k == SDLK_DOWN ||
-         k == SDLK_LEFT || k == SDLK_RIGHT;
+  return k == SDLK_w || k == SDLK_a || k == SDLK_s || k == SDLK_d || k == SDLK_UP || k == SDLK_DOWN || k == SDLK_LEFT ||
+         k == SDLK_RIGHT;
 }
-
 
 int g_sdlUsers = 0;
 bool startVideo(std::string* reason) {
@@ -264,7 +265,8 @@ void GameWindow::handle(const void* ev) {
     case SDL_QUIT: closeRequested_ = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !offscreen_) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !offscreen_)
+        SDL_GL_GetDrawableSize(window_, &width_, &height_);
       break;
     case SDL_MOUSEBUTTONDOWN: {
       if (e.button.button != SDL_BUTTON_LEFT) break;

@@ -27,8 +27,8 @@ namespace render {
 struct WindowOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
-  bool fps = false;         // the frame-time overlay
-  bool hidden = false;      // no window on screen (offscreen drawing, tests, benchmarks)
+  bool fps = false;     // the frame-time overlay
+  bool hidden = false;  // no window on screen (offscreen drawing, tests, benchmarks)
   bool vsync = true;
   bool allowOffscreen = true;  // take SDL's offscreen driver when there is no display
 };
@@ -90,7 +90,7 @@ class GameWindow {
 
 struct WindowRunOptions {
   WindowOptions window;
-  std::string screenshot;        // written after `screenshotAfter` frames (or at the end)
+  std::string screenshot;  // written after `screenshotAfter` frames (or at the end)
   long long screenshotAfter = -1;
   std::function<void()> onClose;  // what closing the window does (quits as the exit popup does)
 };

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver/OfflineMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -14,9 +15,8 @@
 #include "game/battle/world/GroundItemContext.h"
 #include "game/battle/world/MapLoadPosition.h"
 #include "game/battle/world/Map_X.h"
-#include "game/match/MatchLinks.h"
 #include "game/compose/MatchSetup.h"
-#include "driver/OfflineMatch.h"
+#include "game/match/MatchLinks.h"
 #include "game/menu/Main.h"
 #include "support/Seams.h"
 

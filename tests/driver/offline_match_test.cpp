@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/OfflineMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -25,11 +26,10 @@
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/Result_Panel.h"
 #include "game/battle/world/WorldWidgets.h"
+#include "game/compose/MatchSetup.h"
+#include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
 #include "game/match/MatchLinks.h"
-#include "game/match/GameStartManager.h"
-#include "game/compose/MatchSetup.h"
-#include "driver/OfflineMatch.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "realtime/RoomClient.h"
@@ -98,7 +98,8 @@ class OfflineMatchTest : public ::testing::Test {
     return -1;
   }
   int stepCount(const std::string& what) const {
-    return static_cast<int>(std::count_if(cleanUp.begin(), cleanUp.end(), [&](const Step& s) { return s.what.rfind(what, 0) == 0; }));
+    return static_cast<int>(
+        std::count_if(cleanUp.begin(), cleanUp.end(), [&](const Step& s) { return s.what.rfind(what, 0) == 0; }));
   }
   static int refreshes() {
     int n = 0;
@@ -161,7 +162,7 @@ TEST_F(OfflineMatchTest, AMatchRunsToItsEndReturnsToTheMenuAndTheNextOneStartsCl
   EXPECT_EQ(stepCount("GameOver"), 1);
   EXPECT_NEAR(stepAt("destroy networked objects") - stepAt("GameOver"), 3.0, kFrame + 1e-6);
   const std::vector<std::string> order = {"destroy networked objects", "stop ground items", "disconnect",
-                                          "save friend history", "rating prompt", "result panel"};
+                                          "save friend history",       "rating prompt",     "result panel"};
   for (size_t i = 1; i < order.size(); ++i) EXPECT_LE(stepAt(order[i - 1]), stepAt(order[i])) << order[i];
   for (const auto& s : order) EXPECT_GE(stepAt(s), 0) << s;
   EXPECT_EQ(said, std::vector<std::string>{"rating prompt"});

@@ -40,8 +40,8 @@ TEST(RunOptions, EachRunReadsItsOptions) {
   EXPECT_EQ(offline->match.seed, 7u);
   EXPECT_DOUBLE_EQ(offline->match.playSeconds, 30.5);
 
-  auto online = Parse({"--online-match", "10v10-2", "--speed", "4", "--ladder", "1200", "--nickname", "Ann",
-                       "--evade"});
+  auto online =
+      Parse({"--online-match", "10v10-2", "--speed", "4", "--ladder", "1200", "--nickname", "Ann", "--evade"});
   ASSERT_TRUE(online);
   EXPECT_TRUE(online->online.on);
   EXPECT_EQ(online->online.options.mode, RoomTypes::RoomType::Team10v10);

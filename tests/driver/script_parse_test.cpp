@@ -36,10 +36,10 @@ TEST(ScriptParse, ReadsEveryCommandWithItsLineAndSkipsCommentsAndBlankLines) {
       "settle\n";
   std::vector<ScriptCommand> c = Script::Parse(text);
   ASSERT_EQ(c.size(), 20u);
-  const Verb verbs[] = {Verb::Menu,       Verb::Press,      Verb::Hold,      Verb::Release,   Verb::Back,
-                        Verb::Key,        Verb::HoldKey,    Verb::ReleaseKey, Verb::Stick,    Verb::ReleaseStick,
-                        Verb::Type,       Verb::Wait,       Verb::ClockUtc,  Verb::ClockLocal, Verb::ClockZone,
-                        Verb::Tree,       Verb::Tree,       Verb::Stored,    Verb::Show,      Verb::Settle};
+  const Verb verbs[] = {Verb::Menu, Verb::Press,   Verb::Hold,       Verb::Release,    Verb::Back,
+                        Verb::Key,  Verb::HoldKey, Verb::ReleaseKey, Verb::Stick,      Verb::ReleaseStick,
+                        Verb::Type, Verb::Wait,    Verb::ClockUtc,   Verb::ClockLocal, Verb::ClockZone,
+                        Verb::Tree, Verb::Tree,    Verb::Stored,     Verb::Show,       Verb::Settle};
   for (size_t i = 0; i < c.size(); ++i) {
     EXPECT_EQ(c[i].verb, verbs[i]) << "command " << i;
     EXPECT_EQ(c[i].line, static_cast<int>(i) + 3) << "command " << i;

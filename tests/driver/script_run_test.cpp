@@ -10,18 +10,18 @@
 #include "driver/ScriptRunner.h"
 #include "engine/timing/Clock.h"
 #include "engine/ui/Widgets.h"
-#include "game/compose/GameScenes.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/startup/StartupFixture.h"
+#include "game/backend/NetworkManager.h"
+#include "game/compose/GameScenes.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/MenuPage.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/SystemPopups.h"
 #include "game/menu/UIPopUpManager.h"
-#include "game/backend/NetworkManager.h"
 #include "platform/shell/Shell.h"
 
 namespace {
@@ -43,7 +43,8 @@ class ScriptRun : public startup_test::StartupRun {
   // Runs the script text on the test's one runner; the lines it wrote.
   std::vector<std::string> Run(const std::string& text) {
     out.clear();
-    if (!runner) runner = std::make_unique<ScriptRunner>(engine, [this](const std::string& line) { out.push_back(line); });
+    if (!runner)
+      runner = std::make_unique<ScriptRunner>(engine, [this](const std::string& line) { out.push_back(line); });
     runner->Run(Script::Parse(text));
     return out;
   }
@@ -82,8 +83,11 @@ TEST_F(ScriptRun, EachBottomBarButtonOpensItsPageThroughTheInputLayer) {
     const char* open;
   };
   const Case cases[] = {
-      {"BottomButton_1", "1000"}, {"BottomButton_2", "0100"}, {"BottomButton_3", "0010"},
-      {"BottomButton_4", "0001"}, {"BottomButton_4", "0001"},  // the open tab again keeps it open
+      {"BottomButton_1", "1000"},
+      {"BottomButton_2", "0100"},
+      {"BottomButton_3", "0010"},
+      {"BottomButton_4", "0001"},
+      {"BottomButton_4", "0001"},  // the open tab again keeps it open
       {"Main_Bottom_Panel/BottomButton_1", "1000"},
   };
   for (const Case& c : cases) {
@@ -114,8 +118,9 @@ TEST_F(ScriptRun, EachBottomBarButtonOpensItsPageThroughTheInputLayer) {
 TEST_F(ScriptRun, APressStoresWhatTheButtonStoresAndStoredReadsTheLocalStore) {
   Run("menu");
   LocalDataManager* local = GameStart::Instance()->localDataManager.get();
-  EXPECT_EQ(Joined(Run("stored LastPlayGameMode NoSuchKey")), "> stored LastPlayGameMode NoSuchKey\n"
-                                                                "  LastPlayGameMode: (none)\n  NoSuchKey: (none)\n");
+  EXPECT_EQ(Joined(Run("stored LastPlayGameMode NoSuchKey")),
+            "> stored LastPlayGameMode NoSuchKey\n"
+            "  LastPlayGameMode: (none)\n  NoSuchKey: (none)\n");
   Run("press GameModeUI/Button_Right");
   EXPECT_EQ(local->GetLastPlayGameMode(), LocalDataManager::LastGameMode::TeamBattle10vs10_Type_1);
   EXPECT_EQ(Joined(Run("stored LastPlayGameMode")), "> stored LastPlayGameMode\n  LastPlayGameMode = 1\n");
@@ -149,7 +154,8 @@ TEST_F(ScriptRun, CommandsThatCannotBeCarriedOutStopWithTheirLine) {
   const Case cases[] = {
       {"press NoSuchButton", "no widget \"NoSuchButton\""},
       {"press Text", "\"Text\" names "},
-      {"press Main_Exit_Panel", "cannot press \"Main_Exit_Panel\": not shown (Main/Main_UI/Main_UI_Canvas/Main_Exit_Panel"},
+      {"press Main_Exit_Panel",
+       "cannot press \"Main_Exit_Panel\": not shown (Main/Main_UI/Main_UI_Canvas/Main_Exit_Panel"},
       {"press Text_Version", "nothing takes a press at Main/Main_UI/Main_UI_Canvas/Main_Panel/Text_Version"},
       {"press /Main_Bottom_Panel", "no widget \"/Main_Bottom_Panel\""},
       {"hold Main_Social", "cannot hold \"Main_Social\": not shown"},
@@ -242,8 +248,9 @@ TEST_F(ScriptRun, TypedTextReachesTheFocusedFieldOfTheNicknamePanel) {
   ASSERT_NE(nick, nullptr);
   nick->Show();
   EXPECT_THROW(Run("type Ann"), ScriptError) << "no field has the focus yet";
-  const std::string tree = Joined(Run("press InputField_SetNickName\ntype \"Annabel Lee\"\nkey Backspace\n"
-                                      "tree Result_SetNickName_Panel"));
+  const std::string tree =
+      Joined(Run("press InputField_SetNickName\ntype \"Annabel Lee\"\nkey Backspace\n"
+                 "tree Result_SetNickName_Panel"));
   EXPECT_NE(tree.find("  into Main/Main_UI/Main_UI_Canvas/Result_SetNickName_Panel/InputField_SetNickName"),
             std::string::npos)
       << tree;

@@ -15,9 +15,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
-#include "game/compose/GameScenes.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/startup/StartupFixture.h"
+#include "game/compose/GameScenes.h"
 #include "game/match/MatchLinks.h"
 #include "game/menu/Main.h"
 #include "render/Layout.h"
@@ -27,13 +27,13 @@
 namespace window_test {
 
 // Skips (or fails on CI, where a display is always started) when no window can be opened.
-#define GRUMBLE_NEED_DISPLAY()                                                              \
-  do {                                                                                      \
-    std::string why;                                                                        \
-    if (!render::DisplayAvailable(&why)) {                                                  \
-      if (std::getenv("CI")) FAIL() << "no display on CI: " << why;                        \
+#define GRUMBLE_NEED_DISPLAY()                                                                 \
+  do {                                                                                         \
+    std::string why;                                                                           \
+    if (!render::DisplayAvailable(&why)) {                                                     \
+      if (std::getenv("CI")) FAIL() << "no display on CI: " << why;                            \
       GTEST_SKIP() << "no display (" << why << "); the window tests run under Xvfb (.ci/run)"; \
-    }                                                                                       \
+    }                                                                                          \
   } while (0)
 
 struct Pixel {
@@ -103,8 +103,8 @@ class WindowTest : public ::testing::Test {
   render::PixelRect PixelsOf(const eng::GameObject& g) const {
     eng::Canvas* canvas = render::CanvasOf(g);
     EXPECT_NE(canvas, nullptr) << g.name();
-    auto fit = render::CanvasFit::For(canvas ? canvas->referenceResolution() : eng::Vector2{1280, 720},
-                                      window.width(), window.height());
+    auto fit = render::CanvasFit::For(canvas ? canvas->referenceResolution() : eng::Vector2{1280, 720}, window.width(),
+                                      window.height());
     return fit.ToPixels(render::WidgetRect(g));
   }
 

@@ -4,18 +4,18 @@
 // camera puts it, with the leaderboard's texts in their rows.
 #include "main/WindowFixture.h"
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <map>
-#include <sys/wait.h>
 
+#include "driver/OfflineMatch.h"
+#include "driver/WindowRun.h"
 #include "engine/input/Input.h"
 #include "engine/view/View.h"
 #include "game/battle/world/GamePlay.h"
-#include "driver/OfflineMatch.h"
-#include "driver/WindowRun.h"
-#include "platform/shell/Shell.h"
 #include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/ResultPrompts.h"
+#include "platform/shell/Shell.h"
 #include "render/Png.h"
 
 namespace {
@@ -231,7 +231,8 @@ TEST_F(WindowTest, InASeededMatchEverySpinnerShowsInItsTintWhereTheCameraPutsIt)
   int rows = 0;
   for (auto& row : rank->children())
     for (auto& cell : row->children())
-      if (auto* label = cell->GetComponent<eng::Label>(); label && cell->activeInHierarchy() && !label->text().empty()) {
+      if (auto* label = cell->GetComponent<eng::Label>();
+          label && cell->activeInHierarchy() && !label->text().empty()) {
         EXPECT_TRUE(HasText(window.drawer(), label->text(), PixelsOf(*cell))) << row->name() << "/" << cell->name();
         ++rows;
       }

@@ -114,15 +114,23 @@ struct Client : RoomListener, ObjectHandler {
   }
   void onCreatedRoom() override { events.push_back("createdRoom"); }
   void onJoinedRoom() override { events.push_back("joinedRoom"); }
-  void onCreateRoomFailed(ErrorCode c, const std::string&) override { events.push_back(std::string("createFailed:") + errorName(c)); }
-  void onJoinRoomFailed(ErrorCode c, const std::string&) override { events.push_back(std::string("joinFailed:") + errorName(c)); }
-  void onJoinRandomFailed(ErrorCode c, const std::string&) override { events.push_back(std::string("randomFailed:") + errorName(c)); }
+  void onCreateRoomFailed(ErrorCode c, const std::string&) override {
+    events.push_back(std::string("createFailed:") + errorName(c));
+  }
+  void onJoinRoomFailed(ErrorCode c, const std::string&) override {
+    events.push_back(std::string("joinFailed:") + errorName(c));
+  }
+  void onJoinRandomFailed(ErrorCode c, const std::string&) override {
+    events.push_back(std::string("randomFailed:") + errorName(c));
+  }
   void onLeftRoom() override { events.push_back("leftRoom"); }
   void onPlayerEntered(const Player& p) override { events.push_back("entered:" + std::to_string(p.actorNumber)); }
   void onPlayerLeft(const Player& p) override { events.push_back("left:" + std::to_string(p.actorNumber)); }
   void onMasterClientSwitched(const Player& p) override { events.push_back("master:" + std::to_string(p.actorNumber)); }
   void onRoomPropertiesChanged(const Properties&) override { events.push_back("roomProps"); }
-  void onPlayerPropertiesChanged(const Player& p, const Properties&) override { events.push_back("playerProps:" + std::to_string(p.actorNumber)); }
+  void onPlayerPropertiesChanged(const Player& p, const Properties&) override {
+    events.push_back("playerProps:" + std::to_string(p.actorNumber));
+  }
   void onOwnershipRequested(NetObject& o, const Player& p) override {
     events.push_back("ownershipRequested:" + std::to_string(o.viewId()) + ":" + std::to_string(p.actorNumber));
   }
@@ -166,7 +174,8 @@ inline bool pump(const std::vector<Client*>& cs, const std::function<bool()>& pr
 
 // Services for a while regardless (to show that something does NOT arrive).
 inline void settle(const std::vector<Client*>& cs, int ms = 150) {
-  pump(cs, [] { return false; }, ms);
+  pump(
+      cs, [] { return false; }, ms);
 }
 
 // A peer that sends hand-made packets, for what a well-behaved client never sends.

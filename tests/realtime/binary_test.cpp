@@ -65,7 +65,8 @@ TEST(RealtimeServerBinary, ServesRoomsAndChatOnAFreePortUntilTerminated) {
   ASSERT_TRUE(a.connect(proc.port, "a"));
   ASSERT_TRUE(b.connect(proc.port, "b"));
   ASSERT_TRUE(stranger.connect(proc.port, "s", true, "unknown-app"));
-  ASSERT_TRUE(test::pump({&a, &b, &stranger}, [&] { return a.session.inLobby() && b.session.inLobby() && !stranger.events.empty(); }));
+  ASSERT_TRUE(test::pump({&a, &b, &stranger},
+                         [&] { return a.session.inLobby() && b.session.inLobby() && !stranger.events.empty(); }));
   EXPECT_EQ(stranger.events, (std::vector<std::string>{"connectFailed:InvalidApplication"}));
   a.session.createRoom("r", {});
   ASSERT_TRUE(test::pump({&a, &b}, [&] { return b.session.roomList().size() == 1; }));
@@ -85,7 +86,8 @@ TEST(RealtimeServerBinary, ServesRoomsAndChatOnAFreePortUntilTerminated) {
 
   int status = proc.stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(test::pump({&a, &b}, [&] { return a.has("disconnected:ServerShutdown") && b.has("disconnected:ServerShutdown"); }));
+  ASSERT_TRUE(test::pump({&a, &b},
+                         [&] { return a.has("disconnected:ServerShutdown") && b.has("disconnected:ServerShutdown"); }));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct ChatUser : ChatListener {
 
   void onConnected() override { events.push_back("connected"); }
   void onDisconnected(DisconnectCause c) override { events.push_back(std::string("disconnected:") + causeName(c)); }
-  void onChannelMessages(const std::string& ch, const std::vector<std::string>& from, const std::vector<std::string>& msgs) override {
+  void onChannelMessages(const std::string& ch, const std::vector<std::string>& from,
+                         const std::vector<std::string>& msgs) override {
     for (size_t i = 0; i < msgs.size(); ++i) events.push_back("channel:" + ch + ":" + from[i] + ":" + msgs[i]);
   }
   void onPrivateMessage(const std::string& from, const std::string& m, const std::string& to) override {
@@ -52,7 +53,8 @@ class RealtimeChat : public ::testing::Test {
       ASSERT_TRUE(u->connect(server.port(), name));
       all.push_back(u);
     }
-    ASSERT_TRUE(pump(all, [&] { return std::all_of(all.begin(), all.end(), [](ChatUser* u) { return u->chat.canChat(); }); }));
+    ASSERT_TRUE(
+        pump(all, [&] { return std::all_of(all.begin(), all.end(), [](ChatUser* u) { return u->chat.canChat(); }); }));
   }
 };
 
@@ -61,7 +63,9 @@ TEST_F(RealtimeChat, FriendsSeeEachOtherComeAndGo) {
   connectAll({{&alice, "alice"}, {&bob, "bob"}});
   ASSERT_TRUE(alice.chat.addFriends({"bob", "nobody"}));
   ASSERT_TRUE(bob.chat.addFriends({"alice"}));
-  ASSERT_TRUE(pump({&alice, &bob}, [&] { return alice.status.count("bob") && bob.status.count("alice") && alice.status.count("nobody"); }));
+  ASSERT_TRUE(pump({&alice, &bob}, [&] {
+    return alice.status.count("bob") && bob.status.count("alice") && alice.status.count("nobody");
+  }));
   EXPECT_EQ(alice.status["bob"], ChatStatus::Online);
   EXPECT_EQ(bob.status["alice"], ChatStatus::Online);
   EXPECT_EQ(alice.status["nobody"], ChatStatus::Offline);
@@ -79,10 +83,16 @@ TEST_F(RealtimeChat, PrivateMessagesCarryTheirSenderAndEchoToIt) {
   ASSERT_TRUE(alice.chat.sendPrivateMessage("bob", "{\"pmType\":\"Chat\"}"));
   ASSERT_TRUE(alice.chat.sendPrivateMessage("ghost", "to nobody"));
   const std::string m = "private:alice->bob:{\"pmType\":\"Chat\"}";
-  ASSERT_TRUE(pump({&alice, &bob, &carol}, [&] { return bob.has(m) && alice.has(m) && alice.has("private:alice->ghost:to nobody"); }));
-  test::pumpUntil({[&] { carol.chat.service(); }}, [] { return false; }, 50);
-  EXPECT_EQ(std::count_if(bob.events.begin(), bob.events.end(), [](const std::string& e) { return e.rfind("private:", 0) == 0; }), 1);
-  EXPECT_EQ(std::count_if(carol.events.begin(), carol.events.end(), [](const std::string& e) { return e.rfind("private:", 0) == 0; }), 0);
+  ASSERT_TRUE(pump({&alice, &bob, &carol},
+                   [&] { return bob.has(m) && alice.has(m) && alice.has("private:alice->ghost:to nobody"); }));
+  test::pumpUntil(
+      {[&] { carol.chat.service(); }}, [] { return false; }, 50);
+  EXPECT_EQ(std::count_if(bob.events.begin(), bob.events.end(),
+                          [](const std::string& e) { return e.rfind("private:", 0) == 0; }),
+            1);
+  EXPECT_EQ(std::count_if(carol.events.begin(), carol.events.end(),
+                          [](const std::string& e) { return e.rfind("private:", 0) == 0; }),
+            0);
 }
 
 TEST_F(RealtimeChat, ChannelMessagesReachSubscribersOnly) {
@@ -92,19 +102,24 @@ TEST_F(RealtimeChat, ChannelMessagesReachSubscribersOnly) {
   alice.chat.subscribe({"Clan_A"});
   bob.chat.subscribe({"Clan_A"});
   carol.chat.subscribe({"Clan_B", ""});
-  ASSERT_TRUE(pump(all, [&] { return alice.has("subscribed:Clan_A") && bob.has("subscribed:Clan_A") && carol.has("subscribed::failed"); }));
+  ASSERT_TRUE(pump(all, [&] {
+    return alice.has("subscribed:Clan_A") && bob.has("subscribed:Clan_A") && carol.has("subscribed::failed");
+  }));
   EXPECT_FALSE(carol.chat.publish("Clan_A", "sneak"));  // not subscribed there
   ASSERT_TRUE(alice.chat.publish("Clan_A", "aGk="));
   const std::string line = "channel:Clan_A:alice:aGk=";
   ASSERT_TRUE(pump(all, [&] { return alice.has(line) && bob.has(line); }));
-  test::pumpUntil({[&] { carol.chat.service(); }}, [] { return false; }, 50);
+  test::pumpUntil(
+      {[&] { carol.chat.service(); }}, [] { return false; }, 50);
   EXPECT_FALSE(carol.has(line));
 
   bob.chat.unsubscribe({"Clan_A"});
-  test::pumpUntil({[&] { bob.chat.service(); }}, [] { return false; }, 50);
+  test::pumpUntil(
+      {[&] { bob.chat.service(); }}, [] { return false; }, 50);
   ASSERT_TRUE(alice.chat.publish("Clan_A", "again"));
   ASSERT_TRUE(pump(all, [&] { return alice.has("channel:Clan_A:alice:again"); }));
-  test::pumpUntil({[&] { bob.chat.service(); }}, [] { return false; }, 50);
+  test::pumpUntil(
+      {[&] { bob.chat.service(); }}, [] { return false; }, 50);
   EXPECT_FALSE(bob.has("channel:Clan_A:alice:again"));
 }
 

@@ -45,8 +45,7 @@ TEST(RealtimeOffline, RunsRoomsObjectsCallsAndPropertiesLocally) {
   EXPECT_TRUE(s.rpc(7, "Buffered", RpcTarget::AllBuffered, {Value("n")}));
   EXPECT_TRUE(s.rpcToPlayer(o->viewId(), "ToMe", 1, {}));
   s.service();
-  EXPECT_EQ(c.callNames(),
-            (std::vector<std::string>{"ToAll(1)@1", "ToMaster()@1", "Buffered(n)@1", "ToMe()@1"}));
+  EXPECT_EQ(c.callNames(), (std::vector<std::string>{"ToAll(1)@1", "ToMaster()@1", "Buffered(n)@1", "ToMe()@1"}));
 
   // Properties merge and notify.
   EXPECT_TRUE(s.setRoomProperties({{"FFAModeState", Value("2")}}));

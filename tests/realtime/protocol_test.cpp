@@ -17,8 +17,15 @@ std::vector<uint8_t> bytes(const Message& m) {
 }
 
 ValueArray everyKindOfValue() {
-  return {Value(), Value(true), Value(int32_t{-7}), Value(int64_t{1} << 40), Value(1.5f), Value(2.25),
-          Value("näme"), Value(eng::Vector3{1, 2, 3}), Value(eng::Quaternion{0, 0.7071f, 0, 0.7071f}),
+  return {Value(),
+          Value(true),
+          Value(int32_t{-7}),
+          Value(int64_t{1} << 40),
+          Value(1.5f),
+          Value(2.25),
+          Value("näme"),
+          Value(eng::Vector3{1, 2, 3}),
+          Value(eng::Quaternion{0, 0.7071f, 0, 0.7071f}),
           Value(ValueArray{Value(1), Value(ValueArray{Value("deep")})})};
 }
 
@@ -38,7 +45,10 @@ TEST(RealtimeProtocol, RoundTripKeepsEveryField) {
   const std::vector<Message> all = {
       msg::Hello{kProtocolVersion, "app", "1Main", "kr", "nick", false},
       msg::CreateRoom{"room", 20, true, false, {{"k", Value(int32_t{1})}}},
-      rpc, joined, inst, state,
+      rpc,
+      joined,
+      inst,
+      state,
       msg::RoomList{{{"a", 1, 6, true}, {"b", 6, 6, false}}},
       msg::JoinFailed{JoinOp::Random, ErrorCode::NoMatch, "none"},
       msg::PlayerLeft{1, 2},
@@ -95,7 +105,11 @@ TEST(RealtimeProtocol, MalformedPacketsAreRefusedWithAReason) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> cases;
   cases.push_back({"empty", {}});
   cases.push_back({"unknown kind", {250}});
-  cases.push_back({"trailing byte", [] { auto b = bytes(msg::Destroy{5}); b.push_back(0); return b; }()});
+  cases.push_back({"trailing byte", [] {
+                     auto b = bytes(msg::Destroy{5});
+                     b.push_back(0);
+                     return b;
+                   }()});
   cases.push_back({"bool not 0 or 1", Packet(Kind::RoomFlags).put<uint8_t>(2).put<uint8_t>(1).b});
   cases.push_back({"i32 out of range", Packet(Kind::Destroy).put<int32_t>(0).b});
   cases.push_back({"enumeration", Packet(Kind::StatusUpdate).str("u").put<uint8_t>(9).b});
@@ -112,9 +126,16 @@ TEST(RealtimeProtocol, MalformedPacketsAreRefusedWithAReason) {
     p.put<uint8_t>(0);
     cases.push_back({"arrays too deep", p.b});
   }
-  cases.push_back({"property keys out of order",
-                   Packet(Kind::PropertiesChanged).put<int32_t>(0).put<uint16_t>(2).str("b").put<uint8_t>(0).str("a").put<uint8_t>(0).b});
-  cases.push_back({"oversized packet", std::vector<uint8_t>(limits::kMaxPacketBytes + 1, static_cast<uint8_t>(Kind::JoinLobby))});
+  cases.push_back({"property keys out of order", Packet(Kind::PropertiesChanged)
+                                                     .put<int32_t>(0)
+                                                     .put<uint16_t>(2)
+                                                     .str("b")
+                                                     .put<uint8_t>(0)
+                                                     .str("a")
+                                                     .put<uint8_t>(0)
+                                                     .b});
+  cases.push_back(
+      {"oversized packet", std::vector<uint8_t>(limits::kMaxPacketBytes + 1, static_cast<uint8_t>(Kind::JoinLobby))});
 
   for (const auto& [name, b] : cases) {
     SCOPED_TRACE(name);

@@ -21,7 +21,8 @@ class RealtimeRooms : public ::testing::Test {
   void connectAll(const std::vector<Client*>& cs) {
     int n = 0;
     for (Client* c : cs) ASSERT_TRUE(c->connect(server.port(), "p" + std::to_string(++n)));
-    ASSERT_TRUE(pump(cs, [&] { return std::all_of(cs.begin(), cs.end(), [](Client* c) { return c->session.inLobby(); }); }));
+    ASSERT_TRUE(
+        pump(cs, [&] { return std::all_of(cs.begin(), cs.end(), [](Client* c) { return c->session.inLobby(); }); }));
   }
   // a creates room `name`; the others join it in order.
   void fillRoom(const std::string& name, const std::vector<Client*>& cs, int maxPlayers = 0) {
@@ -78,7 +79,8 @@ TEST_F(RealtimeRooms, LobbyListShowsRoomsAsTheyOpenFillAndClose) {
   // Leaving goes back to the lobby; the empty room disappears from the list.
   ASSERT_TRUE(a.session.leaveRoom());
   ASSERT_TRUE(b.session.leaveRoom());
-  ASSERT_TRUE(pump(all, [&] { return listed("FFA_0_1200_x1") == nullptr && a.session.inLobby() && b.session.inLobby(); }));
+  ASSERT_TRUE(
+      pump(all, [&] { return listed("FFA_0_1200_x1") == nullptr && a.session.inLobby() && b.session.inLobby(); }));
   EXPECT_TRUE(a.has("leftRoom"));
 
   // Without the auto-joined lobby: connected-to-master, on connecting and after leaving a room.
@@ -148,7 +150,7 @@ TEST_F(RealtimeRooms, MasterLeavingPromotesTheNextPlayerAndRoomObjectsSurvive) {
   for (Client* x : {&b, &c}) {
     EXPECT_TRUE(x->has("left:1"));
     EXPECT_TRUE(x->has("destroy:" + std::to_string(mineId)));  // the leaver's own object goes
-    ASSERT_NE(x->session.object(botId), nullptr);                 // the room's stays
+    ASSERT_NE(x->session.object(botId), nullptr);              // the room's stays
     EXPECT_EQ(x->session.masterActor(), 2);
   }
   EXPECT_TRUE(b.session.object(botId)->isMine());  // control moved with the master role
@@ -164,7 +166,9 @@ TEST_F(RealtimeRooms, MasterLeavingPromotesTheNextPlayerAndRoomObjectsSurvive) {
   // Hand-over by the master; a non-master cannot.
   EXPECT_FALSE(c.session.setMasterClient(3));
   ASSERT_TRUE(b.session.setMasterClient(3));
-  ASSERT_TRUE(pump(all, [&] { return late.session.masterActor() == 3 && b.session.masterActor() == 3 && c.session.masterActor() == 3; }));
+  ASSERT_TRUE(pump(all, [&] {
+    return late.session.masterActor() == 3 && b.session.masterActor() == 3 && c.session.masterActor() == 3;
+  }));
   EXPECT_TRUE(c.session.object(botId)->isMine());
   EXPECT_TRUE(c.session.destroy(botId));
   ASSERT_TRUE(pump(all, [&] { return !late.session.object(botId) && !b.session.object(botId); }));
@@ -261,7 +265,8 @@ TEST_F(RealtimeRooms, AClientCannotActAsAnotherSenderOrAsTheMaster) {
   auto svc = test::servicesOf(all);
   svc.push_back([&] { raw.service(); });
   ASSERT_TRUE(test::pumpUntil(svc, [&] { return b.calls.size() == 1 && a.calls.size() == 1; }));
-  test::pumpUntil(svc, [] { return false; }, 100);
+  test::pumpUntil(
+      svc, [] { return false; }, 100);
 
   for (Client* x : all) {
     ASSERT_EQ(x->calls.size(), 1u);
@@ -288,8 +293,8 @@ TEST_F(RealtimeRooms, MalformedPacketsAreCountedLoggedAndDropped) {
   RawPeer raw(server.port());
   ASSERT_TRUE(test::pumpUntil({[&] { raw.service(); }}, [&] { return raw.connected; }));
   raw.send(msg::Hello{kProtocolVersion, "test-app", "1", "", "raw", true});
-  raw.sendBytes({0xff, 1, 2, 3});                                  // unknown kind
-  raw.sendBytes({static_cast<uint8_t>(Kind::JoinRoom), 200, 0});  // truncated string
+  raw.sendBytes({0xff, 1, 2, 3});                                              // unknown kind
+  raw.sendBytes({static_cast<uint8_t>(Kind::JoinRoom), 200, 0});               // truncated string
   raw.sendBytes(std::vector<uint8_t>(limits::kMaxClientPacketBytes + 10, 4));  // oversized
   auto svc = std::vector<std::function<void()>>{[&] { raw.service(); }, [&] { a.session.service(); }};
   ASSERT_TRUE(test::pumpUntil(svc, [&] { return server.stats().core.malformed == 3; }));
@@ -318,11 +323,13 @@ TEST(RealtimeTimeouts, SilentPeersAreDroppedAndSilentServersDetected) {
   ASSERT_TRUE(pump({&a, &b}, [&] { return b.session.players().size() == 2; }));
 
   // a stops servicing (a frozen game): the server drops it and b becomes master.
-  ASSERT_TRUE(pump({&b}, [&] { return b.has("left:1") && b.has("master:2"); }, 3000));
+  ASSERT_TRUE(pump(
+      {&b}, [&] { return b.has("left:1") && b.has("master:2"); }, 3000));
 
   // A peer that connects but never says hello is closed.
   RawPeer silent(server.port());
-  ASSERT_TRUE(test::pumpUntil({[&] { silent.service(); }}, [&] { return silent.disconnected; }, 3000));
+  ASSERT_TRUE(test::pumpUntil(
+      {[&] { silent.service(); }}, [&] { return silent.disconnected; }, 3000));
   EXPECT_EQ(silent.disconnectData, static_cast<uint32_t>(DisconnectCause::HandshakeTimeout));
 
   // A client paused for longer than its background time-out drops the connection on resume.
@@ -375,10 +382,12 @@ TEST(RealtimeTimeouts, ClientDropsBadServerPacketsAndNoticesASilentServer) {
       welcomed = true;
     }
   };
-  ASSERT_TRUE(test::pumpUntil({fakeServer, [&] { c.session.service(); }}, [&] { return c.has("connectedToMaster") && c.session.stats().malformed == 1; }));
+  ASSERT_TRUE(test::pumpUntil({fakeServer, [&] { c.session.service(); }},
+                              [&] { return c.has("connectedToMaster") && c.session.stats().malformed == 1; }));
   EXPECT_TRUE(c.session.isConnected());
   // Nobody services the fake server any more.
-  ASSERT_TRUE(pump({&c}, [&] { return c.has("disconnected:Timeout"); }, 4000));
+  ASSERT_TRUE(pump(
+      {&c}, [&] { return c.has("disconnected:Timeout"); }, 4000));
   enet_host_destroy(host);
 
   // And a port where nobody listens: failed to connect.
@@ -399,7 +408,8 @@ TEST_F(RealtimeRooms, PropertiesMergeAndReachEveryoneIncludingLateJoiners) {
   ASSERT_TRUE(a.session.setRoomProperties({{"OpenLava_0", Value()}, {"GolemTime", Value("1")}}));
   ASSERT_TRUE(b.session.setLocalPlayerProperties({{"MyLevel", Value("40")}}));
   const Properties expected{{"FFAModeState", Value("2")}, {"GolemTime", Value("1")}};
-  ASSERT_TRUE(pump(all, [&] { return b.session.room()->properties == expected && a.session.player(2)->properties.size() == 1; }));
+  ASSERT_TRUE(pump(
+      all, [&] { return b.session.room()->properties == expected && a.session.player(2)->properties.size() == 1; }));
   EXPECT_EQ(a.session.room()->properties, expected);
   EXPECT_EQ(b.count("roomProps"), 2u);
   // The setter hears of its own changes once, inside the call; no echo comes back to undo a
@@ -411,7 +421,9 @@ TEST_F(RealtimeRooms, PropertiesMergeAndReachEveryoneIncludingLateJoiners) {
   // The local room name can change without telling anyone.
   a.session.setRoomNameLocal("FFA_0_1500_x");
   ASSERT_TRUE(late.session.joinRoom("r"));
-  ASSERT_TRUE(pump(all, [&] { return late.session.inRoom() && late.session.player(2) && !late.session.player(2)->properties.empty(); }));
+  ASSERT_TRUE(pump(all, [&] {
+    return late.session.inRoom() && late.session.player(2) && !late.session.player(2)->properties.empty();
+  }));
   EXPECT_EQ(late.session.room()->properties, expected);
   EXPECT_EQ(late.session.room()->name, "r");
   EXPECT_EQ(late.session.player(2)->properties.at("MyLevel"), Value("40"));
@@ -434,7 +446,8 @@ TEST_F(RealtimeRooms, OwnershipRequestsTransfersAndCallsToTheOwner) {
   std::string asked = "ownershipRequested:" + std::to_string(itemId) + ":2";
   ASSERT_TRUE(pump(all, [&] { return a.has(asked); }));
   ASSERT_TRUE(a.session.transferOwnership(itemId, 2));
-  ASSERT_TRUE(pump(all, [&] { return b.session.object(itemId)->isMine() && c.session.object(itemId)->ownerActor() == 2; }));
+  ASSERT_TRUE(
+      pump(all, [&] { return b.session.object(itemId)->isMine() && c.session.object(itemId)->ownerActor() == 2; }));
   EXPECT_FALSE(a.session.object(itemId)->isMine());
 
   // To the owner: a player's object reaches only its owner; a room object every other copy.
@@ -479,7 +492,8 @@ TEST_F(RealtimeRooms, StateStreamInterpolatesOnOtherCopiesAndPingIsKnown) {
     late.session.service();
     if (seen.empty() || copy->position().x != seen.back()) seen.push_back(copy->position().x);
   };
-  ASSERT_TRUE(test::pumpUntil({moveAndWatch}, [&] { return copy->position().x == 6.0f; }, 3000));
+  ASSERT_TRUE(test::pumpUntil(
+      {moveAndWatch}, [&] { return copy->position().x == 6.0f; }, 3000));
   // The copy moved through in-between positions, not in one jump.
   EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](float x) { return x > 0.5f && x < 5.5f; }), 5);
   EXPECT_TRUE(std::is_sorted(seen.begin() + 1, seen.end()));

@@ -58,11 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RectCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {590, 335, 100, 50}},
         RectCase{"top right corner, pivot there", {1, 1}, {1, 1}, {1, 1}, {-24, -16}, {240, 48}, {1016, 656, 240, 48}},
-        RectCase{"bottom left, pivot at its centre", {0, 0}, {0, 0}, {0.5f, 0.5f}, {180, 170}, {240, 240}, {60, 50, 240, 240}},
+        RectCase{"bottom left, pivot at its centre",
+                 {0, 0},
+                 {0, 0},
+                 {0.5f, 0.5f},
+                 {180, 170},
+                 {240, 240},
+                 {60, 50, 240, 240}},
         RectCase{"stretched along the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 96}, {0, 0, 1280, 96}},
         RectCase{"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 48}, {0, -96}, {0, 96, 1280, 624}},
-        RectCase{"a quarter of the width", {0.25f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -20}, {328, 10, 304, 700}},
-        RectCase{"pivot off centre moves the box, not the point", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 128}, {400, 104},
+        RectCase{
+            "a quarter of the width", {0.25f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -20}, {328, 10, 304, 700}},
+        RectCase{"pivot off centre moves the box, not the point",
+                 {0.5f, 0},
+                 {0.5f, 0},
+                 {0.5f, 0},
+                 {0, 128},
+                 {400, 104},
                  {440, 128, 400, 104}}),
     [](const ::testing::TestParamInfo<RectCase>& c) { return "Case" + std::to_string(c.index); });
 

@@ -37,7 +37,7 @@ TEST(ShapeTable, ExactNamesThenTheLongestPrefixAndAPlaceholderLoggedOnce) {
     eng::Color color;
   };
   const Case cases[] = {
-      {"Skin_80001", true, eng::Color::FromBytes(255, 0, 0)},      // exact beats every prefix
+      {"Skin_80001", true, eng::Color::FromBytes(255, 0, 0)},         // exact beats every prefix
       {"Skin_80002", true, eng::Color::FromBytes(0x44, 0x55, 0x66)},  // the longer prefix
       {"Skin_70000", true, eng::Color::FromBytes(0x11, 0x22, 0x33)},
       {"HealKit", true, eng::Color::FromBytes(0, 255, 0, 128)},
@@ -103,9 +103,9 @@ TEST(LayoutTable, TheLongestMatchingPathEndPlacesTheWidgetOnce) {
   t.Apply(*canvas);
   t.Apply(*hud);
   EXPECT_EQ(render::WidgetRect(*bar), (render::Rect{0, 0, 1000, 80}));
-  EXPECT_EQ(render::WidgetRect(*tabText).w, 10);                 // "Bar/*/Text" beats "Text"
+  EXPECT_EQ(render::WidgetRect(*tabText).w, 10);                           // "Bar/*/Text" beats "Text"
   EXPECT_EQ(render::WidgetRect(*loose), (render::Rect{0, 0, 1000, 500}));  // "Text" fills
-  ASSERT_NE(hud->GetComponent<eng::Canvas>(), nullptr);          // the table made it a canvas
+  ASSERT_NE(hud->GetComponent<eng::Canvas>(), nullptr);                    // the table made it a canvas
   EXPECT_EQ(render::WidgetRect(*stick), (render::Rect{25, 25, 150, 150}));
   EXPECT_EQ(t.KeyTarget("Space"), "Button_Action");
   EXPECT_EQ(t.KeyTarget("Return"), "");

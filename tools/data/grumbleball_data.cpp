@@ -68,9 +68,8 @@ int main(int argc, char** argv) {
     if (output.has_parent_path()) std::filesystem::create_directories(output.parent_path());
     eng::writeFileAtomic(output, enciphered);
     // An application resource, readable by whoever runs the game.
-    std::filesystem::permissions(output,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                     std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    std::filesystem::permissions(output, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     std::printf("grumbleball-data: %s set, %zu entries -> %s\n", kind.c_str(), items, output.string().c_str());
     return 0;
   } catch (const std::exception& e) {

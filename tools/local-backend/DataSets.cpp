@@ -54,8 +54,7 @@ std::string LoadDataSet(const std::string& kind, const std::string& file) {
     // The sets built into the game, read as the game's start-up reads them.
     where = "the built-in " + kind + " set";
     try {
-      if (kind == "balance")
-        return eng::json::write(LoadBuiltInBalance(kResourceFolderKey, kBalanceKey), kNum);
+      if (kind == "balance") return eng::json::write(LoadBuiltInBalance(kResourceFolderKey, kBalanceKey), kNum);
       if (kind == "localization")
         return eng::json::write(LoadBuiltInLocalization(kResourceFolderKey, kLocalizationKey), kNum);
     } catch (const std::exception& e) {
@@ -68,8 +67,7 @@ std::string LoadDataSet(const std::string& kind, const std::string& file) {
   if (kind == "balance") return Checked<PData_Balance>(text, "BalanceDataVersion", where);
   if (kind == "localization") return Checked<PData_Localization>(text, "LocalizationDataVersion", where);
   if (kind == "notice") return Checked<Tovix::PData_Notice>(text, "NoticeDataVersion", where);
-  if (kind == "crosspromotion")
-    return Checked<Tovix::PData_Crosspromotion>(text, "CrossPromotionDataVersion", where);
+  if (kind == "crosspromotion") return Checked<Tovix::PData_Crosspromotion>(text, "CrossPromotionDataVersion", where);
   throw std::runtime_error("unknown data set kind " + kind);
 }
 
@@ -97,7 +95,8 @@ void InstallDataSets(LocalBackend& backend, const DataSetOptions& options) {
     if (a == std::string::npos) throw std::runtime_error("a gift is message:coins:jewels, not \"" + g + "\"");
     auto coins = eng::text::ParseDouble(g.substr(a + 1, b - a - 1));
     auto jewels = eng::text::ParseInt32(g.substr(b + 1));
-    if (!coins || !jewels || *coins < 0 || *jewels < 0) throw std::runtime_error("a gift's amounts are not counts: \"" + g + "\"");
+    if (!coins || !jewels || *coins < 0 || *jewels < 0)
+      throw std::runtime_error("a gift's amounts are not counts: \"" + g + "\"");
     Json gift = {{"Message", g.substr(0, a)}, {"Coin", *coins}, {"Jewel", *jewels}};
     bool known = false;
     for (const auto& old : gifts)

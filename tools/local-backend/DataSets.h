@@ -15,10 +15,10 @@ namespace localbackend {
 class LocalBackend;
 
 struct DataSetOptions {
-  std::string balanceFile;         // a PData_Balance; empty: the built-in set
-  std::string localizationFile;    // a PData_Localization; empty: the built-in set
-  std::string noticeFile;          // a Tovix.PData_Notice
-  std::string crosspromotionFile;  // a Tovix.PData_Crosspromotion
+  std::string balanceFile;            // a PData_Balance; empty: the built-in set
+  std::string localizationFile;       // a PData_Localization; empty: the built-in set
+  std::string noticeFile;             // a Tovix.PData_Notice
+  std::string crosspromotionFile;     // a Tovix.PData_Crosspromotion
   std::optional<int> latestVersion;   // AppVersion.Latest: older clients are offered an update
   std::optional<int> minimumVersion;  // AppVersion.Minimum: older clients must update
   std::vector<std::string> gifts;     // "message:coins:jewels", each given to every account once

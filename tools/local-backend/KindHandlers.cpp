@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Db.h"
-#include "engine/core/SignedToken.h"
-#include "engine/text/Number.h"
 #include "LocalBackend.h"
 #include "ReplyStore.h"
+#include "engine/core/SignedToken.h"
+#include "engine/text/Number.h"
 #include "protocol/ProtocolRecords.h"
 
 namespace localbackend {
@@ -106,7 +106,9 @@ std::optional<Account> AccountByNickname(Db& db, const std::string& nickname) {
       db.prepare("SELECT " ACCOUNT_COLUMNS " FROM accounts WHERE nickname = ? LIMIT 1").bind(1, nickname));
 }
 
-bool IsSocial(const std::string& type, const std::string& id) { return !id.empty() && !type.empty() && type != "Guest"; }
+bool IsSocial(const std::string& type, const std::string& id) {
+  return !id.empty() && !type.empty() && type != "Guest";
+}
 
 // A social identity counts only with its sign-in token: a bare id that anyone may have seen is
 // no proof of the account.
@@ -155,7 +157,8 @@ std::string NicknameOf(const Account& a) { return a.nickname.empty() ? "Guest" :
 
 std::vector<UserDatas_JSON> Categories(Db& db, int64_t uid) {
   std::vector<UserDatas_JSON> out;
-  auto& st = db.prepare("SELECT category, data FROM user_data WHERE unique_id = ? ORDER BY category_number").bind(1, uid);
+  auto& st =
+      db.prepare("SELECT category, data FROM user_data WHERE unique_id = ? ORDER BY category_number").bind(1, uid);
   while (st.step()) {
     auto key = eng::json::enumFromName<REQ_UserDatas_DataType>(st.text(0));
     if (key) out.push_back(UserDatas_JSON{*key, st.text(1)});
@@ -341,7 +344,8 @@ void DeliverServerGifts(Db& db, int64_t uid, int64_t now) {
   for (const auto& g : gifts) {
     if (!g.is_object() || !g.contains("ID") || !g["ID"].is_number_integer()) continue;
     const int64_t id = g["ID"].get<int64_t>();
-    auto& seen = db.prepare("SELECT 1 FROM gift_deliveries WHERE unique_id = ? AND gift_id = ?").bind(1, uid).bind(2, id);
+    auto& seen =
+        db.prepare("SELECT 1 FROM gift_deliveries WHERE unique_id = ? AND gift_id = ?").bind(1, uid).bind(2, id);
     bool delivered = seen.step();
     seen.reset();
     if (delivered) continue;
@@ -364,9 +368,11 @@ void DeliverServerGifts(Db& db, int64_t uid, int64_t now) {
 
 Tovix::GiftData OpenGifts(Db& db, int64_t uid) {
   Tovix::GiftData g;
-  auto& st = db.prepare("SELECT message, coin, jewel, date_ticks FROM gifts WHERE unique_id = ? AND claimed = 0 ORDER BY id")
-                 .bind(1, uid);
-  while (st.step()) g.GiftItems.push_back(Tovix::GiftDataItem{st.text(0), st.real(1), st.i32(2), TicksToIso(st.i64(3))});
+  auto& st =
+      db.prepare("SELECT message, coin, jewel, date_ticks FROM gifts WHERE unique_id = ? AND claimed = 0 ORDER BY id")
+          .bind(1, uid);
+  while (st.step())
+    g.GiftItems.push_back(Tovix::GiftDataItem{st.text(0), st.real(1), st.i32(2), TicksToIso(st.i64(3))});
   st.reset();
   return g;
 }
@@ -548,14 +554,16 @@ KindReply Handle_Login(KindContext& ctx) {
       .run();
 
   Json res = Json::object();
-  res["UserInfoData"] = eng::json::toJson(Tovix::PData_UserInfo{static_cast<int>(account->id), NicknameOf(*account)}, kNum);
-  res["LocalizationData"] = NewerSet(ctx.db, "LocalizationData", "LocalizationDataVersion", req.LocalizationDataVersion);
+  res["UserInfoData"] =
+      eng::json::toJson(Tovix::PData_UserInfo{static_cast<int>(account->id), NicknameOf(*account)}, kNum);
+  res["LocalizationData"] =
+      NewerSet(ctx.db, "LocalizationData", "LocalizationDataVersion", req.LocalizationDataVersion);
   res["BalanceData"] = NewerSet(ctx.db, "BalanceData", "BalanceDataVersion", req.BalanceDataVersion);
   res["NoticeData"] = NewerSet(ctx.db, "NoticeData", "NoticeDataVersion", req.NoticeDataVersion);
   res["CrosspromotionData"] =
       NewerSet(ctx.db, "CrosspromotionData", "CrossPromotionDataVersion", req.CrossPromotionDataVersion);
-  res["RewardedCrosspromotionData"] = NewerSet(ctx.db, "RewardedCrosspromotionData",
-                                               "RewardedCrosspromotionDataVersion", req.RewardedCrosspromotionDataVersion);
+  res["RewardedCrosspromotionData"] = NewerSet(
+      ctx.db, "RewardedCrosspromotionData", "RewardedCrosspromotionDataVersion", req.RewardedCrosspromotionDataVersion);
   // The reply carries the balance: every grant so far is seen.
   ctx.db.prepare("DELETE FROM pending_grants WHERE unique_id = ?").bind(1, account->id).run();
   DeliverServerGifts(ctx.db, account->id, ctx.now);
@@ -610,7 +618,8 @@ KindReply Handle_UserDatas(KindContext& ctx) {
       const bool pending = HasPendingGrant(ctx.db, account->id);
       res.jsonDatas = *req.jsonDatas;
       for (auto& c : res.jsonDatas) {
-        if (pending && c.key == REQ_UserDatas_DataType::Goods) c.dataJSON = KeepGrantedGoods(ctx.db, account->id, c.dataJSON);
+        if (pending && c.key == REQ_UserDatas_DataType::Goods)
+          c.dataJSON = KeepGrantedGoods(ctx.db, account->id, c.dataJSON);
         SetCategory(ctx.db, account->id, c.key, c.dataJSON);
       }
     }
@@ -627,7 +636,10 @@ KindReply Handle_RegistNickName(KindContext& ctx) {
   if (!ValidName(req.NickName, 12) || req.NickName == "Guest") return Answer(RC::Pass);
   if (auto other = AccountByNickname(ctx.db, req.NickName); other && other->id != account->id)
     return Answer(RC::AlreadyUser);
-  ctx.db.prepare("UPDATE accounts SET nickname = ? WHERE unique_id = ?").bind(1, req.NickName).bind(2, account->id).run();
+  ctx.db.prepare("UPDATE accounts SET nickname = ? WHERE unique_id = ?")
+      .bind(1, req.NickName)
+      .bind(2, account->id)
+      .run();
   return Answer(RC::Success, Write(Tovix::RES_RegistNickName{req.NickName}));
 }
 
@@ -652,7 +664,8 @@ KindReply Handle_UpdateRank(KindContext& ctx) {
   auto& top = ctx.db.prepare("SELECT MAX(best_score) FROM ranks");
   int64_t bestEver = top.step() && !top.isNull(0) ? top.i64(0) : -1;
   top.reset();
-  ctx.db.prepare(
+  ctx.db
+      .prepare(
           "INSERT INTO ranks(unique_id, best_score, updated_ticks) VALUES(?, ?, ?) ON CONFLICT(unique_id) DO UPDATE"
           " SET best_score = MAX(best_score, excluded.best_score), updated_ticks = excluded.updated_ticks")
       .bind(1, account->id)
@@ -660,8 +673,10 @@ KindReply Handle_UpdateRank(KindContext& ctx) {
       .bind(3, ctx.now)
       .run();
   if (req.Score > bestEver) {
-    ctx.db.prepare(
-            "INSERT INTO hall_of_fame(unique_id, best_score, best_kill, nickname, achieved_ticks) VALUES(?, ?, 0, ?, ?)")
+    ctx.db
+        .prepare(
+            "INSERT INTO hall_of_fame(unique_id, best_score, best_kill, nickname, achieved_ticks) VALUES(?, ?, 0, ?, "
+            "?)")
         .bind(1, account->id)
         .bind(2, req.Score)
         .bind(3, NicknameOf(*account))
@@ -721,17 +736,19 @@ KindReply Handle_GetGhostPlay(KindContext& ctx) {
   int64_t self = account ? account->id : 0;
   int count = std::clamp(req.Count, 0, 100);
   RES_GetGhostPlay res;
-  auto& names = ctx.db.prepare(
-                          "SELECT nickname FROM accounts WHERE unique_id != ? AND nickname != '' AND banned = 0"
-                          " ORDER BY RANDOM() LIMIT ?")
+  auto& names = ctx.db
+                    .prepare(
+                        "SELECT nickname FROM accounts WHERE unique_id != ? AND nickname != '' AND banned = 0"
+                        " ORDER BY RANDOM() LIMIT ?")
                     .bind(1, self)
                     .bind(2, count);
   while (names.step()) res.NickNameList.push_back(names.text(0));
   names.reset();
   bool ranged = req.UpScore > 0 || req.DownScore > 0;
-  auto& ghosts = ctx.db.prepare(
-                           "SELECT score, data FROM ghost_plays WHERE version = ? AND unique_id != ?"
-                           " AND (? = 0 OR score BETWEEN ? AND ?) ORDER BY RANDOM() LIMIT ?")
+  auto& ghosts = ctx.db
+                     .prepare(
+                         "SELECT score, data FROM ghost_plays WHERE version = ? AND unique_id != ?"
+                         " AND (? = 0 OR score BETWEEN ? AND ?) ORDER BY RANDOM() LIMIT ?")
                      .bind(1, req.GhostPlayDataVersion)
                      .bind(2, self)
                      .bind(3, ranged ? 1 : 0)
@@ -767,9 +784,9 @@ struct Product {
   int dailyJewel;  // jewels a running ticket gives per day
 };
 constexpr Product kProducts[] = {
-    {"item_001", 100, 0, 0},          {"item_002", 550, 0, 0},         {"item_003", 1200, 0, 0},
-    {"item_004", 2500, 0, 0},         {"item_005", 6500, 0, 0},        {"item_006", 14000, 0, 0},
-    {"period_item_001", 0, 30, 0},    {"period_item_004", 0, 30, 50},  {"period_item_005", 0, 30, 100},
+    {"item_001", 100, 0, 0},         {"item_002", 550, 0, 0},        {"item_003", 1200, 0, 0},
+    {"item_004", 2500, 0, 0},        {"item_005", 6500, 0, 0},       {"item_006", 14000, 0, 0},
+    {"period_item_001", 0, 30, 0},   {"period_item_004", 0, 30, 50}, {"period_item_005", 0, 30, 100},
     {"period_item_006", 0, 30, 200},
 };
 
@@ -811,12 +828,13 @@ KindReply Handle_BuyJewel(KindContext& ctx) {
   res["Jewel"] = Jewels(ctx.db, account->id);
   if (product->days > 0) {
     // A running ticket of the same item is extended; otherwise a new one starts now.
-    auto& running = ctx.db.prepare(
-                               "SELECT id, end_ticks FROM period_items WHERE unique_id = ? AND item_id = ? AND"
-                               " end_ticks > ? ORDER BY end_ticks DESC LIMIT 1")
-                         .bind(1, account->id)
-                         .bind(2, std::string(product->id))
-                         .bind(3, ctx.now);
+    auto& running = ctx.db
+                        .prepare(
+                            "SELECT id, end_ticks FROM period_items WHERE unique_id = ? AND item_id = ? AND"
+                            " end_ticks > ? ORDER BY end_ticks DESC LIMIT 1")
+                        .bind(1, account->id)
+                        .bind(2, std::string(product->id))
+                        .bind(3, ctx.now);
     int64_t length = product->days * kTicksPerDay;
     if (running.step()) {
       int64_t id = running.i64(0), end = running.i64(1);
@@ -849,16 +867,18 @@ KindReply Handle_PeriodInApp_GetJewel(KindContext& ctx) {
     std::string item;
   };
   std::vector<Due> due;
-  auto& st = ctx.db.prepare("SELECT id, item_id FROM period_items WHERE unique_id = ? AND end_ticks > ? AND granted_day != ?")
-                 .bind(1, account->id)
-                 .bind(2, ctx.now)
-                 .bind(3, today);
+  auto& st =
+      ctx.db.prepare("SELECT id, item_id FROM period_items WHERE unique_id = ? AND end_ticks > ? AND granted_day != ?")
+          .bind(1, account->id)
+          .bind(2, ctx.now)
+          .bind(3, today);
   while (st.step()) due.push_back(Due{st.i64(0), st.text(1)});
   st.reset();
   for (const auto& d : due) {
     const Product* p = FindProduct(d.item);
     if (p && p->dailyJewel > 0)
-      res.GiftData.GiftItems.push_back(Tovix::GiftDataItem{"PeriodInApp_" + d.item, 0, p->dailyJewel, TicksToIso(ctx.now)});
+      res.GiftData.GiftItems.push_back(
+          Tovix::GiftDataItem{"PeriodInApp_" + d.item, 0, p->dailyJewel, TicksToIso(ctx.now)});
     ctx.db.prepare("UPDATE period_items SET granted_day = ? WHERE id = ?").bind(1, today).bind(2, d.id).run();
   }
   res.PeriodInAppItemList = RunningTickets(ctx.db, account->id, ctx.now);
@@ -902,8 +922,9 @@ void LeaveClan(Db& db, int64_t uid) {
   bool master = type.step() && type.text(0) == "Master";
   type.reset();
   db.prepare("DELETE FROM clan_members WHERE unique_id = ?").bind(1, uid).run();
-  auto& next = db.prepare("SELECT unique_id FROM clan_members WHERE clan_id = ? ORDER BY joined_ticks, unique_id LIMIT 1")
-                   .bind(1, clan);
+  auto& next =
+      db.prepare("SELECT unique_id FROM clan_members WHERE clan_id = ? ORDER BY joined_ticks, unique_id LIMIT 1")
+          .bind(1, clan);
   if (next.step()) {
     int64_t heir = next.i64(0);
     next.reset();
@@ -953,8 +974,9 @@ KindReply Handle_Clan(KindContext& ctx) {
       }
       if (!clan) return Answer(RC::NotFindItem, ClanAnswer(req.CallType, ""));
       if (clan == own)
-        return Answer(RC::Success,
-                      ClanAnswer(req.CallType, Write(std::vector<std::string>{std::to_string(clan), ClanName(db, clan)})));
+        return Answer(
+            RC::Success,
+            ClanAnswer(req.CallType, Write(std::vector<std::string>{std::to_string(clan), ClanName(db, clan)})));
       auto& count = db.prepare("SELECT COUNT(*) FROM clan_members WHERE clan_id = ?").bind(1, clan);
       count.step();
       int members = count.i32(0);
@@ -966,8 +988,8 @@ KindReply Handle_Clan(KindContext& ctx) {
           .bind(2, clan)
           .bind(3, ctx.now)
           .run();
-      return Answer(RC::Success,
-                    ClanAnswer(req.CallType, Write(std::vector<std::string>{std::to_string(clan), ClanName(db, clan)})));
+      return Answer(RC::Success, ClanAnswer(req.CallType,
+                                            Write(std::vector<std::string>{std::to_string(clan), ClanName(db, clan)})));
     }
     case CT::PutNote: {
       if (!own || own != req.ClanID) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
@@ -984,7 +1006,8 @@ KindReply Handle_Clan(KindContext& ctx) {
       if (!own || own != req.ClanID) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
       std::string day = args.empty() ? TicksToShortDate(ctx.now) : args[0];
       std::vector<std::string> notes;
-      auto& st = db.prepare("SELECT note FROM clan_notes WHERE clan_id = ? AND day = ? ORDER BY id").bind(1, own).bind(2, day);
+      auto& st =
+          db.prepare("SELECT note FROM clan_notes WHERE clan_id = ? AND day = ? ORDER BY id").bind(1, own).bind(2, day);
       while (st.step()) notes.push_back(st.text(0));
       st.reset();
       return Answer(RC::Success, ClanAnswer(req.CallType, Write(notes)));
@@ -993,15 +1016,18 @@ KindReply Handle_Clan(KindContext& ctx) {
       int clan = req.ClanID > 0 ? req.ClanID : own;
       if (!own || own != clan) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
       std::vector<std::pair<int64_t, std::string>> rows;
-      auto& st = db.prepare("SELECT unique_id, member_type FROM clan_members WHERE clan_id = ? ORDER BY joined_ticks, unique_id")
-                     .bind(1, clan);
+      auto& st =
+          db.prepare(
+                "SELECT unique_id, member_type FROM clan_members WHERE clan_id = ? ORDER BY joined_ticks, unique_id")
+              .bind(1, clan);
       while (st.step()) rows.emplace_back(st.i64(0), st.text(1));
       st.reset();
       std::vector<Tovix::RES_Clan_Note> members;
       for (const auto& [uid, type] : rows) {
         auto a = AccountById(db, uid);
         if (!a) continue;
-        members.push_back(Tovix::RES_Clan_Note{std::to_string(uid), NicknameOf(*a), "", "", InventoryJSON(db, *a), type});
+        members.push_back(
+            Tovix::RES_Clan_Note{std::to_string(uid), NicknameOf(*a), "", "", InventoryJSON(db, *a), type});
       }
       return Answer(RC::Success, ClanAnswer(req.CallType, Write(members)));
     }
@@ -1040,13 +1066,15 @@ std::string FriendList(Db& db, int64_t uid) {
   st.reset();
   std::vector<Tovix::RES_Friend_Note> out;
   for (int64_t id : ids)
-    if (auto a = AccountById(db, id)) out.push_back(Tovix::RES_Friend_Note{std::to_string(id), NicknameOf(*a), InventoryJSON(db, *a)});
+    if (auto a = AccountById(db, id))
+      out.push_back(Tovix::RES_Friend_Note{std::to_string(id), NicknameOf(*a), InventoryJSON(db, *a)});
   return Write(out);
 }
 
 std::string FriendRequests(Db& db, int64_t uid) {
   std::vector<std::pair<int64_t, int64_t>> rows;
-  auto& st = db.prepare("SELECT from_id, ticks FROM friend_requests WHERE to_id = ? ORDER BY ticks, from_id").bind(1, uid);
+  auto& st =
+      db.prepare("SELECT from_id, ticks FROM friend_requests WHERE to_id = ? ORDER BY ticks, from_id").bind(1, uid);
   while (st.step()) rows.emplace_back(st.i64(0), st.i64(1));
   st.reset();
   std::vector<Tovix::RES_Friend_RequestData> out;
@@ -1093,7 +1121,9 @@ KindReply Handle_Friend(KindContext& ctx) {
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
   Db& db = ctx.db;
-  auto reply = [&](RC code, std::string json) { return Answer(code, Write(Tovix::RES_Friend{req.CallType, std::move(json)})); };
+  auto reply = [&](RC code, std::string json) {
+    return Answer(code, Write(Tovix::RES_Friend{req.CallType, std::move(json)}));
+  };
   auto args = StringArgs(req.JSON);
   switch (req.CallType) {
     case CT::Add:
@@ -1117,7 +1147,8 @@ KindReply Handle_Friend(KindContext& ctx) {
     }
     case CT::Delete: {
       auto target = args.empty() ? std::nullopt : AccountByNickname(db, args[0]);
-      if (!target || !AreFriends(db, account->id, target->id)) return reply(RC::NotFindUser, FriendList(db, account->id));
+      if (!target || !AreFriends(db, account->id, target->id))
+        return reply(RC::NotFindUser, FriendList(db, account->id));
       db.prepare("DELETE FROM friends WHERE (unique_id = ? AND friend_id = ?) OR (unique_id = ? AND friend_id = ?)")
           .bind(1, account->id)
           .bind(2, target->id)
@@ -1136,7 +1167,9 @@ KindReply Handle_Friend(KindContext& ctx) {
       } catch (...) {
         from = 0;
       }
-      auto& st = db.prepare("SELECT 1 FROM friend_requests WHERE from_id = ? AND to_id = ?").bind(1, from).bind(2, account->id);
+      auto& st = db.prepare("SELECT 1 FROM friend_requests WHERE from_id = ? AND to_id = ?")
+                     .bind(1, from)
+                     .bind(2, account->id);
       bool pending = st.step();
       st.reset();
       if (!pending) return reply(RC::NotFindUser, FriendRequests(db, account->id));
@@ -1145,7 +1178,10 @@ KindReply Handle_Friend(KindContext& ctx) {
           return reply(RC::OverAddCount, FriendRequests(db, account->id));
         MakeFriends(db, account->id, from);
       } else {
-        db.prepare("DELETE FROM friend_requests WHERE from_id = ? AND to_id = ?").bind(1, from).bind(2, account->id).run();
+        db.prepare("DELETE FROM friend_requests WHERE from_id = ? AND to_id = ?")
+            .bind(1, from)
+            .bind(2, account->id)
+            .run();
       }
       return reply(RC::Success, FriendRequests(db, account->id));
     }
@@ -1368,7 +1404,11 @@ KindReply Handle_MainMenuSlot(KindContext& ctx) {
     }
   };
   auto setState = [&](const Slot& s, int state, int64_t start) {
-    db.prepare("UPDATE slots SET state = ?, start_ticks = ? WHERE id = ?").bind(1, state).bind(2, start).bind(3, s.id).run();
+    db.prepare("UPDATE slots SET state = ?, start_ticks = ? WHERE id = ?")
+        .bind(1, state)
+        .bind(2, start)
+        .bind(3, s.id)
+        .run();
   };
 
   switch (req.CallType) {
@@ -1384,8 +1424,9 @@ KindReply Handle_MainMenuSlot(KindContext& ctx) {
       } else if (slots.size() >= kMaxSlots) {
         code = RC::AlreadyItem;
       } else {
-        db.prepare("INSERT INTO slots(unique_id, chest_id, state, register_ticks, open_second, start_ticks)"
-                   " VALUES(?, ?, 1, ?, ?, 0)")
+        db.prepare(
+              "INSERT INTO slots(unique_id, chest_id, state, register_ticks, open_second, start_ticks)"
+              " VALUES(?, ?, 1, ?, ?, 0)")
             .bind(1, account->id)
             .bind(2, args[0])
             .bind(3, ctx.now)

@@ -13,8 +13,7 @@
 namespace localbackend {
 
 int64_t SystemNowTicks() {
-  auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::system_clock::now().time_since_epoch())
+  auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
   return kTicksAtUnixEpoch + us * 10;
 }
@@ -152,8 +151,8 @@ HttpAnswer LocalBackend::HandleProtocol(const std::string& body, const std::stri
     reply.rCode = DefineType::ResponseCode::Fail;
     reply.Error = e.what();
   }
-  reply.RunTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
-                      .count();
+  reply.RunTime =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
   return Reply(reply);
 }
 
@@ -212,7 +211,8 @@ std::vector<std::string> LocalBackend::ErrorLogs() {
 
 void LocalBackend::SetServerState(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> lock(dbMutex_);
-  db_->prepare("INSERT INTO server_state(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+  db_->prepare(
+         "INSERT INTO server_state(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value")
       .bind(1, key)
       .bind(2, value)
       .run();

@@ -24,12 +24,12 @@ namespace localbackend {
 class Db;
 
 struct ReceivedRequest {
-  int64_t seq = 0;          // arrival number, from 1
-  int kind = -1;            // the kind number
-  std::string kindName;     // the kind's name ("GetRank_v2")
+  int64_t seq = 0;                 // arrival number, from 1
+  int kind = -1;                   // the kind number
+  std::string kindName;            // the kind's name ("GetRank_v2")
   bool kindWrittenAsName = false;  // ProtocolType arrived as text rather than a number
-  std::string envelope;     // the deciphered envelope text
-  std::string record;       // the envelope's JSONProtocol text
+  std::string envelope;            // the deciphered envelope text
+  std::string record;              // the envelope's JSONProtocol text
 };
 
 // The status of a refused request.

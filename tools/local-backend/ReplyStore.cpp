@@ -72,8 +72,8 @@ std::optional<std::string> ReplyStore::Find(Db& db, const RequestIdentity& id, c
   return out;
 }
 
-void ReplyStore::Keep(Db& db, const RequestIdentity& id, const std::string& hash, const std::string& body,
-                      int64_t now, bool pruneAll) {
+void ReplyStore::Keep(Db& db, const RequestIdentity& id, const std::string& hash, const std::string& body, int64_t now,
+                      bool pruneAll) {
   db.prepare(
         "INSERT INTO kept_replies(queue, position, envelope_hash, reply, ticks) VALUES(?, ?, ?, ?, ?)"
         " ON CONFLICT(queue, position) DO UPDATE SET envelope_hash = excluded.envelope_hash,"

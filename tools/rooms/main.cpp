@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   eng::SetLogThreshold(eng::LogLevel::Info);
   if (quiet) {
     cfg.core.log = [](rt::LogLevel l, std::string_view text) {
-      if (l == rt::LogLevel::Error) std::fprintf(stderr, "[rooms] error: %.*s\n", static_cast<int>(text.size()), text.data());
+      if (l == rt::LogLevel::Error)
+        std::fprintf(stderr, "[rooms] error: %.*s\n", static_cast<int>(text.size()), text.data());
     };
   }
 

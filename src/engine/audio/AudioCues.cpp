@@ -58,8 +58,9 @@ bool AudioCues::IsPlaying(const std::string& name) {
 std::vector<std::string> AudioCues::Playing() {
   AudioCues& a = current();
   double now = Time::unscaledTime();
-  a.voices_.erase(std::remove_if(a.voices_.begin(), a.voices_.end(), [&](const Voice& v) { return !v.loop && v.endsAt <= now; }),
-                  a.voices_.end());
+  a.voices_.erase(
+      std::remove_if(a.voices_.begin(), a.voices_.end(), [&](const Voice& v) { return !v.loop && v.endsAt <= now; }),
+      a.voices_.end());
   std::vector<std::string> out;
   for (auto& v : a.voices_)
     if (std::find(out.begin(), out.end(), v.name) == out.end()) out.push_back(v.name);

@@ -267,9 +267,15 @@ void Engine::broadcast(const std::function<void(Component*)>& fn) {
   }
 }
 
-void Engine::ApplicationPause(bool paused) { broadcast([&](Component* c) { c->OnApplicationPause(paused); }); }
-void Engine::ApplicationFocus(bool focused) { broadcast([&](Component* c) { c->OnApplicationFocus(focused); }); }
-void Engine::ApplicationQuit() { broadcast([](Component* c) { c->OnApplicationQuit(); }); }
+void Engine::ApplicationPause(bool paused) {
+  broadcast([&](Component* c) { c->OnApplicationPause(paused); });
+}
+void Engine::ApplicationFocus(bool focused) {
+  broadcast([&](Component* c) { c->OnApplicationFocus(focused); });
+}
+void Engine::ApplicationQuit() {
+  broadcast([](Component* c) { c->OnApplicationQuit(); });
+}
 
 // ---- destruction --------------------------------------------------------------------------------
 
@@ -346,9 +352,7 @@ void Engine::flushDestroy() {
   compact();
 }
 
-void Engine::compact() {
-  registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
-}
+void Engine::compact() { registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end()); }
 
 // ---- frames -------------------------------------------------------------------------------------
 

@@ -13,14 +13,12 @@ namespace eng {
 // The one place where deployment defaults live.
 const std::vector<SettingInfo>& Settings::table() {
   static const std::vector<SettingInfo> t = {
-      {"protocol.key", "0x7A3F1C52 0x19E4B6D0 0xC2585F3B 0x6D0E9A17", true,
-       "backend protocol key: four 32-bit words"},
+      {"protocol.key", "0x7A3F1C52 0x19E4B6D0 0xC2585F3B 0x6D0E9A17", true, "backend protocol key: four 32-bit words"},
       {"protocol.magic1", "0x3B9A71C4", true, "ticket key word 1"},
       {"protocol.magic2", "0x5D2E08F6", true, "ticket key word 2"},
       {"protocol.magic3", "0x81C47A2B", true, "ticket key word 3"},
       {"protocol.magic4", "0xE6F0935D", true, "ticket key word 4"},
-      {"save.password", "gRb7Lq2xVp9Tz4Wm8KcN", true,
-       "20-character password of the save files and the error log"},
+      {"save.password", "gRb7Lq2xVp9Tz4Wm8KcN", true, "20-character password of the save files and the error log"},
       {"signin.secret", "Wq4nT8vL2xR6zB1mK9cF3hJ7", true,
        "secret of the sign-in tokens: the sign-in service signs them, the backend verifies them"},
       {"backend.scheme", "http", false, "http or https"},
@@ -33,8 +31,8 @@ const std::vector<SettingInfo>& Settings::table() {
       {"rooms.port", "5055", false, "room and chat service UDP port"},
       {"rooms.app_id", "grumbleball-rooms-dev", false, "room service application id"},
       {"chat.app_id", "grumbleball-chat-dev", false, "chat service application id"},
-      {"store.link_android", "https://play.google.com/store/apps/details?id=com.tovix.grumbleball",
-       false, "store page (Android)"},
+      {"store.link_android", "https://play.google.com/store/apps/details?id=com.tovix.grumbleball", false,
+       "store page (Android)"},
       {"store.link_ios", "https://apps.apple.com/app/id0000000000", false, "store page (iOS)"},
       {"app.package_name", "com.tovix.grumbleball", false, "package name"},
       {"data.folder", "", false, "data folder (default $XDG_DATA_HOME/grumbleball)"},

@@ -4,9 +4,9 @@
 namespace eng {
 
 struct TimeState {
-  double time = 0;               // scaled game time since start
-  double deltaTime = 0;          // scaled; during a fixed step, the fixed step
-  double unscaledTime = 0;       // real time since start (frame-stepped in tests)
+  double time = 0;          // scaled game time since start
+  double deltaTime = 0;     // scaled; during a fixed step, the fixed step
+  double unscaledTime = 0;  // real time since start (frame-stepped in tests)
   double unscaledDeltaTime = 0;
   double timeScale = 1.0;
   double fixedDeltaTime = 0.02;

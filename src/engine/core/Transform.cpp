@@ -7,9 +7,7 @@
 
 namespace eng {
 
-Transform* Transform::parent() const {
-  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
+Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
 Vector3 Transform::position() const {
   Transform* p = parent();

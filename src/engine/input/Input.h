@@ -1,7 +1,7 @@
 #pragma once
 // Device input as game code reads it: the on-screen stick, the number of touches, keys (the
-// device back key is Escape), typed text (delivered to the field with the text focus). The state is sampled once per frame, in the engine's Input phase,
-// from an input source; headless runs and tests use the scripted source.
+// device back key is Escape), typed text (delivered to the field with the text focus). The state is sampled once per
+// frame, in the engine's Input phase, from an input source; headless runs and tests use the scripted source.
 #include <memory>
 #include <set>
 #include <string>

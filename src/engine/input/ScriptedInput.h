@@ -41,9 +41,15 @@ class ScriptedInput : public InputSource {
   void Tap(GameObject* g);
 
   // Touch gestures, raised in the next frame on the object the touch picks (may be null).
-  void TouchDown(GameObject* picked, int finger = 0) { gestures_.push_back({GestureEvent::TouchDown, Ref<GameObject>(picked), finger}); }
-  void TouchUp(GameObject* picked, int finger = 0) { gestures_.push_back({GestureEvent::TouchUp, Ref<GameObject>(picked), finger}); }
-  void TouchCancel(GameObject* picked, int finger = 0) { gestures_.push_back({GestureEvent::Cancel, Ref<GameObject>(picked), finger}); }
+  void TouchDown(GameObject* picked, int finger = 0) {
+    gestures_.push_back({GestureEvent::TouchDown, Ref<GameObject>(picked), finger});
+  }
+  void TouchUp(GameObject* picked, int finger = 0) {
+    gestures_.push_back({GestureEvent::TouchUp, Ref<GameObject>(picked), finger});
+  }
+  void TouchCancel(GameObject* picked, int finger = 0) {
+    gestures_.push_back({GestureEvent::Cancel, Ref<GameObject>(picked), finger});
+  }
 
   void At(long long frame, std::function<void(ScriptedInput&)> step);
 

@@ -266,28 +266,28 @@ T read(std::string_view text, int maxDepth = kDefaultMaxDepth) {
 // ---- declaration macros -------------------------------------------------------------------------
 
 #define GB_RECORD_FIELD_(obj, name) f(#name, obj.name);
-#define GB_RECORD(Type, ...)                          \
-  static constexpr bool gbIsRecord = true;            \
-  template <class F>                                  \
-  void gbFields(F&& f) {                              \
+#define GB_RECORD(Type, ...)                            \
+  static constexpr bool gbIsRecord = true;              \
+  template <class F>                                    \
+  void gbFields(F&& f) {                                \
     GB_FOR_EACH(GB_RECORD_FIELD_, (*this), __VA_ARGS__) \
   }
 
 #define GB_ENUM_ENTRY_(E, v) ::eng::json::EnumEntry<E>{E::v, #v},
-#define GB_ENUM_TABLE_(E, ...)                                                       \
-  inline const std::vector<::eng::json::EnumEntry<E>>& gbEnumTable(E*) {             \
+#define GB_ENUM_TABLE_(E, ...)                                                                             \
+  inline const std::vector<::eng::json::EnumEntry<E>>& gbEnumTable(E*) {                                   \
     static const std::vector<::eng::json::EnumEntry<E>> t = {GB_FOR_EACH(GB_ENUM_ENTRY_, E, __VA_ARGS__)}; \
-    return t;                                                                        \
+    return t;                                                                                              \
   }
 
 // Declares `enum class E { a, b, c }` (0-based) with its names, at namespace scope.
-#define GB_ENUM(E, ...)            \
-  enum class E { __VA_ARGS__ };    \
+#define GB_ENUM(E, ...)         \
+  enum class E { __VA_ARGS__ }; \
   GB_ENUM_TABLE_(E, __VA_ARGS__)
 // Names for an enumeration declared elsewhere (same namespace as the enumeration).
 #define GB_ENUM_NAMES(E, ...) GB_ENUM_TABLE_(E, __VA_ARGS__)
 // Inside a class: a nested 0-based enumeration with its names.
-#define GB_NESTED_ENUM(E, ...)     \
-  enum class E { __VA_ARGS__ };    \
+#define GB_NESTED_ENUM(E, ...)  \
+  enum class E { __VA_ARGS__ }; \
   friend GB_ENUM_TABLE_(E, __VA_ARGS__)
 #define GB_NESTED_ENUM_NAMES(E, ...) friend GB_ENUM_TABLE_(E, __VA_ARGS__)

@@ -28,8 +28,7 @@ inline Vector3 fromBt(const btVector3& v) {
 }
 inline btQuaternion toBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion fromBt(const btQuaternion& q) {
-  return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
-          static_cast<float>(q.w())};
+  return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
 }
 
 struct ColliderData {

@@ -278,7 +278,8 @@ struct PhysicsWorld::Impl {
     btRigidBody* rb = bd.rb.get();
     rb->setUserPointer(&bd);
     rb->setUserIndex(kOwnerBody);
-    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b->isKinematic()) {
       rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
       rb->setMassProps(0, btVector3(0, 0, 0));
@@ -289,8 +290,7 @@ struct PhysicsWorld::Impl {
       int n = bd.compound->getNumChildShapes();
       if (n == 1 && bd.childLocal[0].getOrigin().isZero())
         bd.compound->getChildShape(0)->calculateLocalInertia(m, inertia);
-      else if (n > 0)
-        bd.compound->calculateLocalInertia(m, inertia);
+      else if (n > 0) bd.compound->calculateLocalInertia(m, inertia);
       if (!(inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0)) {
         float v = 0.4f * m * 0.25f;  // a solid ball of radius 0.5
         inertia.setValue(v, v, v);
@@ -318,8 +318,10 @@ struct PhysicsWorld::Impl {
 
   static void applyFactors(BodyData& bd) {
     unsigned c = bd.self->constraints();
-    bd.rb->setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
-    bd.rb->setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
+    bd.rb->setLinearFactor(
+        btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
+    bd.rb->setAngularFactor(
+        btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
   }
 
   // ---- contacts ----
@@ -704,8 +706,7 @@ void PhysicsWorld::gatherAndDispatch() {
       cur.push_back(std::move(p));
     }
   }
-  std::stable_sort(cur.begin(), cur.end(),
-                   pairLess);
+  std::stable_sort(cur.begin(), cur.end(), pairLess);
   // Merge the points of one pair.
   std::vector<Pair> merged;
   merged.reserve(cur.size());
@@ -868,8 +869,8 @@ bool wantTriggers(QueryTriggerInteraction t, bool global) {
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                                 int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> out;
   Vector3 dir = direction.normalized();
   if (dir == Vector3{} || !(maxDistance > 0)) return out;
@@ -923,8 +924,8 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExte
   return overlap(&box, center, orientation, layerMask, triggers);
 }
 
-std::vector<Collider*> PhysicsWorld::overlap(void* probeShape, Vector3 center, Quaternion orientation,
-                                             int layerMask, QueryTriggerInteraction triggers) {
+std::vector<Collider*> PhysicsWorld::overlap(void* probeShape, Vector3 center, Quaternion orientation, int layerMask,
+                                             QueryTriggerInteraction triggers) {
   std::vector<Collider*> out;
   syncAll();
   Impl& m = *impl_;
@@ -986,8 +987,8 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
   return sweep(&sphere, origin, Quaternion::identity(), direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool PhysicsWorld::sweep(void* convexShape, Vector3 origin, Quaternion orientation, Vector3 direction,
-                         RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::sweep(void* convexShape, Vector3 origin, Quaternion orientation, Vector3 direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
   Vector3 dir = direction.normalized();
   if (dir == Vector3{} || !(maxDistance > 0)) return false;
   float len = std::min(maxDistance, 1.0e6f);

@@ -51,15 +51,14 @@ class PhysicsWorld {
 
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                      QueryTriggerInteraction triggers);
-  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask,
-                                       QueryTriggerInteraction triggers);
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
                                     QueryTriggerInteraction triggers);
   // The nearest collider a box or a sphere meets when swept from `origin` along `direction`.
   bool BoxCast(Vector3 origin, Vector3 halfExtents, Vector3 direction, RaycastHit& hit, Quaternion orientation,
                float maxDistance, int layerMask, QueryTriggerInteraction triggers);
-  bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
-                  int layerMask, QueryTriggerInteraction triggers);
+  bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                  QueryTriggerInteraction triggers);
 
   // Internal: registration by colliders and bodies.
   void addCollider(Collider* c);

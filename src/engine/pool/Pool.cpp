@@ -7,7 +7,9 @@
 
 namespace eng {
 
-void Pool::RegisterTemplate(const std::string& objectName, Prefab prefab) { templates_[objectName] = std::move(prefab); }
+void Pool::RegisterTemplate(const std::string& objectName, Prefab prefab) {
+  templates_[objectName] = std::move(prefab);
+}
 
 bool Pool::HasTemplate(const std::string& objectName) const {
   return templates_.count(objectName) > 0 || Resources::Exists(objectName);

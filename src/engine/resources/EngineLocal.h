@@ -23,7 +23,8 @@ class EngineLocal {
     s.weak = owned;
     s.raw = owned.get();
     // The hook does nothing but keep the instance alive until the engine is gone.
-    e.AddHook(Phase::Destroy, [owned] {}, INT_MAX);
+    e.AddHook(
+        Phase::Destroy, [owned] {}, INT_MAX);
     return *s.raw;
   }
 

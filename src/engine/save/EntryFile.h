@@ -37,8 +37,7 @@ Entries decodePlain(std::string_view bytes, std::string_view magic);
 // A fresh random nonce every time; a fresh random salt unless one is given (re-writing a file
 // keeps its salt so the derived key can be reused).
 std::string encodeEncrypted(const Entries& entries, std::string_view magic, const std::string& password,
-                            const std::optional<Salt>& salt = std::nullopt,
-                            uint32_t iterations = kDefaultIterations);
+                            const std::optional<Salt>& salt = std::nullopt, uint32_t iterations = kDefaultIterations);
 Entries decodeEncrypted(std::string_view bytes, std::string_view magic, const std::string& password,
                         Salt* saltOut = nullptr);
 

@@ -51,8 +51,8 @@ void PlayerPrefs::ensureLoaded() {
     }
   } catch (const SaveError& e) {
     values_.clear();
-    loadError_ = std::string("player preferences could not be read (") + e.what() + "); kept as " + fileName_ +
-                 ".damaged";
+    loadError_ =
+        std::string("player preferences could not be read (") + e.what() + "); kept as " + fileName_ + ".damaged";
     setAsideDamaged(path());
   }
 }

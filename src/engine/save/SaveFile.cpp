@@ -154,8 +154,9 @@ savefmt::Entries SaveFiles::readEntries(const std::string& file, const SaveSetti
 
 void SaveFiles::writeEntries(const std::string& file, const SaveSettings& settings, const savefmt::Entries& entries,
                              const std::optional<savefmt::Salt>& salt) {
-  const std::string bytes = settings.encrypt ? savefmt::encodeEncrypted(entries, kMagic, settings.password, salt, settings.iterations)
-                                             : savefmt::encodePlain(entries, kMagic);
+  const std::string bytes =
+      settings.encrypt ? savefmt::encodeEncrypted(entries, kMagic, settings.password, salt, settings.iterations)
+                       : savefmt::encodePlain(entries, kMagic);
   writeFileAtomic(pathOf(file), bytes);
   if (writeHook_) writeHook_(pathOf(file));
 }

@@ -64,10 +64,8 @@ std::string FormatArg::Write(std::string_view format) const {
       if (isInt && !hasPrecision) return std::to_string(i_);
       if (!hasPrecision || precision == 0) return defaultText();
       return FormatGeneral(value, precision);
-    case 'r':
-      return kind_ == Kind::Float ? FormatGeneral(value, 9) : FormatRoundTrip(value);
-    default:
-      return defaultText();
+    case 'r': return kind_ == Kind::Float ? FormatGeneral(value, 9) : FormatRoundTrip(value);
+    default: return defaultText();
   }
 }
 

@@ -233,7 +233,8 @@ std::string FormatFixed(double v, int decimals, bool grouping, int significant) 
     long intDigits = exp + 1;
     std::string all = digits;
     long totalWanted = intDigits + decimals;
-    if (totalWanted > static_cast<long>(all.size())) all.append(static_cast<size_t>(totalWanted - static_cast<long>(all.size())), '0');
+    if (totalWanted > static_cast<long>(all.size()))
+      all.append(static_cast<size_t>(totalWanted - static_cast<long>(all.size())), '0');
     if (intDigits <= 0) {
       std::string f(static_cast<size_t>(-intDigits), '0');
       f += all;

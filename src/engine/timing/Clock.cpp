@@ -102,13 +102,12 @@ int DaysInMonth(int year, int month) {
 }
 
 Ticks FromCivil(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
-      millisecond > 999)
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
     throw std::out_of_range("no such date and time");
   std::int64_t days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysTo1970;
-  return days * ticks::kPerDay + hour * ticks::kPerHour + minute * ticks::kPerMinute +
-         second * ticks::kPerSecond + millisecond * ticks::kPerMillisecond;
+  return days * ticks::kPerDay + hour * ticks::kPerHour + minute * ticks::kPerMinute + second * ticks::kPerSecond +
+         millisecond * ticks::kPerMillisecond;
 }
 
 CivilTime ToCivil(Ticks t) {

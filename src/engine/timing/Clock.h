@@ -18,7 +18,7 @@ constexpr Ticks kPerSecond = 10'000'000;
 constexpr Ticks kPerMinute = 60 * kPerSecond;
 constexpr Ticks kPerHour = 60 * kPerMinute;
 constexpr Ticks kPerDay = 24 * kPerHour;
-constexpr Ticks kUnixEpoch = 621'355'968'000'000'000;    // 1970-01-01 00:00:00
+constexpr Ticks kUnixEpoch = 621'355'968'000'000'000;   // 1970-01-01 00:00:00
 constexpr Ticks kMaxValue = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
 }  // namespace ticks
 

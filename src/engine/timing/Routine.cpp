@@ -26,7 +26,7 @@ struct RoutineState {
   std::function<bool()> until;
 
   std::vector<std::weak_ptr<RoutineState>> waiters;  // resumed when this one ends
-  std::weak_ptr<RoutineState> child;                  // a part started with co_await Child()
+  std::weak_ptr<RoutineState> child;                 // a part started with co_await Child()
   std::weak_ptr<RoutineState> self;
   bool running = false;
   bool ended = false;
@@ -56,7 +56,8 @@ class RoutineRunner {
     return link_.Ensure(
         [this](Engine& e, const std::shared_ptr<detail::EngineLink::Token>& token) {
           e.AddHook(Phase::Routines, [this, token] { Sweep(false); });
-          e.AddHook(Phase::EndOfFrame, [this, token] { Sweep(true); }, -1000);
+          e.AddHook(
+              Phase::EndOfFrame, [this, token] { Sweep(true); }, -1000);
         },
         [this] { Drop(); });
   }
@@ -164,9 +165,7 @@ class RoutineRunner {
   static bool Owns(const RoutineState& s, const Component* owner) {
     return s.owner == owner && s.ownerHandle && s.ownerHandle->alive;
   }
-  static bool OwnerGone(const RoutineState& s) {
-    return s.ownerHandle && !OwnerActive(s.owner, s.ownerHandle.get());
-  }
+  static bool OwnerGone(const RoutineState& s) { return s.ownerHandle && !OwnerActive(s.owner, s.ownerHandle.get()); }
 
   void Resume(RoutineState& s) {
     if (s.ended || !s.h) return;
@@ -230,9 +229,7 @@ class RoutineRunner {
         switch (s.wait) {
           case WaitKind::Seconds: due = now + kEpsilon >= s.due; break;
           case WaitKind::Frames: due = t.frameCount >= s.dueFrame; break;
-          case WaitKind::Until:
-            try {
-              due = !s.until || s.until();
+          case WaitKind::Until: try { due = !s.until || s.until();
             } catch (const std::exception& ex) {
               LogError("routine", "'" + s.name + "' wait failed: " + ex.what());
               End(s);
@@ -246,8 +243,7 @@ class RoutineRunner {
       DrainReady();
     }
     list_.erase(std::remove_if(list_.begin(), list_.end(), [](auto& s) { return s->ended; }), list_.end());
-    named_.erase(std::remove_if(named_.begin(), named_.end(), [](auto& n) { return !n.handle->alive; }),
-                 named_.end());
+    named_.erase(std::remove_if(named_.begin(), named_.end(), [](auto& n) { return !n.handle->alive; }), named_.end());
   }
 
   // The engine these routines ran in is gone: free every frame without resuming anything.
@@ -265,7 +261,7 @@ class RoutineRunner {
 
   detail::EngineLink link_;
   std::vector<std::shared_ptr<RoutineState>> list_;  // in start order
-  std::deque<std::weak_ptr<RoutineState>> ready_;   // waiting on a routine that has ended
+  std::deque<std::weak_ptr<RoutineState>> ready_;    // waiting on a routine that has ended
   std::vector<Named> named_;
 };
 
@@ -275,7 +271,9 @@ namespace detail {
 void WaitFor(RoutineState* s, WaitKind kind, double seconds, TimeKind clock, int frames) {
   RoutineRunner::instance().WaitFor(*s, kind, seconds, clock, frames);
 }
-void WaitUntil(RoutineState* s, std::function<bool()> pred) { RoutineRunner::instance().WaitUntil(*s, std::move(pred)); }
+void WaitUntil(RoutineState* s, std::function<bool()> pred) {
+  RoutineRunner::instance().WaitUntil(*s, std::move(pred));
+}
 bool WaitForRoutine(RoutineState* s, const std::weak_ptr<RoutineState>& other) {
   return RoutineRunner::instance().WaitForRoutine(*s, other.lock());
 }
@@ -312,7 +310,8 @@ void RegisterRoutine(Component* owner, const std::string& name, std::function<Ro
 
 void StopRoutine(Component* owner, const std::string& name) {
   if (!owner) return;
-  RoutineRunner::instance().StopWhere([&](const RoutineState& s) { return RoutineRunner::OwnedBy(s, owner) && s.name == name; });
+  RoutineRunner::instance().StopWhere(
+      [&](const RoutineState& s) { return RoutineRunner::OwnedBy(s, owner) && s.name == name; });
 }
 
 void StopRoutine(const RoutineHandle& handle) { handle.Stop(); }

@@ -45,9 +45,11 @@ class TimerService {
   }
 
   Subscription Arm(std::shared_ptr<TimerEntry> e, const Object* owner) {
-    Engine& eng = link_.Ensure([this](Engine& en, const std::shared_ptr<detail::EngineLink::Token>& token) {
-      en.AddHook(Phase::Timers, [this, token] { Sweep(); });
-    }, [this] { Drop(); });
+    Engine& eng = link_.Ensure(
+        [this](Engine& en, const std::shared_ptr<detail::EngineLink::Token>& token) {
+          en.AddHook(Phase::Timers, [this, token] { Sweep(); });
+        },
+        [this] { Drop(); });
     const TimeState& t = eng.time();
     e->armFrame = t.frameCount;
     e->due += e->clock == TimeKind::Scaled ? t.time : t.unscaledTime;
@@ -91,9 +93,7 @@ class TimerService {
             Fire(*e, false);
           }
           break;
-        case TimerEntry::Kind::EveryFrame:
-          Fire(*e, false);
-          break;
+        case TimerEntry::Kind::EveryFrame: Fire(*e, false); break;
       }
     }
     sweeping_ = false;

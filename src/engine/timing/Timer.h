@@ -28,8 +28,8 @@ namespace eng::Timer {
 [[nodiscard]] Subscription OnceFrames(int frames, std::function<void()> fn, const Object* owner = nullptr);
 [[nodiscard]] Subscription NextFrame(std::function<void()> fn, const Object* owner = nullptr);
 // The callback receives the tick number, from 0.
-[[nodiscard]] Subscription Interval(double period, std::function<void(long long)> fn,
-                                    TimeKind kind = TimeKind::Scaled, const Object* owner = nullptr);
+[[nodiscard]] Subscription Interval(double period, std::function<void(long long)> fn, TimeKind kind = TimeKind::Scaled,
+                                    const Object* owner = nullptr);
 [[nodiscard]] Subscription Interval(double period, std::function<void()> fn, TimeKind kind = TimeKind::Scaled,
                                     const Object* owner = nullptr);
 // From the next frame on, once per frame; the callback receives the call number, from 0.

@@ -78,7 +78,7 @@ struct Core {
   const Object* targetPtr = nullptr;
 
   std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-  std::function<void()> startup;                      // takes the start values
+  std::function<void()> startup;                     // takes the start values
   std::function<void(float eased, int loop)> apply;  // sets the value for an eased fraction of a loop
 
   bool targetGone() const { return target && !target->alive; }
@@ -297,9 +297,8 @@ Vector3 TweenPath::At(float p) const {
 // ---- manager ------------------------------------------------------------------------------------
 
 TweenManager::TweenManager(Engine& e) {
-  e.AddHook(Phase::EndOfFrame, [this] {
-    Advance(static_cast<float>(Time::deltaTime()), static_cast<float>(Time::unscaledDeltaTime()));
-  });
+  e.AddHook(Phase::EndOfFrame,
+            [this] { Advance(static_cast<float>(Time::deltaTime()), static_cast<float>(Time::unscaledDeltaTime())); });
 }
 
 TweenManager& TweenManager::current() { return EngineLocal<TweenManager>::get(); }

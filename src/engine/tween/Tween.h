@@ -101,8 +101,7 @@ Tweener DOMove(Transform& t, Vector3 to, float duration);
 Tweener DOScale(Transform& t, Vector3 to, float duration);
 Tweener DOScale(Transform& t, float to, float duration);
 // Through the waypoints, from the position at the start, at an even speed along the curve.
-Tweener DOLocalPath(Transform& t, std::vector<Vector3> waypoints, float duration,
-                    PathType type = PathType::CatmullRom);
+Tweener DOLocalPath(Transform& t, std::vector<Vector3> waypoints, float duration, PathType type = PathType::CatmullRom);
 Tweener DOPath(Transform& t, std::vector<Vector3> waypoints, float duration, PathType type = PathType::CatmullRom);
 
 // `fn` after `delay` seconds (game time unless ignoreTimeScale).

@@ -164,8 +164,9 @@ void ScrollList::refreshVisible() {
     c->dataIndex = row;
     c->cellIndex = row;
     if (!c->gameObject()->activeSelf()) c->gameObject()->SetActive(true);
-    recycled_.erase(std::remove_if(recycled_.begin(), recycled_.end(), [&](const Ref<ScrollCell>& r) { return r.get() == c; }),
-                    recycled_.end());
+    recycled_.erase(
+        std::remove_if(recycled_.begin(), recycled_.end(), [&](const Ref<ScrollCell>& r) { return r.get() == c; }),
+        recycled_.end());
     place(c, row);
     active_.emplace_back(c);
   }

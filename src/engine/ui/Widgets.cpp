@@ -49,7 +49,8 @@ Vector2 RectTransform::anchorReference() const {
   // A canvas covers its reference resolution around its centre, with or without a rectangle.
   Vector2 ps = canvas ? canvas->referenceResolution() : pr->size();
   Vector2 pp = canvas ? Vector2{0.5f, 0.5f} : pr->pivot();
-  Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+  Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+            anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
   return {(a.x - pp.x) * ps.x, (a.y - pp.y) * ps.y};
 }
 
@@ -138,8 +139,8 @@ void Button::Click() {
 }
 
 std::string Button::Describe() const {
-  return std::string("Button") + (interactable() ? "" : " disabled") + " listeners=" +
-         std::to_string(onClick.listenerCount());
+  return std::string("Button") + (interactable() ? "" : " disabled") +
+         " listeners=" + std::to_string(onClick.listenerCount());
 }
 
 void Slider::set(float v, bool notify) {
@@ -188,7 +189,9 @@ void ToggleGroup::Register(Toggle* t) {
   if (std::find(toggles_.begin(), toggles_.end(), t) == toggles_.end()) toggles_.push_back(t);
 }
 
-void ToggleGroup::Unregister(Toggle* t) { toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), t), toggles_.end()); }
+void ToggleGroup::Unregister(Toggle* t) {
+  toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), t), toggles_.end());
+}
 
 bool ToggleGroup::AnyTogglesOn() const {
   return std::any_of(toggles_.begin(), toggles_.end(), [](Toggle* t) { return t->isOn(); });

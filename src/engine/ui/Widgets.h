@@ -52,9 +52,13 @@ class Canvas : public Widget {
 class RectTransform : public Component {
  public:
   Vector2 anchorMin() const { return anchorMin_; }
-  void setAnchorMin(Vector2 v) { keepPosition([&] { anchorMin_ = v; }); }
+  void setAnchorMin(Vector2 v) {
+    keepPosition([&] { anchorMin_ = v; });
+  }
   Vector2 anchorMax() const { return anchorMax_; }
-  void setAnchorMax(Vector2 v) { keepPosition([&] { anchorMax_ = v; }); }
+  void setAnchorMax(Vector2 v) {
+    keepPosition([&] { anchorMax_ = v; });
+  }
   Vector2 pivot() const { return pivot_; }
   void setPivot(Vector2 v) { pivot_ = v; }
   Vector2 sizeDelta() const { return sizeDelta_; }

@@ -99,7 +99,7 @@ class Masked {
 class MaskedString {
  public:
   MaskedString() { store({}); }
-  MaskedString(const std::string& v) { store(v); }  // NOLINT(google-explicit-constructor)
+  MaskedString(const std::string& v) { store(v); }                            // NOLINT(google-explicit-constructor)
   MaskedString(const char* v) { store(v ? std::string(v) : std::string()); }  // NOLINT
   MaskedString(const MaskedString& o) { store(o.value()); }
   MaskedString& operator=(const MaskedString& o) {

@@ -47,9 +47,10 @@ void AddPlatformWrappers(eng::GameObject* rootObj, GameStart* root, eng::GameObj
                          const eng::Settings& settings, const std::filesystem::path& dataFolder,
                          plat::HttpClient& http) {
   using eng::GameObject;
-  auto* services = GameObject::Create("PlatformServices", rootObj)->AddComponent<PlatformServices>(settings, dataFolder, http);
-  root->localNotificationManager =
-      GameObject::Create("LocalNotificationManager", rootObj)->AddComponent<LocalNotificationManager>(services->notifications);
+  auto* services =
+      GameObject::Create("PlatformServices", rootObj)->AddComponent<PlatformServices>(settings, dataFolder, http);
+  root->localNotificationManager = GameObject::Create("LocalNotificationManager", rootObj)
+                                       ->AddComponent<LocalNotificationManager>(services->notifications);
   root->analyticsEventsManager =
       GameObject::Create("AnalyticsEventsManager", rootObj)->AddComponent<AnalyticsEventsManager>(services->analytics);
   root->reachabilityManager =
@@ -63,7 +64,8 @@ void AddPlatformWrappers(eng::GameObject* rootObj, GameStart* root, eng::GameObj
   lost->AddComponent<eng::Button>()->onClick.AddListener([lostPanel] {
     if (lostPanel) lostPanel->Click_Button();
   });
-  GameObject::Create("Text", lost)->AddComponent<eng::Label>()->setText(
-      "The connection to the game server was lost. Tap to try again.");
+  GameObject::Create("Text", lost)
+      ->AddComponent<eng::Label>()
+      ->setText("The connection to the game server was lost. Tap to try again.");
   if (root->networkManager) root->networkManager->NetworkLost = lost;
 }

@@ -16,7 +16,7 @@
 namespace eng {
 class GameObject;
 class Settings;
-}
+}  // namespace eng
 namespace plat {
 class HttpClient;
 }

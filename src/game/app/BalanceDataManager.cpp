@@ -94,8 +94,7 @@ std::optional<std::string> BalanceDataManager::MissingFrom(const PData_Balance& 
     if (!pref || pref->empty()) ++missing;
   }
   if (missing == 0) return std::nullopt;
-  return std::to_string(missing) + " of its " + std::to_string(builtIn.BalanceDataList.size()) +
-         " values are missing";
+  return std::to_string(missing) + " of its " + std::to_string(builtIn.BalanceDataList.size()) + " values are missing";
 }
 
 void BalanceDataManager::VersionCheck() {
@@ -160,7 +159,8 @@ BuiltInInstall InstallBuiltInSet(LocalStorage& storage, const char* initPref, co
       // Installed only when the store reads it back whole; otherwise it goes in again.
       std::optional<std::string> gap = steps.missing ? steps.missing() : std::nullopt;
       if (!gap) return BuiltInInstall::None;
-      storage.reportOnceFor(steps.file, steps.failurePrefix + steps.file + " / the stored " + steps.setName + " set does not read back whole (" + *gap +
+      storage.reportOnceFor(steps.file, steps.failurePrefix + steps.file + " / the stored " + steps.setName +
+                                            " set does not read back whole (" + *gap +
                                             "); the built-in set is installed again");
       path = BuiltInInstall::Again;
       steps.installFast();
@@ -169,7 +169,8 @@ BuiltInInstall InstallBuiltInSet(LocalStorage& storage, const char* initPref, co
       steps.installSlow();
     }
   } catch (const std::exception& e) {
-    storage.reportOnceFor(steps.file, steps.failurePrefix + "the " + steps.setName + " set was not installed: " + e.what());
+    storage.reportOnceFor(steps.file,
+                          steps.failurePrefix + "the " + steps.setName + " set was not installed: " + e.what());
     return BuiltInInstall::Failed;
   }
   if (marker.setLoaded) marker.setLoaded();

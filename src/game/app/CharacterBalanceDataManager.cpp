@@ -44,7 +44,7 @@ std::optional<CharacterBalanceData_CharacterBase> CharacterBalanceDataManager::G
   return lookup<CharacterBalanceData_CharacterBase>("Character_" + std::to_string(id));
 }
 std::optional<CharacterBalanceData_CharacterStatus> CharacterBalanceDataManager::GetData_CharacterStatus(int id,
-                                                                                                       int level) {
+                                                                                                         int level) {
   return lookup<CharacterBalanceData_CharacterStatus>("Character_" + std::to_string(id) + "_" + std::to_string(level));
 }
 std::optional<CharacterBalanceData_Dash> CharacterBalanceDataManager::GetData_Dash() {

@@ -16,16 +16,16 @@ class CharacterBalanceDataManager : public eng::Component {
   // The balance table read; the root's when none is set.
   void SetSource(BalanceDataManager* source) { source_ = source; }
 
-  std::optional<BalanceData_PlayerCount> GetPlayerCount();                                  // "PlayerCount"
-  std::optional<MobItemSpawnData> GetData_MobSpawn();                                       // "MobSpawn"
-  std::optional<MapItemSpawnData> GetData_MapItemSpawn();                                   // "MapItemSpawn"
-  std::optional<ItemBalanceData_MapItem> GetData_MapItem(int number);                       // "MapItem_" + n
-  std::optional<MobBalanceData> GetData_MobBalance(int id);                                 // "Mob_" + id
-  std::optional<CharacterBalanceData_CharacterBase> GetData_CharacterBase(int id);          // "Character_" + id
+  std::optional<BalanceData_PlayerCount> GetPlayerCount();                                         // "PlayerCount"
+  std::optional<MobItemSpawnData> GetData_MobSpawn();                                              // "MobSpawn"
+  std::optional<MapItemSpawnData> GetData_MapItemSpawn();                                          // "MapItemSpawn"
+  std::optional<ItemBalanceData_MapItem> GetData_MapItem(int number);                              // "MapItem_" + n
+  std::optional<MobBalanceData> GetData_MobBalance(int id);                                        // "Mob_" + id
+  std::optional<CharacterBalanceData_CharacterBase> GetData_CharacterBase(int id);                 // "Character_" + id
   std::optional<CharacterBalanceData_CharacterStatus> GetData_CharacterStatus(int id, int level);  // + "_" + level
-  std::optional<CharacterBalanceData_Dash> GetData_Dash();                                  // "Dash"
-  std::optional<BalanceData_StartBuff> GetStartBuff();                                      // "StartBuff"
-  std::optional<BalanceData_InGameRewardGold> GetinGameRewardGold();                        // "inGameRewardGold"
+  std::optional<CharacterBalanceData_Dash> GetData_Dash();                                         // "Dash"
+  std::optional<BalanceData_StartBuff> GetStartBuff();                                             // "StartBuff"
+  std::optional<BalanceData_InGameRewardGold> GetinGameRewardGold();                               // "inGameRewardGold"
 
  private:
   template <class R>

@@ -9,8 +9,8 @@ const std::vector<std::string>& DebugConsoleOptions::ProductIds() {
 }
 
 const std::vector<std::string>& DebugConsoleOptions::EntryNames() {
-  static const std::vector<std::string> names = {"Test_Inapp_001", "Test_Inapp_002", "Test_Inapp_003",
-                                                 "Test_Inapp_004", "Test_Inapp_005", "Test_Inapp_006",
+  static const std::vector<std::string> names = {"Test_Inapp_001",  "Test_Inapp_002",   "Test_Inapp_003",
+                                                 "Test_Inapp_004",  "Test_Inapp_005",   "Test_Inapp_006",
                                                  "ShowRewardVideo", "ShowInterstitial", "ShowchartBoost"};
   return names;
 }

@@ -17,8 +17,7 @@ struct GameBalanceData_Status {
   float Gold_Var1 = 0;
   float Gold_Var2 = 0;
   float Gold_Var3 = 0;
-  GB_RECORD(GameBalanceData_Status, StartLv, MaxLv, BaseStatus, LvUpStatus, Gold_Var0, Gold_Var1, Gold_Var2,
-            Gold_Var3)
+  GB_RECORD(GameBalanceData_Status, StartLv, MaxLv, BaseStatus, LvUpStatus, Gold_Var0, Gold_Var1, Gold_Var2, Gold_Var3)
 };
 
 // One decoded item row (spinners, auras and parts alike); Status and Status_LvUp hold

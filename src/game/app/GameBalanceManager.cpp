@@ -17,9 +17,9 @@ using Array = std::vector<std::string>;
 // Why a text was refused, or nothing when it has its form.
 using Check = std::optional<std::string>;
 
-Check everyEntry(const Array& a, size_t minSize, const char* form,
-                 const std::function<bool(const std::string&)>& ok) {
-  if (a.size() < minSize) return "has " + std::to_string(a.size()) + " entries, needs at least " + std::to_string(minSize);
+Check everyEntry(const Array& a, size_t minSize, const char* form, const std::function<bool(const std::string&)>& ok) {
+  if (a.size() < minSize)
+    return "has " + std::to_string(a.size()) + " entries, needs at least " + std::to_string(minSize);
   for (size_t i = 0; i < a.size(); ++i)
     if (ok && !ok(a[i])) return "entry " + std::to_string(i) + " is not " + std::string(form);
   return std::nullopt;
@@ -363,7 +363,9 @@ int GameBalanceManager::maxLevel(const char* key, int grade) {
   if (grade < 0 || static_cast<size_t>(grade) >= a->size())
     throw BalanceDataError(std::string("balance key ") + key + " has no entry for grade " + std::to_string(grade));
   auto v = BalanceValue::ParseInt((*a)[static_cast<size_t>(grade)]);
-  if (!v) throw BalanceDataError(std::string("balance key ") + key + " entry " + std::to_string(grade) + " is not an integer");
+  if (!v)
+    throw BalanceDataError(std::string("balance key ") + key + " entry " + std::to_string(grade) +
+                           " is not an integer");
   return *v;
 }
 
@@ -372,10 +374,12 @@ double GameBalanceManager::rankUpCost(const char* key, int grade) {
   if (!text) throw BalanceDataError(std::string("balance key ") + key + " is missing");
   auto a = BalanceValue::ParseArray(*text);
   if (!a) throw BalanceDataError(std::string("balance key ") + key + " is not a JSON array of strings");
-  if (grade < 0) throw BalanceDataError(std::string("balance key ") + key + " read with grade " + std::to_string(grade));
+  if (grade < 0)
+    throw BalanceDataError(std::string("balance key ") + key + " read with grade " + std::to_string(grade));
   if (static_cast<size_t>(grade) >= a->size()) return 0;
   auto v = BalanceValue::ParseDouble((*a)[static_cast<size_t>(grade)]);
-  if (!v) throw BalanceDataError(std::string("balance key ") + key + " entry " + std::to_string(grade) + " is not a number");
+  if (!v)
+    throw BalanceDataError(std::string("balance key ") + key + " entry " + std::to_string(grade) + " is not a number");
   return *v;
 }
 

@@ -30,11 +30,26 @@ void GameSoundManager::Music(const std::string& cue) {
 }
 
 void GameSoundManager::RegisterAudioContent() {
-  static const char* const effects[] = {
-      "Fx_BUTTON", "Fx_Wind", "Fx_Crash", "Fx_Heal", "Fx_Jewelry", "Fx_Star", "Fx_Chest_0-1", "Fx_Chest_2",
-      "Fx_Chest_Get", "Fx_Scream_Man_0", "Fx_Scream_Man_1", "Fx_Scream_Man_2", "Fx_Voice_0", "Fx_Voice_1",
-      "Fx_Voice_2", "Fx_Scream_Animal_Horse", "Fx_Scream_Animal_Pig", "Fx_Scream_Animal_Goat",
-      "Fx_BuildingCrash", "Fx_Explosion_0"};
+  static const char* const effects[] = {"Fx_BUTTON",
+                                        "Fx_Wind",
+                                        "Fx_Crash",
+                                        "Fx_Heal",
+                                        "Fx_Jewelry",
+                                        "Fx_Star",
+                                        "Fx_Chest_0-1",
+                                        "Fx_Chest_2",
+                                        "Fx_Chest_Get",
+                                        "Fx_Scream_Man_0",
+                                        "Fx_Scream_Man_1",
+                                        "Fx_Scream_Man_2",
+                                        "Fx_Voice_0",
+                                        "Fx_Voice_1",
+                                        "Fx_Voice_2",
+                                        "Fx_Scream_Animal_Horse",
+                                        "Fx_Scream_Animal_Pig",
+                                        "Fx_Scream_Animal_Goat",
+                                        "Fx_BuildingCrash",
+                                        "Fx_Explosion_0"};
   for (const char* name : effects) eng::AudioCues::RegisterItem(name, {false, 1.0f, 1.0f});
   eng::AudioCues::RegisterItem("BGM_Lobby", {true, 0.0f, 0.6f});
   eng::AudioCues::RegisterItem("BGM_Ingame", {true, 0.0f, 0.6f});

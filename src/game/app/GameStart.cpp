@@ -1,9 +1,9 @@
 #include "game/app/GameStart.h"
 
 #include "engine/core/Log.h"
+#include "engine/timing/Timer.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/StartupData.h"
-#include "engine/timing/Timer.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 #include "game/app/TXSceneManager.h"

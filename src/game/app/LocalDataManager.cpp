@@ -257,11 +257,15 @@ LocalData_SelectdSpinner LocalDataManager::GetSelection(const std::string& key, 
 void LocalDataManager::SetSelectdSpinner(const LocalData_SelectdSpinner& s) {
   SetData("SelectdSpinner", eng::json::write(s, eng::json::EnumStyle::Name));
 }
-LocalData_SelectdSpinner LocalDataManager::GetSelectdSpinner() { return GetSelection("SelectdSpinner", "Spinner_80000"); }
+LocalData_SelectdSpinner LocalDataManager::GetSelectdSpinner() {
+  return GetSelection("SelectdSpinner", "Spinner_80000");
+}
 void LocalDataManager::SetSelectdCharacter(const LocalData_SelectdSpinner& s) {
   SetData("SetSelectdCharacter", eng::json::write(s, eng::json::EnumStyle::Name));
 }
-LocalData_SelectdSpinner LocalDataManager::GetSelectdCharacter() { return GetSelection("SetSelectdCharacter", "NoData"); }
+LocalData_SelectdSpinner LocalDataManager::GetSelectdCharacter() {
+  return GetSelection("SetSelectdCharacter", "NoData");
+}
 void LocalDataManager::SetSelectd_Parts_1(const LocalData_SelectdSpinner& s) {
   SetData("SetSelectd_Parts_1", eng::json::write(s, eng::json::EnumStyle::Name));
 }
@@ -284,7 +288,9 @@ void LocalDataManager::SetFriendData(const std::string& data) { SetData("UserFri
 std::optional<std::string> LocalDataManager::GetFriendData() { return GetData("UserFriendData"); }
 void LocalDataManager::SetNoticeData(const std::string& data) { SetData("NoticeData", data); }
 std::optional<std::string> LocalDataManager::GetNoticeData() { return GetData("NoticeData"); }
-void LocalDataManager::SetFriendCreateRoomInfo(const std::string& data) { SetData_OnMemory("FriendCreateRoomInfo", data); }
+void LocalDataManager::SetFriendCreateRoomInfo(const std::string& data) {
+  SetData_OnMemory("FriendCreateRoomInfo", data);
+}
 std::optional<std::string> LocalDataManager::GetFriendCreateRoomInfo() {
   return GetData_OnMemory("FriendCreateRoomInfo");
 }

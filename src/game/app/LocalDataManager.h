@@ -49,9 +49,7 @@ class LocalDataManager : public eng::Component {
   void SetPlayerPref_String(const std::string& key, const std::string& data) {
     storage_.SetPlayerPref_String(key, data);
   }
-  std::optional<std::string> GetPlayerPref_String(const std::string& key) {
-    return storage_.GetPlayerPref_String(key);
-  }
+  std::optional<std::string> GetPlayerPref_String(const std::string& key) { return storage_.GetPlayerPref_String(key); }
   // Erases every local save of the application: every preference and the save files of both
   // store ids. Every deletion is tried; a missing file counts as deleted; the rest are reported.
   // True when everything is gone. The memory layer stays until the end of the run.

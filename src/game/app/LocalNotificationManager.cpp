@@ -78,7 +78,8 @@ eng::Ticks LocalNotificationManager::ParseDateTime(const std::string& s) {
   return eng::DateTime::FromCivil(year, month, day, hour, minute, second) + fraction - offset;
 }
 
-std::optional<std::vector<LocalNotificationManager::Slot>> LocalNotificationManager::ReadSlots(const std::string& json) {
+std::optional<std::vector<LocalNotificationManager::Slot>> LocalNotificationManager::ReadSlots(
+    const std::string& json) {
   nlohmann::json doc = nlohmann::json::parse(json);
   if (!doc.is_object()) throw std::invalid_argument("the slot list is not a JSON object");
   auto list = doc.find("ItemList");
@@ -114,8 +115,8 @@ std::string LocalNotificationManager::Text(const std::string& key) {
 }
 
 void LocalNotificationManager::Start() {
-  clickListener_ = service_.NotificationClicked.AddListener(
-      [this](const plat::LocalNotification& n) { OnNotificationClicked(n); });
+  clickListener_ =
+      service_.NotificationClicked.AddListener([this](const plat::LocalNotification& n) { OnNotificationClicked(n); });
   Initialize();
 }
 

@@ -20,8 +20,10 @@ LocalStorage::LocalStorage(std::filesystem::path dataFolder, const eng::Settings
   NetworkDataSaveType::Register();
   files_.recoverDamagedFiles([this](const std::string& file, const eng::SaveError& e) {
     reportedFiles_.insert(file);
-    report("Load / " + file + " / set aside as " + file + eng::kDamagedSuffix + " and started again from the "
-           "preference copies: " + e.what());
+    report("Load / " + file + " / set aside as " + file + eng::kDamagedSuffix +
+           " and started again from the "
+           "preference copies: " +
+           e.what());
   });
   for (const char* id : {"47", "48"}) {
     for (const char* name : {"SaveData_", "GameSaveData_", "LocalData_", "LocalizationData_"}) {
@@ -67,7 +69,6 @@ LocalStorage& LocalStorage::instance() {
   return storage;
 }
 
-
 void LocalStorage::report(const std::string& message, ZarqErrorManager::ErrorTitle title) {
   try {
     if (reporter_) reporter_(title, message);
@@ -77,8 +78,8 @@ void LocalStorage::report(const std::string& message, ZarqErrorManager::ErrorTit
   }
 }
 
-void LocalStorage::fail(const char* step, const std::string& where, const std::string& name,
-                        const std::string& label, const std::exception& e) {
+void LocalStorage::fail(const char* step, const std::string& where, const std::string& name, const std::string& label,
+                        const std::exception& e) {
   // Entry and tag names carry the device id: reports name the value by its label instead.
   const std::string shown = label.empty() ? name : label;
   std::string what = e.what();

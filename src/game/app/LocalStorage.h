@@ -54,7 +54,8 @@ class LocalStorage {
 
   // Failures go to the reporter; by default ZarqErrorManager::Report.
   void setReporter(Reporter r) { reporter_ = std::move(r); }
-  void report(const std::string& message, ZarqErrorManager::ErrorTitle title = ZarqErrorManager::ErrorTitle::SaveFileStore);
+  void report(const std::string& message,
+              ZarqErrorManager::ErrorTitle title = ZarqErrorManager::ErrorTitle::SaveFileStore);
 
   // UTC now in ticks; the game's clock (eng::CurrentClock, the system clock unless one was
   // installed) unless replaced here.

@@ -67,8 +67,8 @@ std::optional<PData_LocalizationItem> LocalizationDataManager::GetData(const std
   try {
     return eng::json::read<PData_LocalizationItem>(*text);
   } catch (const eng::json::Error& e) {
-    storage().report("LocalizationDataManager.GetData / entry " + languageName + key + " is not a text item: " +
-                     e.what());
+    storage().report("LocalizationDataManager.GetData / entry " + languageName + key +
+                     " is not a text item: " + e.what());
     return std::nullopt;
   }
 }

@@ -17,8 +17,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/json/Record.h"
-#include "game/app/BalanceDataManager.h"
 #include "engine/ui/Widgets.h"
+#include "game/app/BalanceDataManager.h"
 #include "protocol/PData_Localization.h"
 
 class LocalStorage;
@@ -81,8 +81,7 @@ class LocalizationDataManager : public eng::Component {
   static std::string NumberToCommaNumber(const std::string& num);
 
   // ---- the built-in set -------------------------------------------------------------------------
-  static PData_Localization LoadBuiltInSet(const std::string& resourceFolderKey,
-                                           const std::string& localizationTXTKey);
+  static PData_Localization LoadBuiltInSet(const std::string& resourceFolderKey, const std::string& localizationTXTKey);
   // As BalanceDataManager::InstallBuiltIn, with "InitDataLocalization"; refreshes nothing.
   BuiltInInstall InstallBuiltIn(const std::string& resourceFolderKey, const std::string& localizationTXTKey,
                                 const BuiltInMarker& marker);

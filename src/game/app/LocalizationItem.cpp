@@ -19,9 +19,7 @@ void LocalizationItem::SetText(int first, int second) {
   Fill(false, {&a, &b});
 }
 
-void LocalizationItem::SetText(const std::string& first, const std::string& second) {
-  Fill(false, {&first, &second});
-}
+void LocalizationItem::SetText(const std::string& first, const std::string& second) { Fill(false, {&first, &second}); }
 
 void LocalizationItem::FindLabel() {
   eng::GameObject* go = gameObject();

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/app/LocalizationDataManager.h"
 #include "engine/ui/Widgets.h"
+#include "game/app/LocalizationDataManager.h"
 
 class LocalizationItem : public eng::Component {
  public:

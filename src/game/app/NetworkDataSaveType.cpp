@@ -13,5 +13,6 @@ void NetworkDataSaveType::Read(eng::SaveReader& reader, NetworkData& value) cons
 }
 
 void NetworkDataSaveType::Register() {
-  if (!eng::SaveCodecs::find<NetworkData>()) eng::SaveCodecs::add<NetworkData>(kTypeName, std::make_shared<NetworkDataSaveType>());
+  if (!eng::SaveCodecs::find<NetworkData>())
+    eng::SaveCodecs::add<NetworkData>(kTypeName, std::make_shared<NetworkDataSaveType>());
 }

@@ -1,9 +1,9 @@
 #include "game/app/SlashScreen.h"
 
 #include "engine/core/Engine.h"
-#include "game/app/Scenes.h"
-#include "game/app/GameStart.h"
 #include "engine/timing/Timer.h"
+#include "game/app/GameStart.h"
+#include "game/app/Scenes.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 

@@ -6,12 +6,12 @@
 #include "engine/json/Record.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/BalanceValue.h"
-#include "game/app/Scenes.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/LocalizationDataManager.h"
+#include "game/app/Scenes.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 #include "game/backend/NoticeManager.h"
@@ -24,9 +24,7 @@ int appVersionCode() {
   return root && root->staticSet ? root->staticSet->AppVersionCode.value() : 1;
 }
 
-void report(const std::string& text) {
-  GameScenes::Storage().report("LocalDataManager.ReadyGameStart / " + text);
-}
+void report(const std::string& text) { GameScenes::Storage().report("LocalDataManager.ReadyGameStart / " + text); }
 
 // Runs one preparation step; a failure is reported and the start-up goes on with what it has.
 template <class Fn>
@@ -41,23 +39,17 @@ void guarded(const char* what, Fn&& fn) {
 
 const char* installName(BuiltInInstall i) {
   switch (i) {
-    case BuiltInInstall::None:
-      return "already installed";
-    case BuiltInInstall::Fast:
-      return "installed (fast path)";
-    case BuiltInInstall::Slow:
-      return "installed (slow path)";
-    case BuiltInInstall::Again:
-      return "did not read back whole, installed again (fast path)";
-    case BuiltInInstall::Failed:
-      return "not installed (reported)";
+    case BuiltInInstall::None: return "already installed";
+    case BuiltInInstall::Fast: return "installed (fast path)";
+    case BuiltInInstall::Slow: return "installed (slow path)";
+    case BuiltInInstall::Again: return "did not read back whole, installed again (fast path)";
+    case BuiltInInstall::Failed: return "not installed (reported)";
   }
   return "?";
 }
 
 BuiltInMarker marker(LocalDataManager* local, const std::string& key) {
-  return {[local, key] { return local->GetData(key).has_value(); },
-          [local, key] { local->SetData(key, "Loaded"); }};
+  return {[local, key] { return local->GetData(key).has_value(); }, [local, key] { local->SetData(key, "Loaded"); }};
 }
 
 }  // namespace
@@ -149,7 +141,7 @@ void StartupData::LoadDataBalance() {
   if (!root || !root->balanceDataManager || !root->localDataManager) return;
   LocalDataManager* local = root->localDataManager.get();
   BuiltInInstall done = root->balanceDataManager->InstallBuiltIn(local->resourceFolderKey, local->balanceTXTKey,
-                                                                  marker(local, "DataBalance"));
+                                                                 marker(local, "DataBalance"));
   StartupTrace::Step(std::string("built-in balance set: ") + installName(done));
 }
 

@@ -11,9 +11,7 @@ StaticSet::StaticSet() : PackageName(eng::Settings::instance().get("app.package_
   ApplyLogSwitch();
 }
 
-void StaticSet::ApplyLogSwitch() const {
-  eng::SetLogThreshold(IsLog ? eng::LogLevel::Debug : eng::LogLevel::Notice);
-}
+void StaticSet::ApplyLogSwitch() const { eng::SetLogThreshold(IsLog ? eng::LogLevel::Debug : eng::LogLevel::Notice); }
 
 void StaticSet::OnDestroy() {
   GameStart* root = GameStart::Instance();
@@ -25,8 +23,8 @@ void StaticSet::Awake() {
   GameStart* root = GameStart::Instance();
   int appId = root && root->appSwitch ? root->appSwitch->AppID.value() : 0;
   ApplyStore(appId);
-  StartupTrace::Step("StaticSet.Awake: store " + std::to_string(appId) + ", version " +
-                     AppVersion.value() + " (" + std::to_string(AppVersionCode.value()) + ")");
+  StartupTrace::Step("StaticSet.Awake: store " + std::to_string(appId) + ", version " + AppVersion.value() + " (" +
+                     std::to_string(AppVersionCode.value()) + ")");
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #include "game/app/TXSceneManager.h"
 
 #include "engine/core/Log.h"
-#include "game/app/GameStart.h"
 #include "engine/timing/Timer.h"
+#include "game/app/GameStart.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 #include "game/menu/Main.h"

@@ -18,12 +18,29 @@
 namespace {
 
 constexpr const char* kTitleNames[] = {
-    "AnalyticsEventsManager", "LoginManager",       "NetworkManager",        "AdNetworkManager",
-    "Result_SetNickName_Panel", "GameCharacter",    "GameStartManager",      "MasterClientManager",
-    "Zarq_ChatManager",       "Team10vs10Manager",  "MainMenuSlotManager",   "SaveFileStore",
-    "Zarq_NetworkManager",    "Main_SocialClanJoining_Panel", "GoogleSignInManager", "GamePlayRank",
-    "UpGraddeItem",           "Main_UpGrade_UserInfo", "Item_Spinner",       "MainChest_X",
-    "LocalNotificationManager", "Main_LoginReward", "MapLoadPosition",
+    "AnalyticsEventsManager",
+    "LoginManager",
+    "NetworkManager",
+    "AdNetworkManager",
+    "Result_SetNickName_Panel",
+    "GameCharacter",
+    "GameStartManager",
+    "MasterClientManager",
+    "Zarq_ChatManager",
+    "Team10vs10Manager",
+    "MainMenuSlotManager",
+    "SaveFileStore",
+    "Zarq_NetworkManager",
+    "Main_SocialClanJoining_Panel",
+    "GoogleSignInManager",
+    "GamePlayRank",
+    "UpGraddeItem",
+    "Main_UpGrade_UserInfo",
+    "Item_Spinner",
+    "MainChest_X",
+    "LocalNotificationManager",
+    "Main_LoginReward",
+    "MapLoadPosition",
 };
 
 // Keys whose values never leave the device in a report.
@@ -78,18 +95,18 @@ std::vector<std::string> ZarqErrorManager::BuildReport(ErrorTitle errorTitle, co
   InstantDeviceID* device = root ? root->instantDeviceID.get() : nullptr;
 
   const int appId = sources_.appId ? sources_.appId() : staticSet ? staticSet->AppID.value() : 47;
-  const std::string appVersion =
-      sources_.appVersion ? sources_.appVersion() : staticSet ? staticSet->AppVersion.value() : std::string("0.0.1");
+  const std::string appVersion = sources_.appVersion ? sources_.appVersion()
+                                 : staticSet         ? staticSet->AppVersion.value()
+                                                     : std::string("0.0.1");
   const std::string platform = sources_.platform ? sources_.platform() : plat::DeviceFacts::PlatformName();
   const int uniqueId = sources_.uniqueId ? sources_.uniqueId() : device ? device->GetUniqueID() : 0;
   const std::string nick = sources_.nickName ? sources_.nickName() : device ? device->GetNickName() : "Guest";
   // The localisation manager's language; before it has chosen one, the device's.
   LocalizationDataManager* texts = root ? root->localizationDataManager.get() : nullptr;
-  const std::string language =
-      sources_.language ? sources_.language()
-      : texts && texts->language != SystemLanguage::Unknown
-          ? LocalizationDataManager::LanguageName(texts->language)
-          : LocalizationDataManager::LanguageName(LocalizationDataManager::DeviceLanguage());
+  const std::string language = sources_.language ? sources_.language()
+                               : texts && texts->language != SystemLanguage::Unknown
+                                   ? LocalizationDataManager::LanguageName(texts->language)
+                                   : LocalizationDataManager::LanguageName(LocalizationDataManager::DeviceLanguage());
   const auto now = sources_.utcNow ? sources_.utcNow() : std::chrono::system_clock::now();
   const std::vector<std::string> secrets = Secrets();
 
@@ -113,8 +130,9 @@ std::vector<std::string> ZarqErrorManager::BuildReport(ErrorTitle errorTitle, co
 
 std::string ZarqErrorManager::ReportUrl(const std::vector<std::string>& report) const {
   const std::string list = nlohmann::json(report).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return plat::backendBaseUrl(settings_) + "Utils/clientErrorlog.aspx?password=" +
-         plat::urlEscape(settings_.get("save.password")) + "&errorlog=" + FormEscape(list);
+  return plat::backendBaseUrl(settings_) +
+         "Utils/clientErrorlog.aspx?password=" + plat::urlEscape(settings_.get("save.password")) +
+         "&errorlog=" + FormEscape(list);
 }
 
 void ZarqErrorManager::SendLog(ErrorTitle errorTitle, const std::string& errorLog,
@@ -125,8 +143,8 @@ void ZarqErrorManager::SendLog(ErrorTitle errorTitle, const std::string& errorLo
     const std::vector<std::string> report = BuildReport(errorTitle, errorLog, errorHint);
     // Console logging only, but at error level.
     if (eng::LogEnabled(eng::LogLevel::Info)) {
-      eng::LogError("error-log", "Error SendLog = " + nlohmann::json(report).dump(-1, ' ', false,
-                                                                                 nlohmann::json::error_handler_t::replace));
+      eng::LogError("error-log", "Error SendLog = " + nlohmann::json(report).dump(
+                                                          -1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     const double timeout = settings_.getInt("backend.timeout_seconds", 30);
     http_.get(ReportUrl(report), timeout > 0 ? timeout : 30.0);  // the reply is ignored
@@ -145,7 +163,8 @@ void ZarqErrorManager::Report(ErrorTitle errorTitle, const std::string& errorLog
     return;
   }
   try {
-    eng::LogError("error-log", std::string("ZarqErrorManager / ") + TitleName(errorTitle) + " / " + Redact(errorLog, {}));
+    eng::LogError("error-log",
+                  std::string("ZarqErrorManager / ") + TitleName(errorTitle) + " / " + Redact(errorLog, {}));
   } catch (...) {
   }
 }

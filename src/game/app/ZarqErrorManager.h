@@ -53,12 +53,12 @@ class ZarqErrorManager : public eng::Component {
   // Where the report's identity fields come from. Empty functions fall back to the root object's
   // managers when they exist, else to the values of a fresh installation.
   struct Sources {
-    std::function<int()> appId;                        // StaticSet.AppID, else 47
-    std::function<std::string()> appVersion;           // StaticSet.AppVersion
-    std::function<std::string()> platform;             // "Android" on our build
-    std::function<int()> uniqueId;                     // InstantDeviceID.GetUniqueID, else 0
-    std::function<std::string()> nickName;             // InstantDeviceID.GetNickName, else "Guest"
-    std::function<std::string()> language;             // LocalizationDataManager's: "English" or "Korean"
+    std::function<int()> appId;                         // StaticSet.AppID, else 47
+    std::function<std::string()> appVersion;            // StaticSet.AppVersion
+    std::function<std::string()> platform;              // "Android" on our build
+    std::function<int()> uniqueId;                      // InstantDeviceID.GetUniqueID, else 0
+    std::function<std::string()> nickName;              // InstantDeviceID.GetNickName, else "Guest"
+    std::function<std::string()> language;              // LocalizationDataManager's: "English" or "Korean"
     std::function<std::vector<std::string>()> secrets;  // texts to redact (device id, session id)
     std::function<std::chrono::system_clock::time_point()> utcNow;
   };

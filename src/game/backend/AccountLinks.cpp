@@ -72,4 +72,3 @@ void AccountLinks::Report(ZarqErrorManager::ErrorTitle title, const std::string&
   if (report) report(title, message, hints);
   else ZarqErrorManager::Report(title, message, hints.empty() ? nullptr : &hints);
 }
-

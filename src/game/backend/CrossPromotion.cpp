@@ -89,7 +89,7 @@ void CrosspromotionManager::Awake() {
       crossPromotionData = eng::json::read<Tovix::PData_Crosspromotion>(*data);
     } catch (const eng::json::Error& e) {
       Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
-                               std::string("CrosspromotionManager / the stored list cannot be read: ") + e.what());
+                                  std::string("CrosspromotionManager / the stored list cannot be read: ") + e.what());
     }
   }
 }

@@ -117,8 +117,8 @@ void ImagebufferManager::Poll() {
 
 void ImagebufferManager::Finish(Download& d) {
   if (!d.call->succeeded()) {
-    eng::LogInfo("account", "ImagebufferManager / download failed: " + d.url + " (" + plat::toString(d.call->state()) + " " +
-               std::to_string(d.call->statusCode()) + ")");
+    eng::LogInfo("account", "ImagebufferManager / download failed: " + d.url + " (" + plat::toString(d.call->state()) +
+                                " " + std::to_string(d.call->statusCode()) + ")");
     return;
   }
   try {

@@ -17,8 +17,7 @@ void GiftManager::SetGiftData(const std::optional<Tovix::GiftData>& giftData) {
   if (LocalDataManager* local = Local()) {
     if (giftData && !giftData->GiftItems.empty())
       local->SetData(kKey, eng::json::write(*giftData, eng::json::EnumStyle::Number));
-    else
-      local->SetData(kKey, kNoData);
+    else local->SetData(kKey, kNoData);
   }
   CheckGiftButton();
 }
@@ -32,7 +31,7 @@ std::optional<Tovix::GiftData> GiftManager::StoredGiftData() {
     return eng::json::read<Tovix::GiftData>(*text);
   } catch (const eng::json::Error& e) {
     Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
-                             std::string("GiftManager / the stored gift data cannot be read: ") + e.what());
+                                std::string("GiftManager / the stored gift data cannot be read: ") + e.what());
     return std::nullopt;
   }
 }

@@ -107,29 +107,29 @@ void LoginManager::Protocol_Create_Complete(RC rCode, const std::string& rDataSt
       root->userDatasManager->SetUserDatas(res.UserDatasJSON);
     StartupTrace::Step("LoginManager: the device already had an account; its data applied");
   } catch (const std::exception& e) {
-    Seam<AccountLinks>().Report(Title::LoginManager, std::string("LoginManager / Protocol_Create_Complete / ") + e.what());
+    Seam<AccountLinks>().Report(Title::LoginManager,
+                                std::string("LoginManager / Protocol_Create_Complete / ") + e.what());
   }
 }
 
 void LoginManager::Protocol_Login_Complete(RC rCode, const std::string& rDataStr) {
   switch (rCode) {
-    case RC::Success:
-      try {
-        ApplyLogin(rDataStr);
+    case RC::Success: try { ApplyLogin(rDataStr);
       } catch (const std::exception& e) {
-        Seam<AccountLinks>().Report(Title::LoginManager,
-                                 std::string("LoginManager / Protocol_Login_Complete / unreadable reply / ") + e.what());
+        Seam<AccountLinks>().Report(
+            Title::LoginManager,
+            std::string("LoginManager / Protocol_Login_Complete / unreadable reply / ") + e.what());
         FirstLoginFailed(false);
       }
       return;
     case RC::NotFindUser:
       Seam<AccountLinks>().Report(Title::LoginManager,
-                               "LoginManager / Protocol_Login_Complete / DefineType.ResponseCode.NotFindUser");
+                                  "LoginManager / Protocol_Login_Complete / DefineType.ResponseCode.NotFindUser");
       FirstLoginFailed(false);
       return;
     case RC::BanMember:
       Seam<AccountLinks>().Report(Title::LoginManager,
-                               "LoginManager / Protocol_Login_Complete / DefineType.ResponseCode.BanMember");
+                                  "LoginManager / Protocol_Login_Complete / DefineType.ResponseCode.BanMember");
       if (waitingFirstLogin_) FirstLoginFailed(true);
       else ShowPopUp(UIPopUpManager::PopUpType::Main_BanUser);
       return;
@@ -140,7 +140,8 @@ void LoginManager::Protocol_Login_Complete(RC rCode, const std::string& rDataStr
 void LoginManager::FirstLoginFailed(bool banned) {
   if (!waitingFirstLogin_) return;
   waitingFirstLogin_ = false;
-  StartupTrace::Step(banned ? "LoginManager: the first login was refused (banned)" : "LoginManager: the first login failed");
+  StartupTrace::Step(banned ? "LoginManager: the first login was refused (banned)"
+                            : "LoginManager: the first login failed");
   GameStart* root = GameStart::Instance();
   if (root && root->txSceneManager) root->txSceneManager->Hide_LongLoadingView();
   ShowPopUp(banned ? UIPopUpManager::PopUpType::Main_BanUser : UIPopUpManager::PopUpType::Main_LoginError);

@@ -35,7 +35,8 @@ std::optional<NetworkData> NetworkDataQueue::FromPrefCopy(const std::string& sto
   try {
     eng::json::Json j = eng::json::parse(Tovix::ProtocolUtil::DecryptString(stored));
     auto name = j.find("ProtocolName");
-    if (!j.is_object() || name == j.end() || !name->is_string()) throw eng::json::Error("the record has no ProtocolName");
+    if (!j.is_object() || name == j.end() || !name->is_string())
+      throw eng::json::Error("the record has no ProtocolName");
     NetworkData d;
     eng::json::fromJson(j, d);
     return d;
@@ -149,8 +150,7 @@ std::optional<NetworkData> NetworkDataQueue::Get() {
   NetworkData d;
   std::string why;
   switch (ReadSlot(slot, d, &why)) {
-    case SlotRead::Record:
-      return d;
+    case SlotRead::Record: return d;
     case SlotRead::Nothing:
       if (IsEmpty()) return std::nullopt;
       throw UnreadableSlot(slot, "neither copy holds the waiting request");

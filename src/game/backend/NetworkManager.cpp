@@ -33,9 +33,7 @@ const char* ReasonPhrase(long status) {
   }
 }
 
-std::string Shorten(const std::string& s, size_t max = 512) {
-  return s.size() <= max ? s : s.substr(0, max) + "...";
-}
+std::string Shorten(const std::string& s, size_t max = 512) { return s.size() <= max ? s : s.substr(0, max) + "..."; }
 
 // Puts the current user id into a queued request of kind REQ, writing record and envelope with
 // enumeration names.
@@ -227,7 +225,8 @@ void NetworkManager::FinishExchange() {
         Refused(Shorten(call->text()));
       } else if (!call->succeeded()) {
         char line[256];
-        std::snprintf(line, sizeof line, "Request finished Successfully, but the server sent an error. Status Code: %ld-%s Message: ",
+        std::snprintf(line, sizeof line,
+                      "Request finished Successfully, but the server sent an error. Status Code: %ld-%s Message: ",
                       call->statusCode(), ReasonPhrase(call->statusCode()));
         Warn(line + Shorten(call->text()));
         TransportFailure("Finished");
@@ -289,8 +288,7 @@ void NetworkManager::Response_OK(const std::string& protocolNameIn, const std::s
     eng::json::Json j = eng::json::parse(text);
     if (!j.is_object()) throw eng::json::Error("the reply is not an object");
     auto code = j.find("rCode");
-    if (code == j.end() || !code->is_number_integer())
-      throw eng::json::Error("the reply has no numeric rCode");
+    if (code == j.end() || !code->is_number_integer()) throw eng::json::Error("the reply has no numeric rCode");
     eng::json::fromJson(j, root);
     if (!DefineType::IsKnown(root.rCode))
       throw eng::json::Error("unknown rCode " + std::to_string(static_cast<int>(root.rCode)));

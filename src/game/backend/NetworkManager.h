@@ -31,8 +31,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/values/Masked.h"
 #include "game/backend/BackendReport.h"
-#include "protocol/NetworkData.h"
 #include "platform/http/HttpClient.h"
+#include "protocol/NetworkData.h"
 
 namespace eng {
 class Settings;
@@ -54,8 +54,8 @@ class NetworkManager : public eng::Component {
   static constexpr int kFailRepliesBeforePopup = 3;
 
   struct Options {
-    std::string serverURL;        // the protocol page's address
-    double timeoutSeconds = 30;   // a request without a complete reply by then has failed
+    std::string serverURL;       // the protocol page's address
+    double timeoutSeconds = 30;  // a request without a complete reply by then has failed
   };
   // "backend.scheme", "backend.host", "backend.port", "backend.path" and
   // "backend.timeout_seconds".
@@ -65,9 +65,9 @@ class NetworkManager : public eng::Component {
   ~NetworkManager() override;
 
   // ---- state read by the rest of the game ----
-  bool IsSendProtocol = false;  // sending is wanted
-  bool IsNetwork = false;       // a request is in flight
-  bool IsViewLoading = true;    // show the busy overlay while the next request is in flight
+  bool IsSendProtocol = false;            // sending is wanted
+  bool IsNetwork = false;                 // a request is in flight
+  bool IsViewLoading = true;              // show the busy overlay while the next request is in flight
   eng::Ref<eng::GameObject> NetworkLost;  // the network-error popup
   static eng::MaskedString ServerURL;
   // The send lock; re-entrant, as reading a reply kicks the next send while holding it.

@@ -26,7 +26,7 @@ void SetPrefInt(const std::string& key, int value) {
     prefs->setInt(key, value);
   } catch (const std::exception& e) {
     Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
-                             "NoticeManager / " + key + " / " + e.what());
+                                "NoticeManager / " + key + " / " + e.what());
   }
 }
 
@@ -65,8 +65,9 @@ void NoticeManager::ShowNotice() {
   try {
     item = eng::json::read<Tovix::PData_NoticeItem>(*text);
   } catch (const eng::json::Error& e) {
-    Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
-                             std::string("NoticeManager / ShowNotice / the stored notice cannot be read: ") + e.what());
+    Seam<AccountLinks>().Report(
+        ZarqErrorManager::ErrorTitle::SaveFileStore,
+        std::string("NoticeManager / ShowNotice / the stored notice cannot be read: ") + e.what());
     return;
   }
   if (!IsShowToday(item.ID)) return;

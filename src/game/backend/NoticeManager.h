@@ -12,8 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
-#include "protocol/ProtocolRecords.h"
 #include "game/types/UIPopUp.h"
+#include "protocol/ProtocolRecords.h"
 
 class NoticeManager : public eng::Component {
  public:

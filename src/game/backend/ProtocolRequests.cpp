@@ -151,7 +151,8 @@ void Protocol_UpdateGhostPlay::Request(ProtocolCallback callback, int score, con
   Send(kName, P::UpdateGhostPlay_v1, r, {true, true});
 }
 
-void Protocol_Clan::Request(ProtocolCallback callback, REQ_Clan_CallType callType, int clanID, const std::string& json) {
+void Protocol_Clan::Request(ProtocolCallback callback, REQ_Clan_CallType callType, int clanID,
+                            const std::string& json) {
   Callback = std::move(callback);
   REQ_Clan r;
   Common(r, Info());
@@ -293,6 +294,7 @@ void Protocol_DailyReward::Request(ProtocolCallback callback) {
 
 // ---- dispatch ------------------------------------------------------------------------------------
 
+// clang-format off
 #define GB_EACH_PROTOCOL_CLASS_(X)                                                                             \
   X(Tovix::Protocol_Create) X(Protocol_GetRank) X(Tovix::Protocol_Login) X(Tovix::Protocol_SocialLogin)          \
   X(Tovix::Protocol_UpdateRank) X(Tovix::Protocol_VersionCheck) X(Tovix::Protocol_RegistNickName)                \
@@ -301,6 +303,7 @@ void Protocol_DailyReward::Request(ProtocolCallback callback) {
   X(Tovix::Protocol_GetServerTime) X(Protocol_GetOutGameReward) X(Protocol_GetVideoReward) X(Protocol_UserDatas) \
   X(Protocol_TimeLoginReward) X(Protocol_FreeBox) X(Protocol_GetGreenChestCount) X(Protocol_BuyJewel)            \
   X(Protocol_MainMenuSlot) X(Protocol_PeriodInApp_GetJewel) X(Protocol_DailyReward)
+// clang-format on
 
 const std::map<std::string, ProtocolResponseFn>& ProtocolResponseTable() {
 #define GB_ENTRY_(C) {C::kName, &C::Response},
@@ -310,7 +313,7 @@ const std::map<std::string, ProtocolResponseFn>& ProtocolResponseTable() {
 }
 
 void ResetProtocolCallbacks() {
-#define GB_RESET_(C)            \
+#define GB_RESET_(C)             \
   C::Callback = nullptr;         \
   C::RestoredResponse = nullptr; \
   C::GrantResponse = nullptr;

@@ -42,94 +42,118 @@ class ProtocolRequestBase {
   }
 };
 
-#define GB_PROTOCOL_CLASS_(Name) \
+#define GB_PROTOCOL_CLASS_(Name)                  \
   class Name : public ProtocolRequestBase<Name> { \
-   public:                                       \
+   public:                                        \
     static constexpr const char* kName = #Name;
 
 namespace Tovix {
 
 GB_PROTOCOL_CLASS_(Protocol_VersionCheck)
-  static void Request(ProtocolCallback callback);
+static void Request(ProtocolCallback callback);
 };
 GB_PROTOCOL_CLASS_(Protocol_Create)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_Login)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_SocialLogin)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_UpdateRank)
-  static void Request(ProtocolCallback callback, int score);
-};
+static void Request(ProtocolCallback callback, int score);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_RegistNickName)
-  static void Request(ProtocolCallback callback, const std::string& nickName);
-};
+static void Request(ProtocolCallback callback, const std::string& nickName);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_UpdateLevel)
-  static void Request(ProtocolCallback callback, int level);
-};
+static void Request(ProtocolCallback callback, int level);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_UpdateGhostPlay)
-  static void Request(ProtocolCallback callback, int score, const std::string& ghostPlayData);
-};
+static void Request(ProtocolCallback callback, int score, const std::string& ghostPlayData);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_Clan)
-  static void Request(ProtocolCallback callback, REQ_Clan_CallType callType, int clanID, const std::string& json);
-};
+static void Request(ProtocolCallback callback, REQ_Clan_CallType callType, int clanID, const std::string& json);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_Gift)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_Friend)
-  static void Request(ProtocolCallback callback, REQ_Friend_CallType callType, const std::string& json);
-};
+static void Request(ProtocolCallback callback, REQ_Friend_CallType callType, const std::string& json);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_GetServerTime)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 
 }  // namespace Tovix
 
 GB_PROTOCOL_CLASS_(Protocol_GetRank)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_GetHallofFame)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_GetGhostPlay)
-  static void Request(ProtocolCallback callback, int upScore, int downScore, int count);
-};
+static void Request(ProtocolCallback callback, int upScore, int downScore, int count);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_BuyJewel)
-  static void Request(ProtocolCallback callback, const std::string& productID, const std::string& token);
-};
+static void Request(ProtocolCallback callback, const std::string& productID, const std::string& token);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_GetOutGameReward)
-  static void Request(ProtocolCallback callback, int reqTime);
-};
+static void Request(ProtocolCallback callback, int reqTime);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_GetVideoReward)
-  static void Request(ProtocolCallback callback, REQ_GetVideoReward_CallType callType);
-};
+static void Request(ProtocolCallback callback, REQ_GetVideoReward_CallType callType);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_UserDatas)
-  // Stores every listed category locally as its last sent copy before anything is queued; no
-  // list leaves the record's jsonDatas absent.
-  static void Request(ProtocolCallback callback, REQ_UserDatas_CallType callType,
-                      const std::optional<std::vector<UserDatas_JSON>>& jsonDatas);
-};
+// Stores every listed category locally as its last sent copy before anything is queued; no
+// list leaves the record's jsonDatas absent.
+static void Request(ProtocolCallback callback, REQ_UserDatas_CallType callType,
+                    const std::optional<std::vector<UserDatas_JSON>>& jsonDatas);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_TimeLoginReward)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_FreeBox)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_GetGreenChestCount)
-  static void Request(ProtocolCallback callback, int _useType);
-};
+static void Request(ProtocolCallback callback, int _useType);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_MainMenuSlot)
-  static void Request(ProtocolCallback callback, REQ_MainMenuSlot_CallType callType, const std::string& json);
-};
+static void Request(ProtocolCallback callback, REQ_MainMenuSlot_CallType callType, const std::string& json);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_PeriodInApp_GetJewel)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 GB_PROTOCOL_CLASS_(Protocol_DailyReward)
-  static void Request(ProtocolCallback callback);
-};
+static void Request(ProtocolCallback callback);
+}
+;
 
 #undef GB_PROTOCOL_CLASS_
 

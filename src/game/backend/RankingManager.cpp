@@ -27,8 +27,9 @@ void RankingManager::GetRanking() {
   try {
     rankData = eng::json::read<RES_GetRank>(*cached);
   } catch (const eng::json::Error& e) {
-    Seam<AccountLinks>().Report(ZarqErrorManager::ErrorTitle::SaveFileStore,
-                             std::string("RankingManager / GetRanking / the cached ranking cannot be read: ") + e.what());
+    Seam<AccountLinks>().Report(
+        ZarqErrorManager::ErrorTitle::SaveFileStore,
+        std::string("RankingManager / GetRanking / the cached ranking cannot be read: ") + e.what());
     return;
   }
   Seam<AccountLinks>().ShowRankPanel();

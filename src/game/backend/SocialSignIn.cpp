@@ -57,7 +57,8 @@ void SocialLogin_Complete(RC rCode, const std::string& rDataStr) {
   if (hasUserDatas) UserDatasManager::Validate(res.UserDatasJSON);
 
   StartupTrace::Step("social login: adopting the platform account's game account");
-  if (root->localDataManager) root->localDataManager->SetUserDatas(REQ_UserDatas_DataType::MainMenuSlot, kEmptySlotList);
+  if (root->localDataManager)
+    root->localDataManager->SetUserDatas(REQ_UserDatas_DataType::MainMenuSlot, kEmptySlotList);
   Seam<AccountLinks>().SetMainMenuSlotItems();
   if (hasUserDatas && root->userDatasManager) root->userDatasManager->SetUserDatas(res.UserDatasJSON);
   if (root->localDataManager) {
@@ -123,7 +124,7 @@ void GoogleSignInManager::LogOut_Complete() {
     if (!sent) {
       StartupTrace::Step("log-out postponed: the waiting requests could not be sent");
       Seam<AccountLinks>().Report(Title::GoogleSignInManager,
-                               "GoogleSignInManager / LogOut_Complete / the waiting requests could not be sent");
+                                  "GoogleSignInManager / LogOut_Complete / the waiting requests could not be sent");
       return;
     }
     StartupTrace::Step("log-out: local data wiped");

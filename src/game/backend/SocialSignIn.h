@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "protocol/DefineType.h"
 #include "platform/signin/PlatformSignIn.h"
+#include "protocol/DefineType.h"
 
 // The AlreadyUser / Success handling shared by both sign-in managers.
 void SocialLogin_Complete(DefineType::ResponseCode rCode, const std::string& rDataStr);

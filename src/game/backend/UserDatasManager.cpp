@@ -23,18 +23,17 @@ bool KnownKey(Key k) {
 }
 
 bool IsItemList(Key k) {
-  return k == Key::Character_A || k == Key::Character_B || k == Key::Parts_1 || k == Key::Parts_2 ||
-         k == Key::Parts_3;
+  return k == Key::Character_A || k == Key::Character_B || k == Key::Parts_1 || k == Key::Parts_2 || k == Key::Parts_3;
 }
 
 // A record ready to be written: everything it needs has been read and checked.
 struct Prepared {
   Key key = Key::UserUpgrade;
-  std::string text;                 // what is stored whole (after the grade fix for item lists)
-  std::vector<std::string> texts;   // the category's array of texts
+  std::string text;                // what is stored whole (after the grade fix for item lists)
+  std::vector<std::string> texts;  // the category's array of texts
   std::vector<LocalData_SelectdSpinner> selected;
   double coin = 0;
-  std::vector<int> numbers;         // texts read as integers (up to the entries the category uses)
+  std::vector<int> numbers;  // texts read as integers (up to the entries the category uses)
 };
 
 [[noreturn]] void Fail(size_t index, Key key, const std::string& what) {
@@ -273,11 +272,10 @@ std::string UserDatasManager::ClanJSON() {
 std::string UserDatasManager::UserSelectedJSON() {
   LocalDataManager* local = Local();
   if (!local) return {};
-  std::vector<std::string> v{eng::json::write(local->GetSelectdSpinner(), kNum),
-                             eng::json::write(local->GetSelectdCharacter(), kNum),
-                             eng::json::write(local->GetSelectd_Parts_1(), kNum),
-                             eng::json::write(local->GetSelectd_Parts_2(), kNum),
-                             eng::json::write(local->GetSelectd_Parts_3(), kNum)};
+  std::vector<std::string> v{
+      eng::json::write(local->GetSelectdSpinner(), kNum), eng::json::write(local->GetSelectdCharacter(), kNum),
+      eng::json::write(local->GetSelectd_Parts_1(), kNum), eng::json::write(local->GetSelectd_Parts_2(), kNum),
+      eng::json::write(local->GetSelectd_Parts_3(), kNum)};
   return eng::json::write(v, kNum);
 }
 

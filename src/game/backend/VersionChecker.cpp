@@ -20,8 +20,7 @@ void GameVersionChecker::HidePanels() {
   setActive(Main_NewUpdate_Panel, false);
 }
 
-void GameVersionChecker::SetPanels(eng::GameObject* versionCheck, eng::GameObject* available,
-                                   eng::GameObject* forced) {
+void GameVersionChecker::SetPanels(eng::GameObject* versionCheck, eng::GameObject* available, eng::GameObject* forced) {
   VersionCheck = versionCheck;
   Main_NewUpdateAvailable_Panel = available;
   Main_NewUpdate_Panel = forced;

@@ -55,7 +55,8 @@ void registerPopUp(const char* name) {
 }
 
 void buildVersionChecker(GameStart& root, GameObject* canvas) {
-  auto* checker = GameObject::Create("GameVersionChecker", root.gameObject())->AddComponent<Tovix::GameVersionChecker>();
+  auto* checker =
+      GameObject::Create("GameVersionChecker", root.gameObject())->AddComponent<Tovix::GameVersionChecker>();
   GameObject* versionCheck = child("VersionCheck", canvas);
   GameObject* available = child("Main_NewUpdateAvailable_Panel", versionCheck);
   GameObject* forced = child("Main_NewUpdate_Panel", versionCheck);
@@ -102,10 +103,12 @@ void RegisterPopupTemplates() {
 void InstallRestoredReplies() {
   using RC = DefineType::ResponseCode;
   Tovix::Protocol_Create::RestoredResponse = [](RC code, const std::string& text) {
-    if (GameStart* r = GameStart::Instance(); r && r->loginManager) r->loginManager->Protocol_Create_Complete(code, text);
+    if (GameStart* r = GameStart::Instance(); r && r->loginManager)
+      r->loginManager->Protocol_Create_Complete(code, text);
   };
   Tovix::Protocol_Login::RestoredResponse = [](RC code, const std::string& text) {
-    if (GameStart* r = GameStart::Instance(); r && r->loginManager) r->loginManager->Protocol_Login_Complete(code, text);
+    if (GameStart* r = GameStart::Instance(); r && r->loginManager)
+      r->loginManager->Protocol_Login_Complete(code, text);
   };
   Tovix::Protocol_SocialLogin::RestoredResponse = SocialLogin_Complete;
   Protocol_UserDatas::RestoredResponse = [](RC code, const std::string& text) {
@@ -143,7 +146,8 @@ void Install(GameStart& root) {
   });
   if (!root.crosspromotionManager) buildCrossPromotion(root, canvas);
   if (!root.gameVersionChecker) buildVersionChecker(root, canvas);
-  add(root.quorvaneIOSManager, "QuorvaneIOSManager", [](GameObject* g) { return g->AddComponent<QuorvaneIOSManager>(); });
+  add(root.quorvaneIOSManager, "QuorvaneIOSManager",
+      [](GameObject* g) { return g->AddComponent<QuorvaneIOSManager>(); });
   add(root.googleSignInManager, "GoogleSignInManager", [&storage](GameObject* g) {
     return g->AddComponent<GoogleSignInManager>(
         std::make_unique<plat::PlatformSignIn>(plat::SignInService::GamesService, storage.dataFolder()));

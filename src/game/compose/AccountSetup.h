@@ -6,8 +6,9 @@
 //
 // Replies to account requests queued before a restart (no callback set in this run) go to the
 // same managers; replies that grant jewels, tickets, gift coins or chest slots store them through
-// the grant handlers (InstallGrantHandlers) whether or not a callback was set. Also registers the popup templates the account flows open (the notice, and the login-error,
-// ban and log-out popups of the menu's system popups) unless templates of those names exist.
+// the grant handlers (InstallGrantHandlers) whether or not a callback was set. Also registers the popup templates the
+// account flows open (the notice, and the login-error, ban and log-out popups of the menu's system popups) unless
+// templates of those names exist.
 class GameStart;
 
 namespace AccountSetup {

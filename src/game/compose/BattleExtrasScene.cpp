@@ -56,9 +56,7 @@ BattleExtras BuildBattleExtras(GamePlay& root) {
   // ---- the combo strip ----
   GameObject* stripObj = child(layer, "ComboUI", false);
   auto* strip = stripObj->AddComponent<ComboUI>();
-  auto icon = [&](const char* name) {
-    return child(stripObj, name, false)->AddComponent<eng::Image>();
-  };
+  auto icon = [&](const char* name) { return child(stripObj, name, false)->AddComponent<eng::Image>(); };
   strip->Icon_0 = icon("Icon_0");
   strip->Icon_1 = icon("Icon_1");
   strip->Icon_2 = icon("Icon_2");

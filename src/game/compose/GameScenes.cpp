@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Widgets.h"
 #include "game/app/AppPlatform.h"
 #include "game/app/AppSwitch.h"
 #include "game/app/BalanceDataManager.h"
@@ -26,21 +27,20 @@
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
 #include "game/app/TXSceneManager.h"
-#include "game/compose/AccountSetup.h"
+#include "game/app/ZarqErrorManager.h"
 #include "game/backend/CrossPromotion.h"
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolContext.h"
-#include "game/app/ZarqErrorManager.h"
 #include "game/backend/UserDatasManager.h"
-#include "game/compose/BattleExtrasScene.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/compose/AccountSetup.h"
+#include "game/compose/BattleExtrasScene.h"
 #include "game/compose/OnlineMatchSetup.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
-#include "engine/ui/Widgets.h"
 #include "game/menu/UIPopUpManager.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
@@ -65,7 +65,7 @@ GameObject* inactive(const char* name, GameObject* parent) {
 // Backend failures go to the client error log.
 void reportBackend(BackendErrorTitle title, const std::string& message, const std::vector<std::string>& hints) {
   ZarqErrorManager::Report(title == BackendErrorTitle::NetworkManager ? ZarqErrorManager::ErrorTitle::NetworkManager
-                                                                       : ZarqErrorManager::ErrorTitle::SaveFileStore,
+                                                                      : ZarqErrorManager::ErrorTitle::SaveFileStore,
                            message, hints.empty() ? nullptr : &hints);
 }
 
@@ -81,9 +81,9 @@ class ProtocolContextOwner : public eng::Component {
 // The request queue and the transport, their hooks into the screens, and the request context
 // built from the root's managers.
 void buildBackend(GameObject* rootObj, GameStart* root, LocalStorage& storage) {
-  auto* queue = GameObject::Create("NetworkDataQueue", rootObj)
-                    ->AddComponent<NetworkDataQueue>(storage.prefs(), storage.files(), storage.encrypted(),
-                                                     reportBackend);
+  auto* queue =
+      GameObject::Create("NetworkDataQueue", rootObj)
+          ->AddComponent<NetworkDataQueue>(storage.prefs(), storage.files(), storage.encrypted(), reportBackend);
   root->networkDataQueue = queue;
   auto* network = GameObject::Create("NetworkManager", rootObj)
                       ->AddComponent<NetworkManager>(HttpService::Client(), *queue,

@@ -8,7 +8,6 @@
 #include "game/battle/character/BattleControls.h"
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/GameCharacterManager.h"
-#include "game/compose/BattleExtrasScene.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/BattlePause.h"
 #include "game/battle/world/GameClearManager.h"
@@ -18,6 +17,7 @@
 #include "game/battle/world/Result_Panel.h"
 #include "game/battle/world/SceneBuild.h"
 #include "game/battle/world/WorldWidgets.h"
+#include "game/compose/BattleExtrasScene.h"
 #include "game/match/AIManager.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
@@ -106,7 +106,8 @@ bool InstallMatch(GamePlay& root) {
   if (!root.masterClientManager) {
     GameObject* upkeep = child(obj, "MasterClientManager");
     auto* m = upkeep->AddComponent<MasterClientManager>();
-    m->masterClientManager_FFAMode = child(upkeep, "MasterClientManager_FFAMode")->AddComponent<MasterClientManager_FFAMode>();
+    m->masterClientManager_FFAMode =
+        child(upkeep, "MasterClientManager_FFAMode")->AddComponent<MasterClientManager_FFAMode>();
     m->groundItemManager = root.groundItemManager;
     root.masterClientManager = m;
   }
@@ -123,8 +124,8 @@ bool InstallMatch(GamePlay& root) {
     start->gamePlay_3D = root.Transform_3D;
     start->MapPos = root.MapPos;
     // The battle camera hangs under the camera rig.
-    GameObject* parent = root.cameraFollow ? root.cameraFollow->gameObject()
-                                           : (root.Transform_3D ? root.Transform_3D.get() : obj);
+    GameObject* parent =
+        root.cameraFollow ? root.cameraFollow->gameObject() : (root.Transform_3D ? root.Transform_3D.get() : obj);
     GameObject* cam = child(parent, "Camera_1", false);
     cam->AddComponent<eng::Camera>();
     start->Camera_1 = cam;
@@ -143,7 +144,8 @@ bool InstallMatch(GamePlay& root) {
     }
     root.gameStartManager = start;
   }
-  if (!root.zarq_NetworkManager) root.zarq_NetworkManager = child(obj, "Zarq_NetworkManager")->AddComponent<Zarq_NetworkManager>();
+  if (!root.zarq_NetworkManager)
+    root.zarq_NetworkManager = child(obj, "Zarq_NetworkManager")->AddComponent<Zarq_NetworkManager>();
 
   // The result panel lives on the menu root.
   Main* menu = Main::Instance();

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/timing/Timer.h"
-#include "engine/core/Log.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ void DriftCharacter::Drift() {
   const eng::Quaternion from = model->transform().localRotation();
   const eng::Quaternion to = eng::Quaternion::Euler(0, angle, 0);
   DriftTweener = eng::Tweens::To(0.0f, 1.0f, 0.1f, [ref, from, to](float t) {
-                   if (eng::GameObject* m = ref.get()) m->transform().setLocalRotation(eng::Quaternion::Slerp(from, to, t));
+                   if (eng::GameObject* m = ref.get())
+                     m->transform().setLocalRotation(eng::Quaternion::Slerp(from, to, t));
                  }).SetTarget(model);
   driftTweenerSet = true;
 }

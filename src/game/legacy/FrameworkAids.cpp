@@ -23,8 +23,8 @@ void SpringTween::FixedUpdate() {
   if (pending_ && now >= pendingUntil_) pending_ = false;
   const eng::Vector3 pos = transform().position();
   currentAcc = (beforePos - pos) * 10.0f;
-  const bool reversed = flips(beforeAcc.x, currentAcc.x) || flips(beforeAcc.y, currentAcc.y) ||
-                        flips(beforeAcc.z, currentAcc.z);
+  const bool reversed =
+      flips(beforeAcc.x, currentAcc.x) || flips(beforeAcc.y, currentAcc.y) || flips(beforeAcc.z, currentAcc.z);
   if (reversed && !pending_) {
     pending_ = true;
     pendingUntil_ = now + kPendingSeconds;

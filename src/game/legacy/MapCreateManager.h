@@ -10,7 +10,17 @@
 // The tile types, shared by the builder and its records. `_L` tiles run along -x, `_R` tiles
 // along +z; Left and Right are corners.
 struct MapItemTypes {
-  enum class MapItemType { None = 0, Start_L = 1, Start_R = 2, Normal_L = 3, Normal_R = 4, Left = 5, Right = 6, End_L = 7, End_R = 8 };
+  enum class MapItemType {
+    None = 0,
+    Start_L = 1,
+    Start_R = 2,
+    Normal_L = 3,
+    Normal_R = 4,
+    Left = 5,
+    Right = 6,
+    End_L = 7,
+    End_R = 8
+  };
 };
 
 struct MapData_Item {

@@ -52,7 +52,8 @@ GameStart* app() { return GameStart::Instance(); }
 
 RoomType roomType() {
   GamePlay* root = battle();
-  return root && root->zarq_NetworkManager ? root->zarq_NetworkManager->JoinRoomType : Seam<BattleLinks>().JoinRoomType();
+  return root && root->zarq_NetworkManager ? root->zarq_NetworkManager->JoinRoomType
+                                           : Seam<BattleLinks>().JoinRoomType();
 }
 
 void loadingView(bool on) {
@@ -165,10 +166,8 @@ void GameStartManager::Protocol_GetGhostPlay_Complete(DefineType::ResponseCode r
     if (GameStart* a = app(); a && a->instantDeviceID) own = a->instantDeviceID->GetNickName();
     auto& names = ghostData.NickNameList;
     for (size_t i = 0; i < names.size();) {
-      if (names[i] == own)
-        names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
-      else
-        ++i;
+      if (names[i] == own) names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+      else ++i;
     }
     loadingView(true);
     GamePlay* root = battle();
@@ -280,7 +279,8 @@ void GameStartManager::SendRoomInvites() {
     const std::string json = eng::json::write(invite, eng::json::EnumStyle::Number);
     for (const auto& f : friends) links.SendPrivateMessage(f.NickName, kPrivateMessageJoinRoom, json);
   } catch (const std::exception& e) {
-    links.Report(Title::GameStartManager, std::string("room invite / the stored friend list cannot be read: ") + e.what());
+    links.Report(Title::GameStartManager,
+                 std::string("room invite / the stored friend list cannot be read: ") + e.what());
   }
 }
 

@@ -19,10 +19,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
 #include "engine/math/Vector.h"
-#include "protocol/DefineType.h"
-#include "protocol/ProtocolRecords.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/types/RoomTypes.h"
+#include "protocol/DefineType.h"
+#include "protocol/ProtocolRecords.h"
 
 class GameCharacter;
 class TextLabel;

@@ -147,9 +147,8 @@ std::string MasterClientManager::NextNickName(bool offline) {
   if (names && aiIndex >= 0 && aiIndex < size) {
     name = names->NickNames[static_cast<size_t>(aiIndex)];
   } else {
-    Seam<MatchLinks>().Report(Title::MasterClientManager,
-                           "MakeAIs_Timer / no ghost nickname at " + std::to_string(aiIndex) + " of " +
-                               std::to_string(size));
+    Seam<MatchLinks>().Report(Title::MasterClientManager, "MakeAIs_Timer / no ghost nickname at " +
+                                                              std::to_string(aiIndex) + " of " + std::to_string(size));
     name = "User_" + std::to_string(eng::Random::Range(0, 100000));
   }
   ++aiIndex;
@@ -184,7 +183,8 @@ void MasterClientManager::CheckObjects_Start() {
   MakeAIs();
   CheckMapLevel();
   const double tick = type == RoomType::FFA ? kFFATickSeconds : kTeam10vs10TickSeconds;
-  CheckObjectsTimer = eng::Timer::Interval(tick, [this] { UpkeepTick(); }, eng::TimeKind::Scaled, this);
+  CheckObjectsTimer = eng::Timer::Interval(
+      tick, [this] { UpkeepTick(); }, eng::TimeKind::Scaled, this);
   const double chest = balance ? (type == RoomType::FFA ? balance->Chest_CoolTime : balance->vs10_Chest_CoolTime) : 0;
   if (chest > 0) {
     CheckChestBoxTimer = eng::Timer::Interval(
@@ -194,7 +194,8 @@ void MasterClientManager::CheckObjects_Start() {
         },
         eng::TimeKind::Scaled, this);
   } else {
-    Seam<MatchLinks>().Report(Title::MasterClientManager, "CheckObjects_Start / the chest period is not above 0; no chest tick");
+    Seam<MatchLinks>().Report(Title::MasterClientManager,
+                              "CheckObjects_Start / the chest period is not above 0; no chest tick");
   }
 }
 
@@ -302,8 +303,7 @@ bool MasterClientManager::MakeOneBot() {
     skinOpenLv.push_back(*v);
   }
   const GameBalanceData_Spinner spinner = ctx.SpinnerRow(CharacterData::kDefaultSpinnerID);
-  const CharacterData::BotInput bot =
-      RollBot(averages, skinOpenLv, spinner, position, nickName, eng::Random::Shared());
+  const CharacterData::BotInput bot = RollBot(averages, skinOpenLv, spinner, position, nickName, eng::Random::Shared());
 
   rt::InstantiateOptions opt;
   opt.position = {1000, 0, 0};

@@ -36,8 +36,8 @@ struct BotPlayerSums {
   int count = 0;
   // attack, life, move, defence, ignore-defence, dash time, healing, dash attack, spinner grade,
   // spinner level, rank
-  long long attack = 0, life = 0, move = 0, defence = 0, ignoreDefence = 0, dashTime = 0, healing = 0,
-            dashAttack = 0, spinnerGrade = 0, spinnerLevel = 0, rank = 0;
+  long long attack = 0, life = 0, move = 0, defence = 0, ignoreDefence = 0, dashTime = 0, healing = 0, dashAttack = 0,
+            spinnerGrade = 0, spinnerLevel = 0, rank = 0;
   void Add(const GameCharacter& gc);
 };
 

@@ -133,7 +133,8 @@ void MasterClientManager_FFAMode::Log(const std::string& line) {
 }
 
 void MasterClientManager_FFAMode::SendOthers(const char* method, rt::ValueArray args) {
-  if (rt::RoomClient* r = Context().Room(); r && r->inRoom()) r->rpc(viewId, method, rt::RpcTarget::Others, std::move(args));
+  if (rt::RoomClient* r = Context().Room(); r && r->inRoom())
+    r->rpc(viewId, method, rt::RpcTarget::Others, std::move(args));
 }
 
 bool MasterClientManager_FFAMode::ValidArea(int idx) {
@@ -173,23 +174,22 @@ void MasterClientManager_FFAMode::NextState() {
 void MasterClientManager_FFAMode::Run_State() {
   if (!IsMaster()) return;
   switch (CurrentState) {
-    case State::None:
-      break;
+    case State::None: break;
     case State::Start:
       StateTimer.Dispose();
-      StateTimer = eng::Timer::Once(kStateSeconds, [this] { NextState(); }, eng::TimeKind::Scaled, this);
+      StateTimer = eng::Timer::Once(
+          kStateSeconds, [this] { NextState(); }, eng::TimeKind::Scaled, this);
       break;
     case State::Lock_1:
     case State::Lock_2:
     case State::Lock_3:
     case State::Lock_4:
-    case State::Lock_5:
-      DangerTime_Start();
-      break;
+    case State::Lock_5: DangerTime_Start(); break;
     case State::Lock_All:
       DangerTime_Start();
       StateTimer.Dispose();
-      StateTimer = eng::Timer::Once(kStateSeconds, [this] { GolemStep(); }, eng::TimeKind::Scaled, this);
+      StateTimer = eng::Timer::Once(
+          kStateSeconds, [this] { GolemStep(); }, eng::TimeKind::Scaled, this);
       Context().MakeAIs();
       break;
     case State::FightTime:
@@ -228,8 +228,8 @@ void MasterClientManager_FFAMode::DangerTime_Start() {
       },
       eng::TimeKind::Scaled, this);
   DangerTimer.Dispose();
-  DangerTimer = eng::Timer::Once(t > kMarkerLead ? t - kMarkerLead : 0.0, [this] { ShowDangerPoint(); },
-                                 eng::TimeKind::Scaled, this);
+  DangerTimer = eng::Timer::Once(
+      t > kMarkerLead ? t - kMarkerLead : 0.0, [this] { ShowDangerPoint(); }, eng::TimeKind::Scaled, this);
 }
 
 void MasterClientManager_FFAMode::DangerTime_Stop() {

@@ -61,8 +61,17 @@ class FFAModeContext {
 
 class MasterClientManager_FFAMode : public eng::Component, public rt::RoomListener {
  public:
-  enum class State { None = 0, Start = 1, Lock_1 = 2, Lock_2 = 3, Lock_3 = 4, Lock_4 = 5, Lock_5 = 6, Lock_All = 7,
-                     FightTime = 8 };
+  enum class State {
+    None = 0,
+    Start = 1,
+    Lock_1 = 2,
+    Lock_2 = 3,
+    Lock_3 = 4,
+    Lock_4 = 5,
+    Lock_5 = 6,
+    Lock_All = 7,
+    FightTime = 8
+  };
   static const char* StateName(State s);
 
   // One lava area: its object and its index in the map's list.

@@ -15,7 +15,8 @@
 #include "game/menu/UIPopUpManager.h"
 #include "platform/shell/Shell.h"
 
-namespace {GameStart* app() { return GameStart::Instance(); }
+namespace {
+GameStart* app() { return GameStart::Instance(); }
 
 template <class F, class... A>
 void call(const F& f, A&&... a) {
@@ -104,7 +105,9 @@ void showPopup(const std::function<void()>& hook, UIPopUpManager::PopUpType type
 }
 }  // namespace
 
-void MatchLinks::ShowServerError() const { showPopup(showServerError, UIPopUpManager::PopUpType::Main_ServerError_Kill); }
+void MatchLinks::ShowServerError() const {
+  showPopup(showServerError, UIPopUpManager::PopUpType::Main_ServerError_Kill);
+}
 void MatchLinks::ShowRoomLimits() const { showPopup(showRoomLimits, UIPopUpManager::PopUpType::Main_RoomLimits_Panel); }
 void MatchLinks::ShowFriendHistoryPopup() const {
   showPopup(showFriendHistoryPopup, UIPopUpManager::PopUpType::Main_InGameFriendHistory);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "protocol/DefineType.h"
 #include "game/app/ZarqErrorManager.h"
 #include "game/seams/SeamRegistry.h"
+#include "protocol/DefineType.h"
 
 struct MatchLinks {
   using Reply = std::function<void(DefineType::ResponseCode rCode, const std::string& rDataStr)>;

@@ -37,15 +37,15 @@ class MatchNetwork {
   // finds when the call arrives.
   template <class T, class Find>
   void RegisterSceneView(int viewId, const CallTable<T>& table, Find find, const std::string& missing) {
-    registry_.AddSceneView(viewId, table, [&table, find, missing](const CallSenders& who, const rt::RpcCall& call,
-                                                                  std::string* why) {
-      T* target = find();
-      if (!target) {
-        *why = missing;
-        return CallRefusal::NoView;
-      }
-      return table.Receive(*target, who, call, why);
-    });
+    registry_.AddSceneView(viewId, table,
+                           [&table, find, missing](const CallSenders& who, const rt::RpcCall& call, std::string* why) {
+                             T* target = find();
+                             if (!target) {
+                               *why = missing;
+                               return CallRefusal::NoView;
+                             }
+                             return table.Receive(*target, who, call, why);
+                           });
   }
   void RegisterSceneView(int viewId, const CallTableBase& table, NetRegistry::SceneReceiver receive) {
     registry_.AddSceneView(viewId, table, std::move(receive));

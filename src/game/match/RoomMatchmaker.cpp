@@ -216,8 +216,8 @@ ConnectionPlan MakeConnectionPlan(const ConnectionInput& in) {
   s.autoJoinLobby = true;
   s.backgroundTimeoutMs = static_cast<int64_t>(std::max(0, in.multiplayerBGTimeoutSeconds)) * 1000;
   if (in.iOS) {
-    const std::optional<int> below = in.photonProtocolForiOS ? RoomNames::ParseDecimal(*in.photonProtocolForiOS)
-                                                             : std::nullopt;
+    const std::optional<int> below =
+        in.photonProtocolForiOS ? RoomNames::ParseDecimal(*in.photonProtocolForiOS) : std::nullopt;
     plan.tcp = below && *below < in.appVersionCode;
   }
   plan.sendRate = 20;
@@ -373,10 +373,8 @@ void RoomMatchmaker::Apply(Zarq_NetworkManager& manager, const MatchDecision& de
   if (!decision.report.empty()) d.Report(decision.report, &decision.hints);
   d.Log("matchmaker / " + decision.rule + " " + decision.roomName);
   if (decision.action == MatchDecision::Action::Create) {
-    if (decision.roomName.empty())
-      manager.CreateRoom(decision.roomSize);
-    else
-      manager.CreateRoom(decision.roomSize, decision.roomName);
+    if (decision.roomName.empty()) manager.CreateRoom(decision.roomSize);
+    else manager.CreateRoom(decision.roomSize, decision.roomName);
     return;
   }
   if (decision.adoptMap) {

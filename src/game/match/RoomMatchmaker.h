@@ -22,8 +22,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "game/types/RoomTypes.h"
 #include "game/match/Zarq_NetworkManager.h"
+#include "game/types/RoomTypes.h"
 #include "realtime/RoomClient.h"
 
 // ---- room names -------------------------------------------------------------------------------------------
@@ -52,12 +52,12 @@ struct MatchmakerInput {
   RoomTypes::RoomType roomType = RoomTypes::RoomType::FFA;
   RoomTypes::MapType mapType = RoomTypes::MapType::FFAMap1;
   Zarq_NetworkManager::FindType findType = Zarq_NetworkManager::FindType::Join;
-  int ownLevel = 0;            // `MySumLevel`
-  int playerCountUser = 6;     // the room size of matchmaking and of a new room
-  int friendPlayerCount = 6;   // the size of a room made to play with friends
-  std::string createRoomName;  // `CreateRoomName`
-  std::string joinRoomName;    // `JoinRoomName`
-  std::vector<std::string> ladderGroup;    // upper bounds of the ladder groups, in balance order
+  int ownLevel = 0;                          // `MySumLevel`
+  int playerCountUser = 6;                   // the room size of matchmaking and of a new room
+  int friendPlayerCount = 6;                 // the size of a room made to play with friends
+  std::string createRoomName;                // `CreateRoomName`
+  std::string joinRoomName;                  // `JoinRoomName`
+  std::vector<std::string> ladderGroup;      // upper bounds of the ladder groups, in balance order
   std::optional<std::string> joinRoomScore;  // balance "JoinRoomScore" as stored
   std::vector<std::string> playedRoomList;
 };
@@ -121,7 +121,7 @@ struct ConnectionInput {
 
 struct ConnectionPlan {
   rt::ConnectSettings settings;
-  bool tcp = false;          // the transport the service would be asked for (our service speaks UDP)
+  bool tcp = false;  // the transport the service would be asked for (our service speaks UDP)
   int sendRate = 20;
   int serializationRate = 10;
 };

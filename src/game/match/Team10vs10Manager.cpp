@@ -156,7 +156,8 @@ void Team10vs10Manager::PunRPC_SetTimeText(int64_t remainTimeSec) {
 
 void Team10vs10Manager::SetGameTimeTimer(int64_t) {
   GameTimeTimerDispose.Dispose();
-  GameTimeTimerDispose = eng::Timer::Interval(kTickSeconds, [this] { Tick(); }, eng::TimeKind::Scaled, this);
+  GameTimeTimerDispose = eng::Timer::Interval(
+      kTickSeconds, [this] { Tick(); }, eng::TimeKind::Scaled, this);
 }
 
 void Team10vs10Manager::Tick() {
@@ -186,12 +187,9 @@ void Team10vs10Manager::GameEnd() {
       kResultDelaySeconds,
       [this, result] {
         Team10vs10Context& c = Context();
-        if (c.IsOnlineStart() && result == 1)
-          c.ShowTeamBattleResult();
-        else if (c.IsOnlineStart() && c.OwnPlayerLeadsAlone())
-          c.ShowLastSurvivor();
-        else
-          c.GameOverForce();
+        if (c.IsOnlineStart() && result == 1) c.ShowTeamBattleResult();
+        else if (c.IsOnlineStart() && c.OwnPlayerLeadsAlone()) c.ShowLastSurvivor();
+        else c.GameOverForce();
       },
       eng::TimeKind::Scaled, this);
 }
@@ -255,19 +253,14 @@ Team10vs10Manager::Team Team10vs10Manager::WhereMyTeam(GameCharacter& gc) {
     Context().Print("RedPlayersLevel = " + std::to_string(sums.red));
     Context().Print("RedPlayersCount = " + std::to_string(sums.redCount));
   }
-  if (sums.red < sums.blue)
-    team = Team::Red;
-  else if (sums.blue < sums.red)
-    team = Team::Blue;
-  else
-    team = coinToss();
+  if (sums.red < sums.blue) team = Team::Red;
+  else if (sums.blue < sums.red) team = Team::Blue;
+  else team = coinToss();
   if (r && r->inRoom()) {
     const std::string key = std::string(team == Team::Red ? kRedPrefix : kBluePrefix) + std::to_string(r->localActor());
     const std::string value = std::to_string(gc.LadderScore);
-    if (r->isMasterClient())
-      PunRPC_AddTeamInfo(key, value);
-    else
-      r->rpc(viewId, kAddTeamInfo, rt::RpcTarget::MasterClient, {rt::Value(key), rt::Value(value)});
+    if (r->isMasterClient()) PunRPC_AddTeamInfo(key, value);
+    else r->rpc(viewId, kAddTeamInfo, rt::RpcTarget::MasterClient, {rt::Value(key), rt::Value(value)});
   }
   return team;
 }
@@ -305,17 +298,18 @@ const CallTable<Team10vs10Manager>& Team10vs10Manager::Calls() {
   static const CallTable<M> table = [] {
     using A = CallArg;
     CallTable<M> t("10 vs 10 teams");
-    t.AddChecked(kSetTimeText, CallSender::Master, {A::Int | A::Long}, [](M& m, const rt::RpcCall& c, std::string* why) {
-      const rt::Value& a = c.args[0];
-      const int64_t v = a.type() == rt::ValueType::Long ? a.asLong() : a.asInt();
-      // A day either way is far beyond any match.
-      if (v < -86400 || v > 86400) {
-        *why = c.method + " / time out of range";
-        return false;
-      }
-      m.PunRPC_SetTimeText(v);
-      return true;
-    });
+    t.AddChecked(kSetTimeText, CallSender::Master, {A::Int | A::Long},
+                 [](M& m, const rt::RpcCall& c, std::string* why) {
+                   const rt::Value& a = c.args[0];
+                   const int64_t v = a.type() == rt::ValueType::Long ? a.asLong() : a.asInt();
+                   // A day either way is far beyond any match.
+                   if (v < -86400 || v > 86400) {
+                     *why = c.method + " / time out of range";
+                     return false;
+                   }
+                   m.PunRPC_SetTimeText(v);
+                   return true;
+                 });
     // The key names its sender: the team prefix and the actor number.
     t.AddNamed(
         kAddTeamInfo, {A::String, A::String},

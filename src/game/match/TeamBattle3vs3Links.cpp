@@ -27,6 +27,4 @@ void LinkTeamBattle3vs3(TeamBattleContext& context, GameStartManager& start) {
   context.matchStart = gsm;
 }
 
-void LinkTeamBattle3vs3(TeamBattleContext& context, CharacterContext& characters) {
-  characters.teamBattle = &context;
-}
+void LinkTeamBattle3vs3(TeamBattleContext& context, CharacterContext& characters) { characters.teamBattle = &context; }

@@ -8,9 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/text/Number.h"
 #include "engine/timing/Timer.h"
+#include "game/battle/character/CharacterNetwork.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterTeamBattle.h"
-#include "game/battle/character/CharacterNetwork.h"
 #include "game/battle/world/Map_TeamBattle3vs3.h"
 #include "game/battle/world/TeamBattleClock.h"
 #include "game/battle/world/TeamBattleContext.h"
@@ -68,8 +68,8 @@ void TeamBattleManager::ScanUsers() {
   ScanUsersTimer.Dispose();
   if (Context().IsMasterClient()) SetRoomCustomProperties({{kState, kStateReady}});
   auto lastCount = std::make_shared<int>(-1);
-  ScanUsersTimer = eng::Timer::Interval(kScanSeconds, [this, lastCount] { ScanTick(*lastCount); },
-                                        eng::TimeKind::Scaled, this);
+  ScanUsersTimer = eng::Timer::Interval(
+      kScanSeconds, [this, lastCount] { ScanTick(*lastCount); }, eng::TimeKind::Scaled, this);
 }
 
 void TeamBattleManager::ScanTick(int& lastCount) {
@@ -158,7 +158,8 @@ void TeamBattleManager::PunRPC_SetScanUserCount(int count) {
 // ---- give up -----------------------------------------------------------------------------------------------------
 
 void TeamBattleManager::CheckPopupClose() {
-  CheckPopupCloseTimer = eng::Timer::Once(kGiveUpSeconds, [this] { CheckPoupClose_Force(); }, eng::TimeKind::Scaled, this);
+  CheckPopupCloseTimer = eng::Timer::Once(
+      kGiveUpSeconds, [this] { CheckPoupClose_Force(); }, eng::TimeKind::Scaled, this);
 }
 
 void TeamBattleManager::CheckPoupClose_Force() {
@@ -230,9 +231,9 @@ void TeamBattleManager::SetMyPostion() {
     return;
   }
   Map_TeamBattle3vs3* map = ctx.Map();
-  eng::GameObject* start =
-      map && static_cast<size_t>(PlayerNum) < map->Players.size() ? map->Players[static_cast<size_t>(PlayerNum)].get()
-                                                                  : nullptr;
+  eng::GameObject* start = map && static_cast<size_t>(PlayerNum) < map->Players.size()
+                               ? map->Players[static_cast<size_t>(PlayerNum)].get()
+                               : nullptr;
   if (start) {
     eng::Transform& t = gc->transform();
     t.setPosition(start->transform().position());
@@ -245,7 +246,8 @@ void TeamBattleManager::SetMyPostion() {
   gc->SetTeam(PlayerNum);
 }
 
-// ---- crown drops ------------------------------------------------------------------------------------------------------
+// ---- crown drops
+// ------------------------------------------------------------------------------------------------------
 
 void TeamBattleManager::SpawnCrown(eng::Vector3 pos, int count) {
   TeamBattleContext& ctx = Context();

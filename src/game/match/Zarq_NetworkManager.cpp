@@ -13,10 +13,10 @@
 #include "game/app/TXSceneManager.h"
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/CharacterNetwork.h"
-#include "game/battle/world/GroundItems.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameTimelineManager.h"
 #include "game/battle/world/GroundItemContext.h"
+#include "game/battle/world/GroundItems.h"
 #include "game/match/AIManager.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
@@ -63,12 +63,9 @@ std::string identityField(const std::string& name) {
 
 const char* Zarq_NetworkManager::RoomTypeName(RoomType type) {
   switch (type) {
-    case RoomType::FFA:
-      return "FFA";
-    case RoomType::Team10v10:
-      return "Team10v10";
-    case RoomType::Team3v3:
-      return "Team3v3";
+    case RoomType::FFA: return "FFA";
+    case RoomType::Team10v10: return "Team10v10";
+    case RoomType::Team3v3: return "Team3v3";
   }
   return "FFA";
 }
@@ -240,9 +237,7 @@ void Zarq_NetworkManager::onJoinedRoom() {
   GameStartManager& start = *root->gameStartManager;
   const bool master = Room().isMasterClient();
   switch (JoinRoomType) {
-    case RoomType::Team3v3:
-      start.GameStart_AfterJoinRoom_TeamBattle3vs3();
-      return;
+    case RoomType::Team3v3: start.GameStart_AfterJoinRoom_TeamBattle3vs3(); return;
     case RoomType::Team10v10:
       start.GameStart_AfterJoinRoom();
       if (master) AddGhostNickNames();
@@ -258,7 +253,8 @@ void Zarq_NetworkManager::onJoinedRoom() {
   }
   CheckDestroyBufferTimer.Dispose();
   // The idle interval: armed for the room's life, its tick intentionally does nothing.
-  CheckDestroyBufferTimer = eng::Timer::Interval(60.0, [] {}, eng::TimeKind::Scaled, this);
+  CheckDestroyBufferTimer = eng::Timer::Interval(
+      60.0, [] {}, eng::TimeKind::Scaled, this);
   if (root->masterClientManager) root->masterClientManager->CheckObjects_Start();
 }
 

@@ -242,15 +242,9 @@ void BackButtonManager::CheckBackButton() {
         page = tabPage(row.tab);
         holds = page && page->IsOpen();
         break;
-      case Test::MenuInactive:
-        holds = main && !main->activeSelf();
-        break;
-      case Test::StickActive:
-        holds = isOn(Joystick.get());
-        break;
-      case Test::Always:
-        holds = true;
-        break;
+      case Test::MenuInactive: holds = main && !main->activeSelf(); break;
+      case Test::StickActive: holds = isOn(Joystick.get()); break;
+      case Test::Always: holds = true; break;
     }
     if (!holds) continue;
 
@@ -268,9 +262,7 @@ void BackButtonManager::CheckBackButton() {
         if (object) object->SetActive(false);
         lastAction_ += ": deactivate";
         break;
-      case Act::Nothing:
-        lastAction_ += ": stop";
-        break;
+      case Act::Nothing: lastAction_ += ": stop"; break;
       case Act::ExitToggle:
         if (main_Exit_Panel) {
           if (main_Exit_Panel->gameObject()->activeSelf()) {

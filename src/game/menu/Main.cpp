@@ -128,8 +128,7 @@ void Main::SetOnOffLineButton() {
 }
 void Main::SetDummyCharacter() {
   GamePlay* battle = GamePlay::Instance();
-  if (!battle || !battle->gameCharacterManager)
-    return notYet(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter");
+  if (!battle || !battle->gameCharacterManager) return notYet(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter");
   step(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter");
   battle->gameCharacterManager->SetDummyCharacter();
 }

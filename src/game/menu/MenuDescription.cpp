@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "game/app/GameStart.h"
+#include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalizationDataManager.h"
 #include "game/app/Main_OutDiskSpace.h"
 #include "game/app/StaticSet.h"
 #include "game/app/TXSceneManager.h"
-#include "game/app/InstantDeviceID.h"
 #include "game/backend/LoginManager.h"
 #include "game/backend/NetworkManager.h"
 #include "game/battle/world/GamePlay.h"
@@ -15,8 +15,8 @@
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
-#include "game/types/UIPopUp.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/types/UIPopUp.h"
 
 std::string DescribeMenu() {
   std::string out;
@@ -42,10 +42,8 @@ std::string DescribeMenu() {
     out += "  equipped spinner: " + equipped.ID + " (grade " + std::to_string(equipped.grade) + ")\n";
   }
   // What the start controls would start.
-  if (GamePlay* battle = GamePlay::Instance();
-      battle && battle->zarq_NetworkManager && battle->gameStartManager) {
-    const bool online =
-        battle->gameStartManager->CurrentGameStartType == GameStartManager::GameStartType::Online;
+  if (GamePlay* battle = GamePlay::Instance(); battle && battle->zarq_NetworkManager && battle->gameStartManager) {
+    const bool online = battle->gameStartManager->CurrentGameStartType == GameStartManager::GameStartType::Online;
     out += std::string("  next match: ") +
            Zarq_NetworkManager::RoomTypeName(battle->zarq_NetworkManager->JoinRoomType) + " map " +
            std::to_string(static_cast<int>(battle->zarq_NetworkManager->CurrentMapType)) +
@@ -53,14 +51,15 @@ std::string DescribeMenu() {
   }
   if (root && root->txSceneManager)
     out += std::string("  busy overlay: ") + (root->txSceneManager->LoadingViewShown() ? "shown" : "hidden") + "\n";
-  if (root && root->txSceneManager && root->txSceneManager->LongLoadingTextShown()) out += "  long-loading text: shown\n";
+  if (root && root->txSceneManager && root->txSceneManager->LongLoadingTextShown())
+    out += "  long-loading text: shown\n";
   if (root && root->loginManager) {
     if (root->loginManager->LoginCount() > 0 && root->instantDeviceID)
       out += "  account: logged in, user " + std::to_string(root->instantDeviceID->GetUniqueID()) + "\n";
-    else
-      out += "  account: not logged in\n";
+    else out += "  account: not logged in\n";
   }
-  if (root && root->networkManager && root->networkManager->NetworkLost && root->networkManager->NetworkLost->activeSelf())
+  if (root && root->networkManager && root->networkManager->NetworkLost &&
+      root->networkManager->NetworkLost->activeSelf())
     out += "  network-error panel: shown\n";
   if (Main_Bottom_Panel* bar = main->main_Bottom_Panel.get())
     for (const eng::Ref<MenuPage>* page :

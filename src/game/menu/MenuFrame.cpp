@@ -12,12 +12,12 @@
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalStorage.h"
-#include "game/menu/PicturePickerManager.h"
-#include "game/menu/ShareScreens.h"
 #include "game/menu/BackButtonManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/MenuCounters.h"
+#include "game/menu/PicturePickerManager.h"
+#include "game/menu/ShareScreens.h"
 #include "game/menu/SystemPopups.h"
 
 namespace {
@@ -88,8 +88,9 @@ void RegisterSystemPopupTemplates() {
                               {{"Button_OK", "OK", &Main_BanUser::Click_OK}});
   registerPopUp<Main_InAppBuyError>("Main_InAppBuyError", "The purchase could not be completed.",
                                     {{"Button_OK", "OK", &Main_InAppBuyError::Hide}});
-  registerPopUp<Main_LogOut>("Main_LogOut", "Log out?",
-                             {{"Button_OK", "Log out", &Main_LogOut::Click_OK}, {"Button_No", "Cancel", &Main_LogOut::Hide}});
+  registerPopUp<Main_LogOut>(
+      "Main_LogOut", "Log out?",
+      {{"Button_OK", "Log out", &Main_LogOut::Click_OK}, {"Button_No", "Cancel", &Main_LogOut::Hide}});
 }
 
 void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
@@ -166,8 +167,8 @@ void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
     eng::Ref<GameStart> r(root);
     std::filesystem::path dataFolder = storage.dataFolder();
     auto uniqueId = [r] { return r && r->instantDeviceID ? r->instantDeviceID->GetUniqueID() : 0; };
-    main.picturePickerManager = GameObject::Create("PicturePickerManager", main.gameObject())
-                                    ->AddComponent<PicturePickerManager>(services->picker, storage.prefs(),
-                                                                         dataFolder, uniqueId);
+    main.picturePickerManager =
+        GameObject::Create("PicturePickerManager", main.gameObject())
+            ->AddComponent<PicturePickerManager>(services->picker, storage.prefs(), dataFolder, uniqueId);
   }
 }

@@ -43,7 +43,8 @@ void MenuLinks::ForceGameOver() const {
     return;
   }
   if (forceGameOver) return forceGameOver();
-  if (GamePlay* root = GamePlay::Instance(); root && root->gameClearManager) return root->gameClearManager->GameOver_Force();
+  if (GamePlay* root = GamePlay::Instance(); root && root->gameClearManager)
+    return root->gameClearManager->GameOver_Force();
   eng::LogInfo("menu", "GameOver_Force: no match to end");
 }
 
@@ -56,4 +57,3 @@ SettingsLoginButtons MenuLinks::LoginButtons() const {
 }
 
 eng::GameObject* MenuLinks::GamePlay2D() const { return gamePlay2D ? gamePlay2D() : FindGamePlay2D(); }
-

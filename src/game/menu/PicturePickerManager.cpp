@@ -140,7 +140,8 @@ void PicturePickerManager::LoadMyPicture() {
 }
 
 void PicturePickerManager::ShowPopUp() {
-  if (Main* m = Main::Instance(); m && m->uiPopUpManager) m->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_Sel_Picture);
+  if (Main* m = Main::Instance(); m && m->uiPopUpManager)
+    m->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_Sel_Picture);
 }
 
 void PicturePickerManager::SelectImageAndCrop() {
@@ -150,7 +151,8 @@ void PicturePickerManager::SelectImageAndCrop() {
     picker_.BrowseImage(true, 1.0f);
   } else {
     // Only asks: neither answer does anything (the player presses OK again once it is granted).
-    picker_.RequestPermission(plat::Permission::ExternalStorageWrite, [] {}, [] {});
+    picker_.RequestPermission(
+        plat::Permission::ExternalStorageWrite, [] {}, [] {});
   }
 }
 

@@ -10,7 +10,6 @@
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/StaticSet.h"
-#include "protocol/ProtocolRecords.h"
 #include "game/app/ZarqErrorManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
@@ -18,6 +17,7 @@
 #include "game/menu/Main.h"
 #include "game/menu/MenuLinks.h"
 #include "platform/shell/Shell.h"
+#include "protocol/ProtocolRecords.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/TXSceneManager.h"
-#include "protocol/ProtocolRecords.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayManager.h"
 #include "game/match/GameStartManager.h"
@@ -22,6 +21,7 @@
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/SystemPopups.h"
+#include "protocol/ProtocolRecords.h"
 
 namespace {
 using RoomType = RoomTypes::RoomType;
@@ -40,10 +40,13 @@ void show(const eng::Ref<GameObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
 }
 
-eng::RoutineHandle startMapLoad(MapLoadPosition::MapType kind) { return Seam<StartControlContext>().StartMapLoad(kind); }
+eng::RoutineHandle startMapLoad(MapLoadPosition::MapType kind) {
+  return Seam<StartControlContext>().StartMapLoad(kind);
+}
 
 void setMapType10vs10() {
-  if (Zarq_NetworkManager* net = Seam<StartControlContext>().Network()) Seam<StartControlContext>().SetMapType_Team10vs10(net->CurrentMapType);
+  if (Zarq_NetworkManager* net = Seam<StartControlContext>().Network())
+    Seam<StartControlContext>().SetMapType_Team10vs10(net->CurrentMapType);
 }
 
 void callGameStart() { Seam<StartControlContext>().CallGameStart(); }
@@ -105,7 +108,8 @@ std::optional<bool> StartControlContext::StartOnline() {
 }
 void StartControlContext::SetStartOnline(bool online) {
   if (GameStartManager* s = Starter())
-    s->CurrentGameStartType = online ? GameStartManager::GameStartType::Online : GameStartManager::GameStartType::Offline;
+    s->CurrentGameStartType =
+        online ? GameStartManager::GameStartType::Online : GameStartManager::GameStartType::Offline;
 }
 void StartControlContext::MapLoad(MapLoadPosition::MapType kind) {
   if (MapLoadPosition* loader = MapLoader()) loader->MapLoad(kind);
@@ -138,7 +142,9 @@ void StartControlContext::CopyPlayLevel() {
 void StartControlContext::PlayClick() {
   if (GameStart* a = app(); a && a->gameSoundManager) a->gameSoundManager->PlayClick();
 }
-void StartControlContext::LogButton(const std::string& itemName) { Seam<MatchLinks>().LogScreenEvent("Button", itemName); }
+void StartControlContext::LogButton(const std::string& itemName) {
+  Seam<MatchLinks>().LogScreenEvent("Button", itemName);
+}
 void StartControlContext::SetLoadingView(bool on) {
   if (GameStart* a = app(); a && a->txSceneManager) a->txSceneManager->SetLoadingView(on);
 }
@@ -200,8 +206,7 @@ StartGuard::~StartGuard() {
 
 std::optional<StoredMode> ModeOf(LastGameMode mode) {
   switch (mode) {
-    case LastGameMode::FFA_Type_1:
-      return StoredMode{RoomType::FFA, MapType::FFAMap1, MapLoadPosition::MapType::FFA};
+    case LastGameMode::FFA_Type_1: return StoredMode{RoomType::FFA, MapType::FFAMap1, MapLoadPosition::MapType::FFA};
     case LastGameMode::TeamBattle10vs10_Type_1:
       return StoredMode{RoomType::Team10v10, MapType::Team10v10Map1, MapLoadPosition::MapType::Team10vs10};
     case LastGameMode::TeamBattle10vs10_Type_2:
@@ -212,8 +217,10 @@ std::optional<StoredMode> ModeOf(LastGameMode mode) {
 
 std::optional<LastGameMode> StoredModeFor(RoomType roomType, MapType mapType) {
   if (roomType == RoomType::FFA) return LastGameMode::FFA_Type_1;
-  if (roomType == RoomType::Team10v10 && mapType == MapType::Team10v10Map1) return LastGameMode::TeamBattle10vs10_Type_1;
-  if (roomType == RoomType::Team10v10 && mapType == MapType::Team10v10Map2) return LastGameMode::TeamBattle10vs10_Type_2;
+  if (roomType == RoomType::Team10v10 && mapType == MapType::Team10v10Map1)
+    return LastGameMode::TeamBattle10vs10_Type_1;
+  if (roomType == RoomType::Team10v10 && mapType == MapType::Team10v10Map2)
+    return LastGameMode::TeamBattle10vs10_Type_2;
   return std::nullopt;
 }
 
@@ -283,13 +290,16 @@ void Button_OnOffLineMode::SetButton() {
 }
 
 void Button_OnOffLineMode::ClickButton() {
-  if (const std::optional<bool> type = Seam<StartControlContext>().StartOnline()) Seam<StartControlContext>().SetStartOnline(!*type);
+  if (const std::optional<bool> type = Seam<StartControlContext>().StartOnline())
+    Seam<StartControlContext>().SetStartOnline(!*type);
   SetButton();
 }
 
 // ---- the battle-mode popup --------------------------------------------------------------------------------
 
-void Button_Battle::Click_Button() { Seam<StartControlContext>().ShowPopup(UIPopUpManager::PopUpType::Main_BattleMode); }
+void Button_Battle::Click_Button() {
+  Seam<StartControlContext>().ShowPopup(UIPopUpManager::PopUpType::Main_BattleMode);
+}
 
 void Main_BattleMode::Click_Create_FFA_() { CreateRoom(RoomType::FFA, MapType::FFAMap1); }
 void Main_BattleMode::Click_Create_TB10vs10_Type_1() { CreateRoom(RoomType::Team10v10, MapType::Team10v10Map1); }
@@ -409,7 +419,8 @@ eng::Routine Button_Start_CreateRoom::Click_Button_Coroutine(StartGuard guard) {
         invite.nickName = after.NickName();
         invite.sendTimeUTC = after.UtcNowText();
         for (const auto& f : friends)
-          after.SendPrivateMessage(f.NickName, kJoinRoomMessage, eng::json::write(invite, eng::json::EnumStyle::Number));
+          after.SendPrivateMessage(f.NickName, kJoinRoomMessage,
+                                   eng::json::write(invite, eng::json::EnumStyle::Number));
       } catch (const std::exception& e) {
         after.Report(std::string("CreateRoom / the stored friend list cannot be read: ") + e.what());
       }
@@ -500,7 +511,8 @@ void Main_StartNotice::Show(const std::string& message) {
   if (text) text->setText(message);
   gameObject()->SetActive(true);
   timer_.Dispose();
-  timer_ = eng::Timer::Once(kShowSeconds, [this] { Hide(); }, eng::TimeKind::Unscaled, this);
+  timer_ = eng::Timer::Once(
+      kShowSeconds, [this] { Hide(); }, eng::TimeKind::Unscaled, this);
 }
 
 void Main_StartNotice::Hide() {

@@ -26,15 +26,15 @@
 #include "engine/timing/Routine.h"
 #include "game/app/LocalDataManager.h"
 #include "game/battle/world/MapLoadPosition.h"
-#include "game/types/RoomTypes.h"
-#include "game/types/UIPopUp.h"
 #include "game/menu/UIPopUpManager.h"
 #include "game/seams/SeamRegistry.h"
+#include "game/types/RoomTypes.h"
+#include "game/types/UIPopUp.h"
 
 namespace eng {
 class Button;
 class Label;
-}
+}  // namespace eng
 class Zarq_NetworkManager;
 class GameStartManager;
 class Main;

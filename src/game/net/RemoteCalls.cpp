@@ -64,8 +64,8 @@ std::string CallTableBase::SenderText(const CallSpec& spec, const CallSenders& w
   std::string allowed;
   if (spec.from == CallSender::Owner) allowed = " (actor " + std::to_string(who.controller) + ")";
   if (spec.from == CallSender::Master) allowed = " (actor " + std::to_string(who.master) + ")";
-  return spec.name + " sent by actor " + std::to_string(sender) + ", but only " + CallSenderName(spec.from) +
-         allowed + " may send it";
+  return spec.name + " sent by actor " + std::to_string(sender) + ", but only " + CallSenderName(spec.from) + allowed +
+         " may send it";
 }
 
 CallRefusal CallTableBase::Check(const CallSenders& who, const rt::RpcCall& call, size_t* index,
@@ -77,8 +77,8 @@ CallRefusal CallTableBase::Check(const CallSenders& who, const rt::RpcCall& call
   int allowed = -1;  // -1: any player in the room; a Named call's rule runs later
   if (spec.from == CallSender::Owner) allowed = who.controller;
   if (spec.from == CallSender::Master) allowed = who.master;
-  const bool senderOk = spec.from == CallSender::Named ||
-                        (who.InRoom(call.sender) && (allowed == -1 || call.sender == allowed));
+  const bool senderOk =
+      spec.from == CallSender::Named || (who.InRoom(call.sender) && (allowed == -1 || call.sender == allowed));
   if (!senderOk) return Refuse(CallRefusal::Sender, why, SenderText(spec, who, call.sender));
   if (call.args.size() != spec.args.size())
     return Refuse(CallRefusal::ArgumentCount, why,

@@ -112,10 +112,11 @@ class CallTable : public CallTableBase {
   using CallTableBase::CallTableBase;
 
   CallTable& Add(std::string name, CallSender from, std::vector<CallArg> args, Handler h) {
-    return AddChecked(std::move(name), from, std::move(args), [h = std::move(h)](T& t, const rt::RpcCall& c, std::string*) {
-      h(t, c);
-      return true;
-    });
+    return AddChecked(std::move(name), from, std::move(args),
+                      [h = std::move(h)](T& t, const rt::RpcCall& c, std::string*) {
+                        h(t, c);
+                        return true;
+                      });
   }
   CallTable& AddChecked(std::string name, CallSender from, std::vector<CallArg> args, CheckedHandler h) {
     if (from == CallSender::Named) throw std::logic_error("the call " + name + " names its sender: AddNamed");

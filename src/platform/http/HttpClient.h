@@ -78,8 +78,8 @@ class HttpClient {
   virtual ~HttpClient() = default;
 
   // POST with a raw body and exactly the headers given (no defaults added).
-  virtual std::shared_ptr<HttpCall> post(const std::string& url, const std::string& body,
-                                         const HttpHeaders& headers, double timeoutSeconds) = 0;
+  virtual std::shared_ptr<HttpCall> post(const std::string& url, const std::string& body, const HttpHeaders& headers,
+                                         double timeoutSeconds) = 0;
   virtual std::shared_ptr<HttpCall> get(const std::string& url, double timeoutSeconds,
                                         const HttpHeaders& headers = {}) = 0;
   // Advances every pending transfer without blocking.
@@ -89,7 +89,7 @@ class HttpClient {
 };
 
 struct HttpClientOptions {
-  std::string caFile;              // CA bundle for HTTPS; empty uses the system store
+  std::string caFile;                // CA bundle for HTTPS; empty uses the system store
   size_t maxReplyBytes = 16u << 20;  // larger replies fail instead of filling memory
   std::string userAgent = "grumbleball";
 

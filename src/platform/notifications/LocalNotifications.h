@@ -8,9 +8,9 @@
 // with a notification service it shows delivered notifications through "notify-send", run with
 // an argument vector (never through a shell); without one, delivery is only recorded. Due times
 // are read from the engine's clock.
+#include <sys/types.h>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "engine/timing/Clock.h"

@@ -40,10 +40,10 @@ class ReachabilityVerifier {
 class HostReachability : public ReachabilityVerifier {
  public:
   struct Options {
-    std::string url;              // the address checked
-    double timeoutSeconds = 5;    // of one check
-    double recheckSeconds = 30;   // between the end of one check and the next
-    std::string force;            // "online", "offline" or empty
+    std::string url;             // the address checked
+    double timeoutSeconds = 5;   // of one check
+    double recheckSeconds = 30;  // between the end of one check and the next
+    std::string force;           // "online", "offline" or empty
   };
   // The backend's base address from "backend.scheme", "backend.host", "backend.port" and
   // "backend.path"; the force from "reachability.force".

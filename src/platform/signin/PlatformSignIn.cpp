@@ -54,7 +54,7 @@ std::filesystem::path PlatformSignIn::IdFile() const {
 std::string PlatformSignIn::ResolveUserId() {
   if (!configured_.empty()) return configured_;
   const char* env = std::getenv(service_ == SignInService::GamesService ? "GRUMBLE_SIGNIN_GAMES_USER"
-                                                                         : "GRUMBLE_SIGNIN_GAMECENTER_USER");
+                                                                        : "GRUMBLE_SIGNIN_GAMECENTER_USER");
   if (env && *env) return env;
   if (auto kept = eng::readWholeFile(IdFile())) {
     std::string id = *kept;

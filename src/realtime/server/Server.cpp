@@ -75,7 +75,8 @@ class Server::Impl final : public Outbox {
     while (!peers.empty() && steadyMillis() < until) {
       if (enet_host_service(host, &ev, 10) > 0) {
         if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
-        if (ev.type == ENET_EVENT_TYPE_DISCONNECT) peers.erase(static_cast<ConnId>(reinterpret_cast<uintptr_t>(ev.peer->data)));
+        if (ev.type == ENET_EVENT_TYPE_DISCONNECT)
+          peers.erase(static_cast<ConnId>(reinterpret_cast<uintptr_t>(ev.peer->data)));
       }
     }
     enet_host_destroy(host);

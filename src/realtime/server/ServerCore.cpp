@@ -41,8 +41,8 @@ void Core::log(LogLevel l, const std::string& text) { cfg_.log(l, text); }
 
 void Core::reject(Conn& c, Kind op, ErrorCode code, const std::string& why) {
   ++stats_.rejected;
-  log(LogLevel::Info, "connection " + std::to_string(c.id) + ": " + kindName(op) + " refused (" +
-                          errorName(code) + "): " + why);
+  log(LogLevel::Info,
+      "connection " + std::to_string(c.id) + ": " + kindName(op) + " refused (" + errorName(code) + "): " + why);
   send(c.id, msg::OpRejected{op, code, why.substr(0, kMaxNameBytes)});
 }
 
@@ -71,9 +71,7 @@ Core::Member* Core::member(Room& r, int32_t actor) {
   return it == r.members.end() ? nullptr : &it->second;
 }
 
-int32_t Core::controller(const Room& r, const Object& o) const {
-  return o.info.owner != 0 ? o.info.owner : r.master;
-}
+int32_t Core::controller(const Room& r, const Object& o) const { return o.info.owner != 0 ? o.info.owner : r.master; }
 
 // ------------------------------------------------------------------ connection life cycle
 
@@ -268,7 +266,8 @@ void Core::onCreate(Conn& c, const msg::CreateRoom& m) {
   if (app.rooms.size() >= cfg_.maxRoomsPerApp) return fail(ErrorCode::ServerLimit, "too many rooms");
   Properties props;
   mergeProperties(props, m.properties);
-  if (encodedSize(props) > cfg_.maxRoomPropertyBytes) return fail(ErrorCode::InvalidArgument, "room properties too large");
+  if (encodedSize(props) > cfg_.maxRoomPropertyBytes)
+    return fail(ErrorCode::InvalidArgument, "room properties too large");
   auto room = std::make_unique<Room>();
   room->app = c.app;
   room->name = name;
@@ -394,7 +393,8 @@ void Core::destroyObject(Room& r, int32_t viewId, const std::vector<ConnId>& tel
 void Core::onSetFlags(Conn& c, const msg::SetRoomFlags& m) {
   if (!roomRequest(c, Kind::SetRoomFlags)) return;
   Room& r = *c.room;
-  if (r.master != c.actor) return reject(c, Kind::SetRoomFlags, ErrorCode::NotMaster, "only the master may open or hide the room");
+  if (r.master != c.actor)
+    return reject(c, Kind::SetRoomFlags, ErrorCode::NotMaster, "only the master may open or hide the room");
   if (m.setOpen) r.open = m.open;
   if (m.setVisible) r.visible = m.visible;
   apps_[r.app].listDirty = true;
@@ -426,7 +426,8 @@ void Core::onSetProperties(Conn& c, const msg::SetProperties& m) {
     if (merged.size() > kMaxPropertyKeys || encodedSize(merged) > limit) why = "property table too large";
   }
   if (!why.empty()) {
-    reject(c, Kind::SetProperties, why.find("master") != std::string::npos ? ErrorCode::NotMaster : ErrorCode::InvalidArgument, why);
+    reject(c, Kind::SetProperties,
+           why.find("master") != std::string::npos ? ErrorCode::NotMaster : ErrorCode::InvalidArgument, why);
     // Put the sender's copy back in step with the server.
     if (!table) return;
     msg::PropertiesChanged restore{m.actor, {}};
@@ -460,10 +461,12 @@ void Core::onInstantiate(Conn& c, const msg::Instantiate& m) {
     return reject(c, Kind::Instantiate, ErrorCode::InvalidArgument, "view id outside the sender's block");
   if (r.objects.count(m.viewId)) return reject(c, Kind::Instantiate, ErrorCode::InvalidArgument, "view id in use");
   if (!validName(m.templateName)) return reject(c, Kind::Instantiate, ErrorCode::InvalidArgument, "bad template name");
-  if (r.objects.size() >= cfg_.maxObjectsPerRoom) return reject(c, Kind::Instantiate, ErrorCode::ServerLimit, "too many objects");
+  if (r.objects.size() >= cfg_.maxObjectsPerRoom)
+    return reject(c, Kind::Instantiate, ErrorCode::ServerLimit, "too many objects");
   Object o;
-  o.info = msg::ObjectInfo{m.viewId, m.roomObject ? 0 : c.actor, c.actor, m.templateName, m.position,
-                           m.rotation, m.group, m.syncTransform, m.data};
+  o.info = msg::ObjectInfo{
+      m.viewId, m.roomObject ? 0 : c.actor, c.actor, m.templateName, m.position, m.rotation, m.group, m.syncTransform,
+      m.data};
   o.seq = r.nextSeq++;
   auto& stored = r.objects[m.viewId] = std::move(o);
   sendMany(membersExcept(r, c.actor), msg::Instantiated{stored.info});
@@ -485,7 +488,8 @@ void Core::onTransfer(Conn& c, const msg::TransferOwnership& m) {
   auto it = r.objects.find(m.viewId);
   if (it == r.objects.end()) return reject(c, Kind::TransferOwnership, ErrorCode::InvalidArgument, "no such object");
   if (controller(r, it->second) != c.actor && r.master != c.actor)
-    return reject(c, Kind::TransferOwnership, ErrorCode::NotOwner, "only the owner or the master may hand an object over");
+    return reject(c, Kind::TransferOwnership, ErrorCode::NotOwner,
+                  "only the owner or the master may hand an object over");
   if (!member(r, m.actor)) return reject(c, Kind::TransferOwnership, ErrorCode::InvalidArgument, "no such player");
   it->second.info.owner = m.actor;
   sendMany(membersExcept(r, 0), msg::OwnerChanged{m.viewId, m.actor});
@@ -540,8 +544,7 @@ void Core::onRpc(Conn& c, const msg::Rpc& m) {
   if (m.target == RpcTarget::AllBuffered || m.target == RpcTarget::OthersBuffered) {
     if (r.buffered.size() >= cfg_.maxBufferedCallsPerRoom)
       reject(c, Kind::Rpc, ErrorCode::ServerLimit, "too many buffered calls; delivered but not kept");
-    else
-      r.buffered.push_back({c.actor, ev});
+    else r.buffered.push_back({c.actor, ev});
   }
   stats_.rpcDeliveries += to.size();
   sendMany(to, ev);

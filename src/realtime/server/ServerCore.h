@@ -23,9 +23,9 @@ namespace rt::server {
 using ConnId = uint32_t;
 
 struct CoreConfig {
-  std::vector<std::string> appIds;  // accepted application ids; empty: any non-empty id
-  int64_t helloTimeoutMs = 5000;    // a connection must say hello within this time
-  int64_t roomListIntervalMs = 100; // room-list pushes to lobby members at most this often
+  std::vector<std::string> appIds;   // accepted application ids; empty: any non-empty id
+  int64_t helloTimeoutMs = 5000;     // a connection must say hello within this time
+  int64_t roomListIntervalMs = 100;  // room-list pushes to lobby members at most this often
   size_t maxRoomsPerApp = 1000;
   size_t maxObjectsPerRoom = 2000;
   size_t maxBufferedCallsPerRoom = 2000;
@@ -33,17 +33,17 @@ struct CoreConfig {
   size_t maxPlayerPropertyBytes = 4 * 1024;
   size_t maxChannelsPerUser = 64;
   size_t maxFriendsPerUser = 1024;
-  int maxMalformedPerConn = 32;     // then the connection is closed
-  LogSink log;                      // default: stderr
-  Clock clock;                      // default: steady clock
+  int maxMalformedPerConn = 32;  // then the connection is closed
+  LogSink log;                   // default: stderr
+  Clock clock;                   // default: steady clock
 };
 
 struct CoreStats {
   uint64_t connections = 0;
-  uint64_t malformed = 0;       // undecodable, oversized or wrong-direction packets
-  uint64_t rejected = 0;        // well-formed requests refused (not master, bad id, ...)
-  uint64_t rpcsRelayed = 0;     // remote calls received and routed
-  uint64_t rpcDeliveries = 0;   // copies of remote calls sent out
+  uint64_t malformed = 0;      // undecodable, oversized or wrong-direction packets
+  uint64_t rejected = 0;       // well-formed requests refused (not master, bad id, ...)
+  uint64_t rpcsRelayed = 0;    // remote calls received and routed
+  uint64_t rpcDeliveries = 0;  // copies of remote calls sent out
   uint64_t statesRelayed = 0;
   uint64_t chatMessages = 0;
 };

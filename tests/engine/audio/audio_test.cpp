@@ -27,7 +27,10 @@ TEST(AudioCues, RecordsPlaysAndStopsAndKnowsWhatIsStillPlaying) {
 }
 
 TEST(AudioCues, EachEngineStartsSilent) {
-  { Engine e; AudioCues::Play("Fx_Star"); }
+  {
+    Engine e;
+    AudioCues::Play("Fx_Star");
+  }
   Engine e;
   EXPECT_TRUE(AudioCues::History().empty());
 }

@@ -67,14 +67,15 @@ TEST(FrameOrder, ASmallSceneWithATimerAndARoutine) {
     return g_log;
   };
   using L = std::vector<std::string>;
-  EXPECT_EQ(frame(), (L{"root.Awake", "root.OnEnable", "set.Awake", "set.OnEnable", "rest.Awake", "rest.OnEnable",
-                        "root.Start", "set.Start", "rest.Start", "routine.begin", "input", "root.Update",
-                        "set.Update", "rest.Update", "root.FixedUpdate", "set.FixedUpdate", "rest.FixedUpdate",
-                        "contacts", "root.LateUpdate", "set.LateUpdate", "rest.LateUpdate", "frameEnd"}));
-  EXPECT_EQ(frame(), (L{"input", "timer", "routine.frame", "root.Update", "set.Update", "rest.Update",
-                        "root.FixedUpdate", "set.FixedUpdate", "rest.FixedUpdate", "contacts", "root.LateUpdate",
-                        "set.LateUpdate", "rest.LateUpdate", "routine.endOfFrame", "rest.OnDisable",
-                        "rest.OnDestroy", "frameEnd"}));
+  EXPECT_EQ(frame(), (L{"root.Awake",      "root.OnEnable",    "set.Awake",  "set.OnEnable",    "rest.Awake",
+                        "rest.OnEnable",   "root.Start",       "set.Start",  "rest.Start",      "routine.begin",
+                        "input",           "root.Update",      "set.Update", "rest.Update",     "root.FixedUpdate",
+                        "set.FixedUpdate", "rest.FixedUpdate", "contacts",   "root.LateUpdate", "set.LateUpdate",
+                        "rest.LateUpdate", "frameEnd"}));
+  EXPECT_EQ(frame(),
+            (L{"input", "timer", "routine.frame", "root.Update", "set.Update", "rest.Update", "root.FixedUpdate",
+               "set.FixedUpdate", "rest.FixedUpdate", "contacts", "root.LateUpdate", "set.LateUpdate",
+               "rest.LateUpdate", "routine.endOfFrame", "rest.OnDisable", "rest.OnDestroy", "frameEnd"}));
   EXPECT_EQ(frame(), (L{"input", "root.Update", "set.Update", "root.FixedUpdate", "set.FixedUpdate", "contacts",
                         "root.LateUpdate", "set.LateUpdate", "frameEnd"}));
 }

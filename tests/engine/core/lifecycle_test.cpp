@@ -39,9 +39,9 @@ TEST(Lifecycle, SceneComponentsAllAwakeBeforeAnyStartInExecutionOrder) {
   });
   e.LoadScene("S");
   e.Step(1.0 / 60);
-  std::vector<std::string> want = {"root.Awake", "root.OnEnable", "set.Awake", "set.OnEnable",
-                                   "rest.Awake", "rest.OnEnable", "root.Start",  "set.Start",
-                                   "rest.Start", "root.Update",   "set.Update",  "rest.Update"};
+  std::vector<std::string> want = {"root.Awake", "root.OnEnable", "set.Awake",  "set.OnEnable",
+                                   "rest.Awake", "rest.OnEnable", "root.Start", "set.Start",
+                                   "rest.Start", "root.Update",   "set.Update", "rest.Update"};
   EXPECT_EQ(g_log, want);
 }
 

@@ -42,8 +42,14 @@ TEST(Input, ScriptedStickBackKeyAndTouchesFrameByFrame) {
   reader->stick = stick;
   ScriptedInput& in = Input::Scripted();
   in.At(2, [](ScriptedInput& s) { s.HoldStick(0.5f, -1); });
-  in.At(3, [](ScriptedInput& s) { s.PressBack(); s.SetTouchCount(2); });
-  in.At(5, [](ScriptedInput& s) { s.ReleaseStick(); s.SetTouchCount(0); });
+  in.At(3, [](ScriptedInput& s) {
+    s.PressBack();
+    s.SetTouchCount(2);
+  });
+  in.At(5, [](ScriptedInput& s) {
+    s.ReleaseStick();
+    s.SetTouchCount(0);
+  });
   e.RunFrames(5);
   EXPECT_EQ(reader->log, (std::vector<std::string>{"1:", "2: stick 0.44", "3: stick 0.44 back touches 2",
                                                    "4: stick 0.44 touches 2", "5:"}))
@@ -136,7 +142,8 @@ TEST(Input, TouchGesturesReachTheirListenersWithFingerAndPickedObject) {
   Subscription down = TouchGestures::On(GestureEvent::TouchDown, [&](const Gesture& g) {
     heard.push_back("down " + name(g) + " " + std::to_string(g.fingerIndex));
   });
-  Subscription up = TouchGestures::On(GestureEvent::TouchUp, [&](const Gesture& g) { heard.push_back("up " + name(g)); });
+  Subscription up =
+      TouchGestures::On(GestureEvent::TouchUp, [&](const Gesture& g) { heard.push_back("up " + name(g)); });
   Subscription cancel =
       TouchGestures::On(GestureEvent::Cancel, [&](const Gesture& g) { heard.push_back("cancel " + name(g)); });
   auto& in = Input::Scripted();

@@ -45,8 +45,12 @@ TEST(JsonRecord, ReaderKeepsDefaultsAndAcceptsEnumsByNumberOrName) {
 }
 
 TEST(JsonRecord, BadInputIsAnErrorWithItsPath) {
-  const char* bad[] = {R"({"ProtocolType":"Nope"})", R"({"Items":{}})", R"({"Items":[{"A":"x"}]})",
-                       R"({"Items":[{"A":1.5}]})", "{", "[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]"};
+  const char* bad[] = {R"({"ProtocolType":"Nope"})",
+                       R"({"Items":{}})",
+                       R"({"Items":[{"A":"x"}]})",
+                       R"({"Items":[{"A":1.5}]})",
+                       "{",
+                       "[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]"};
   for (const char* text : bad) {
     EXPECT_THROW(j::read<demo::Envelope>(text, 16), j::Error) << text;
   }

@@ -20,12 +20,36 @@ class ContactLog : public Component {
   Collider* lastOther = nullptr;
   std::vector<std::string> order;
 
-  void OnTriggerEnter(Collider* o) override { ++triggerEnter; lastOther = o; order.push_back("TE"); }
-  void OnTriggerStay(Collider* o) override { ++triggerStay; lastOther = o; }
-  void OnTriggerExit(Collider* o) override { ++triggerExit; lastOther = o; order.push_back("TX"); }
-  void OnCollisionEnter(const Collision& c) override { ++collisionEnter; lastNormal = c.normal; lastOther = c.collider; order.push_back("CE"); }
-  void OnCollisionStay(const Collision& c) override { ++collisionStay; lastNormal = c.normal; lastOther = c.collider; }
-  void OnCollisionExit(const Collision& c) override { ++collisionExit; lastOther = c.collider; order.push_back("CX"); }
+  void OnTriggerEnter(Collider* o) override {
+    ++triggerEnter;
+    lastOther = o;
+    order.push_back("TE");
+  }
+  void OnTriggerStay(Collider* o) override {
+    ++triggerStay;
+    lastOther = o;
+  }
+  void OnTriggerExit(Collider* o) override {
+    ++triggerExit;
+    lastOther = o;
+    order.push_back("TX");
+  }
+  void OnCollisionEnter(const Collision& c) override {
+    ++collisionEnter;
+    lastNormal = c.normal;
+    lastOther = c.collider;
+    order.push_back("CE");
+  }
+  void OnCollisionStay(const Collision& c) override {
+    ++collisionStay;
+    lastNormal = c.normal;
+    lastOther = c.collider;
+  }
+  void OnCollisionExit(const Collision& c) override {
+    ++collisionExit;
+    lastOther = c.collider;
+    order.push_back("CX");
+  }
 };
 
 inline GameObject* makeBox(const std::string& name, Vector3 pos, Vector3 size, bool trigger = false) {

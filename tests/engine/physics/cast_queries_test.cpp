@@ -61,10 +61,10 @@ TEST(PhysicsCasts, BoxAndSphereSweepsStopAtTheNearestAcceptedCollider) {
   };
   for (const auto& c : cases) {
     RaycastHit hit;
-    bool got = c.sphere ? Physics::SphereCast({0, 0, 0}, c.size, c.dir, hit, c.maxDistance, Physics::AllLayers,
-                                              c.triggers)
-                        : Physics::BoxCast({0, 0, 0}, {c.size, c.size, c.size}, c.dir, hit,
-                                           Quaternion::identity(), c.maxDistance, Physics::AllLayers, c.triggers);
+    bool got = c.sphere
+                   ? Physics::SphereCast({0, 0, 0}, c.size, c.dir, hit, c.maxDistance, Physics::AllLayers, c.triggers)
+                   : Physics::BoxCast({0, 0, 0}, {c.size, c.size, c.size}, c.dir, hit, Quaternion::identity(),
+                                      c.maxDistance, Physics::AllLayers, c.triggers);
     ASSERT_EQ(got, c.expect != nullptr) << c.name;
     if (!got) continue;
     EXPECT_EQ(hit.gameObject(), c.expect) << c.name;

@@ -177,9 +177,13 @@ TEST(PhysicsContacts, EachShapeComesToRestOnTheGroundAtItsHalfHeight) {
   };
   const Case cases[] = {
       {"sphere", 0.5f, [](GameObject* g) -> Collider* { return g->AddComponent<SphereCollider>(0.5f); }},
-      {"box", 0.25f, [](GameObject* g) -> Collider* { return g->AddComponent<BoxCollider>(Vector3{1, 0.5f, 1}); }},
+      {"box", 0.25f,
+       [](GameObject* g) -> Collider* {
+         return g->AddComponent<BoxCollider>(Vector3{1, 0.5f, 1});
+       }},
       {"capsule", 1.0f, [](GameObject* g) -> Collider* { return g->AddComponent<CapsuleCollider>(0.4f, 2.0f); }},
-      {"scaled sphere", 1.0f, [](GameObject* g) -> Collider* {
+      {"scaled sphere", 1.0f,
+       [](GameObject* g) -> Collider* {
          g->transform().setLocalScale({2, 2, 2});
          return g->AddComponent<SphereCollider>(0.5f);
        }},

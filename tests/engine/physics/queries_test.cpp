@@ -112,7 +112,7 @@ TEST(PhysicsQueries, StaticMeshAndBoxSetCollide) {
   // A ground of two triangles and a box-set wall ring.
   auto* ground = GameObject::Create("Battle_Ground");
   ground->AddComponent<MeshCollider>()->setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
-                                                 {0, 2, 1, 0, 3, 2});
+                                                {0, 2, 1, 0, 3, 2});
   auto* walls = GameObject::Create("Walls");
   auto* set = walls->AddComponent<BoxSetCollider>();
   set->AddBox({0, 1, 10}, {20, 2, 1});
@@ -153,7 +153,8 @@ TEST(PhysicsQueries, OverlapBoxFollowsOrientationInCreationOrder) {
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0]->gameObject(), post);
   EXPECT_EQ(hits[1]->gameObject(), cloud);
-  EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, bar, quarter, Physics::AllLayers, QueryTriggerInteraction::Ignore).size(), 1u);
+  EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, bar, quarter, Physics::AllLayers, QueryTriggerInteraction::Ignore).size(),
+            1u);
   EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, bar, quarter, ~(1 << 8)).size(), 1u);
   // Deep enough to reach the floor's top (y -0.5); a moved post is seen where it now stands.
   EXPECT_EQ(Physics::OverlapBox({3, -0.45f, 3}, {0.1f, 0.1f, 0.1f}).front()->gameObject(), floor);

@@ -13,7 +13,8 @@ TEST(Random, IntegerDrawCoversLowToHighMinusOne) {
     int a, b, lo, hi;
   };
   const Case cases[] = {
-      {0, 3, 0, 2}, {-2, 2, -2, 1}, {5, 6, 5, 5}, {5, 5, 5, 5}, {5, 1, 5, 5}, {INT_MIN, INT_MIN + 2, INT_MIN, INT_MIN + 1},
+      {0, 3, 0, 2}, {-2, 2, -2, 1}, {5, 6, 5, 5},
+      {5, 5, 5, 5}, {5, 1, 5, 5},   {INT_MIN, INT_MIN + 2, INT_MIN, INT_MIN + 1},
   };
   Rng rng(42);
   for (const Case& c : cases) {

@@ -55,8 +55,8 @@ TEST(Resources, TextResourcesComeFromTheDataFolderAndUnsafePathsAreRefused) {
   EXPECT_FALSE(Resources::LoadText("Missing", &err));
   EXPECT_NE(err.find("Missing"), std::string::npos);
 
-  for (const char* bad : {"", "../secret", "Maps/../../etc/passwd", "/etc/passwd", "Maps\\Map_A", "Maps//Map_A",
-                          "./plain", "Maps/"}) {
+  for (const char* bad :
+       {"", "../secret", "Maps/../../etc/passwd", "/etc/passwd", "Maps\\Map_A", "Maps//Map_A", "./plain", "Maps/"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(Resources::IsSafePath(bad));
     EXPECT_FALSE(Resources::LoadText(bad));

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "support/ChildProcess.h"
-#include "support/TempDir.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/PlayerPrefs.h"
 #include "engine/save/SaveError.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ TEST(PlayerPrefs, DamagedFileIsSetAsideAndReported) {
     std::string bytes;
   } cases[] = {
       {"truncated", good.substr(0, good.size() - 5)},
-      {"bit flipped", [&] {
+      {"bit flipped",
+       [&] {
          std::string b = good;
          b[b.size() / 2] ^= 0x10;
          return b;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/ChildProcess.h"
-#include "support/TempDir.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 using eng::SaveError;
 using eng::SaveErrorKind;
@@ -226,7 +226,9 @@ TEST_F(SaveFileTest, RecoverySetsADamagedFileAsideOnceAndRebuildsIt) {
                                               1000);
        }},
       {"plain where encrypted", kKeyed,
-       [](const std::string&) { return eng::savefmt::encodePlain({{"v", {"string", "plain"}}}, "GBSF"); }},
+       [](const std::string&) {
+         return eng::savefmt::encodePlain({{"v", {"string", "plain"}}}, "GBSF");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,7 +236,8 @@ TEST_F(SaveFileTest, RecoverySetsADamagedFileAsideOnceAndRebuildsIt) {
     SaveFiles files(folder.path());
     std::vector<std::string> heard;
     int rebuilt = 0;
-    files.recoverDamagedFiles([&](const std::string& file, const SaveError& e) { heard.push_back(file + ": " + e.what()); });
+    files.recoverDamagedFiles(
+        [&](const std::string& file, const SaveError& e) { heard.push_back(file + ": " + e.what()); });
     files.setRebuilder("d.es", [&](eng::SaveBatch& batch) {
       ++rebuilt;
       batch.saveString("v", "from the other copy");

@@ -91,20 +91,11 @@ TEST(Text, FloatParsingIsSinglePrecisionWidened) {
     std::optional<double> want;
   };
   const Case cases[] = {
-      {"1.1", 1.100000023841858},
-      {" -2.5 ", -2.5},
-      {"+3", 3.0},
-      {"1,000.5", 1000.5},
-      {".5", 0.5},
-      {"1e3", 1000.0},
-      {"0.1", 0.10000000149011612},
-      {"1e-50", 0.0},
-      {"1e39", std::nullopt},
-      {"", std::nullopt},
-      {"abc", std::nullopt},
-      {"1.2.3", std::nullopt},
-      {"1e", std::nullopt},
-      {"--1", std::nullopt},
+      {"1.1", 1.100000023841858},   {" -2.5 ", -2.5},      {"+3", 3.0},
+      {"1,000.5", 1000.5},          {".5", 0.5},           {"1e3", 1000.0},
+      {"0.1", 0.10000000149011612}, {"1e-50", 0.0},        {"1e39", std::nullopt},
+      {"", std::nullopt},           {"abc", std::nullopt}, {"1.2.3", std::nullopt},
+      {"1e", std::nullopt},         {"--1", std::nullopt},
   };
   for (const Case& c : cases) {
     auto got = ParseFloat32(c.in);

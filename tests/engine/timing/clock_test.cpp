@@ -29,7 +29,8 @@ TEST(Clock, CalendarArithmeticAcrossMonthAndYearEnds) {
   const Ticks newYearsEve = FromCivil(2023, 12, 31, 23, 59, 30);
   const Case cases[] = {
       {"seconds over the year end", AddSeconds(newYearsEve, 45), FromCivil(2024, 1, 1, 0, 0, 15)},
-      {"minutes back over the year end", AddMinutes(FromCivil(2024, 1, 1, 0, 10), -20), FromCivil(2023, 12, 31, 23, 50)},
+      {"minutes back over the year end", AddMinutes(FromCivil(2024, 1, 1, 0, 10), -20),
+       FromCivil(2023, 12, 31, 23, 50)},
       {"hours over a month end", AddHours(FromCivil(2024, 4, 30, 20), 5), FromCivil(2024, 5, 1, 1)},
       {"a day into leap day", AddDays(FromCivil(2024, 2, 28, 6), 1), FromCivil(2024, 2, 29, 6)},
       {"a day over February's end", AddDays(FromCivil(2023, 2, 28, 6), 1), FromCivil(2023, 3, 1, 6)},

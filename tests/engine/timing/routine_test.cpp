@@ -84,8 +84,7 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineAndAChildPart) {
   };
   StartRoutine(host, waiter(host));
   e.RunFrames(4, kDt);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"parent@0", "leaf@1", "waited@1", "again@1", "leaf@2",
-                                             "after-leaf@2"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"parent@0", "leaf@1", "waited@1", "again@1", "leaf@2", "after-leaf@2"}));
 }
 
 TEST_F(RoutineTest, StoppingAParentStopsItsChildPart) {

@@ -42,7 +42,7 @@ TEST(Timer, FiresInTheFirstFrameItsTimeIsReachedAndNeverInItsArmingFrame) {
 
 TEST(Timer, IntervalFirstTicksOnePeriodAfterArmingThenEveryPeriod) {
   Engine e;
-  e.RunFrames(2, kDt);  // armed mid-run at t = 0.2
+  e.RunFrames(2, kDt);                                 // armed mid-run at t = 0.2
   std::vector<std::pair<long long, long long>> ticks;  // (frame, tick number)
   Subscription s = Timer::Interval(0.3, [&](long long n) { ticks.emplace_back(e.time().frameCount, n); });
   e.RunFrames(10, kDt);
@@ -110,7 +110,8 @@ TEST(Timer, TimeScaleZeroStopsScaledTimersOnly) {
   Engine e;
   int scaled = 0, unscaled = 0, frames = 0;
   Subscription a = Timer::Interval(0.2, [&] { ++scaled; });
-  Subscription b = Timer::Interval(0.2, [&] { ++unscaled; }, TimeKind::Unscaled);
+  Subscription b = Timer::Interval(
+      0.2, [&] { ++unscaled; }, TimeKind::Unscaled);
   Subscription c = Timer::EveryFrame([&] { ++frames; });
   Time::setTimeScale(0);
   e.RunFrames(10, kDt);
@@ -126,7 +127,9 @@ TEST(Timer, OwnerBoundTimerStopsWhenOwnerIsDestroyed) {
   Engine e;
   auto* g = GameObject::Create("Owner");
   int calls = 0;
-  Timer::Interval(0.1, [&] { ++calls; }, TimeKind::Scaled, g).Detach();
+  Timer::Interval(
+      0.1, [&] { ++calls; }, TimeKind::Scaled, g)
+      .Detach();
   e.RunFrames(2, kDt);
   GameObject::Destroy(g);
   e.RunFrames(3, kDt);

@@ -19,7 +19,8 @@ TEST(Tween, UnderTimeScaleZeroOnlyTweensIgnoringTheTimeScaleAdvance) {
   Tweens::To(0, 10, 1, [&](float v) { real = v; }).SetEase(Ease::Linear).SetUpdate(true).OnComplete([&] {
     realDone = true;
   });
-  Tweens::DelayedCall(0.5f, [&] { callDone = true; }, true);
+  Tweens::DelayedCall(
+      0.5f, [&] { callDone = true; }, true);
   Time::setTimeScale(0);
   frames(e, 30);
   EXPECT_FLOAT_EQ(game, 0);
@@ -74,7 +75,7 @@ TEST(Tween, DelayLoopsCallbacksEaseAndKill) {
       .OnComplete([&] { ++completes; });
   frames(e, 15, 0.0125);  // delay 0.1875 of 0.25: not started
   EXPECT_EQ(updates, 0);
-  frames(e, 5, 0.0125);   // 0.25 in: started at its start value
+  frames(e, 5, 0.0125);  // 0.25 in: started at its start value
   EXPECT_NEAR(g->transform().localPosition().y, 0, 1e-4f);
   frames(e, 20, 0.0125);  // half way through the first loop, out-quad: 0.75 of the way
   EXPECT_NEAR(g->transform().localPosition().y, 3, 1e-4f);

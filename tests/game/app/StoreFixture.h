@@ -7,17 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "engine/core/Settings.h"
 #include "game/app/GameLocalDataManager.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/SessionManager.h"
+#include "support/TempDir.h"
 
 struct Stores {
-  Stores(const std::filesystem::path& dir, eng::Settings& settings, std::vector<std::string>* reports,
-         int64_t* ticks)
+  Stores(const std::filesystem::path& dir, eng::Settings& settings, std::vector<std::string>* reports, int64_t* ticks)
       : storage(dir, settings) {
     storage.setReporter([reports](ZarqErrorManager::ErrorTitle t, const std::string& msg) {
       if (reports) reports->push_back(std::string(ZarqErrorManager::TitleName(t)) + ": " + msg);

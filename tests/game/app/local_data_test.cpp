@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/ChildProcess.h"
 #include "StoreFixture.h"
 #include "engine/save/AtomicFile.h"
 #include "game/app/NetworkDataSaveType.h"
 #include "protocol/ProtocolUtil.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -150,8 +150,8 @@ TEST_F(StoreTest, ResetDatasTriesEveryDeletion) {
   EXPECT_FALSE(s.local->ResetDatas());
   EXPECT_TRUE(reported("DeleteFile / SaveData_48.es"));
   EXPECT_EQ(reports.size(), 1u);  // missing files count as deleted
-  for (const char* f : {"LocalData_47.es", "SaveData_47.es", "GameSaveData_47.es", "x12iG.es", "LocalData_48.es",
-                        "GameSaveData_48.es"})
+  for (const char* f :
+       {"LocalData_47.es", "SaveData_47.es", "GameSaveData_47.es", "x12iG.es", "LocalData_48.es", "GameSaveData_48.es"})
     EXPECT_FALSE(std::filesystem::exists(dir.path() / f)) << f;
   EXPECT_EQ(s.storage.prefs().size(), 0u);
   EXPECT_EQ(s.local->GetCoin(), 10);  // memory keeps what this run read or wrote

@@ -88,7 +88,8 @@ class ShapeCheck {
       return shape.value("of", "");
     };
     for (size_t i = 0; i < items.size(); ++i) {
-      if (auto p = scalarProblem(column(i), items[i]); !p.empty()) return where + "entry " + std::to_string(i) + " " + p;
+      if (auto p = scalarProblem(column(i), items[i]); !p.empty())
+        return where + "entry " + std::to_string(i) + " " + p;
     }
     if (shape.value("of", "") == "id") return idRange(shape.value("prefix", ""), items, where);
     return "";
@@ -241,8 +242,8 @@ DataValidator::Problems DataValidator::CheckLocalization(LocalizationDataManager
       if (item->Localization_Data.empty()) problems.emplace(name, "is empty");
       else if (item->Localization_Size <= 0) problems.emplace(name, "has no font size");
       else if (item->Localization_FontIndex < 0 || static_cast<size_t>(item->Localization_FontIndex) >= fontCount)
-        problems.emplace(name, "names font " + std::to_string(item->Localization_FontIndex) + " of " +
-                                   std::to_string(fontCount));
+        problems.emplace(
+            name, "names font " + std::to_string(item->Localization_FontIndex) + " of " + std::to_string(fontCount));
     }
   }
   return problems;

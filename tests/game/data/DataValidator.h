@@ -21,7 +21,8 @@ class DataValidator {
 
   explicit DataValidator(eng::json::Json manifest) : manifest_(std::move(manifest)) {}
 
-  Problems CheckBalance(BalanceDataManager& balance, GameBalanceManager& cache, CharacterBalanceDataManager& characters);
+  Problems CheckBalance(BalanceDataManager& balance, GameBalanceManager& cache,
+                        CharacterBalanceDataManager& characters);
   // Text keys are named "<Language>:<key>". fontCount bounds Localization_FontIndex.
   Problems CheckLocalization(LocalizationDataManager& texts, size_t fontCount);
 

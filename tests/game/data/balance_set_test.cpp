@@ -6,8 +6,8 @@
 #include <map>
 
 #include "DataSetFixture.h"
-#include "game/app/BalanceValue.h"
 #include "engine/timing/Clock.h"
+#include "game/app/BalanceValue.h"
 
 using namespace data_test;
 
@@ -194,11 +194,14 @@ TEST_F(TypedCache, ConstructionValuesAndConversions) {
   EXPECT_FALSE(c.Ads_Interstitial.value());
   EXPECT_FALSE(c.loadComplete);
 
-  r.balance->SetDatas_Fast(CacheSet({{"Status_7", R"({"StartLv":1,"MaxLv":-1,"BaseStatus":0,"LvUpStatus":0.01,"Gold_Var0":1,"Gold_Var1":2,"Gold_Var2":1,"Gold_Var3":0})"},
-                                     {"Status_8", R"({"StartLv":1,"MaxLv":0,"BaseStatus":0,"LvUpStatus":0.01,"Gold_Var0":1,"Gold_Var1":2,"Gold_Var2":1,"Gold_Var3":0})"},
-                                     {"outRewardGoldRatio", "1.1"},
-                                     {"HealCount_T2", "17"},
-                                     {"Ads_Interstitial", "2"}}));
+  r.balance->SetDatas_Fast(CacheSet(
+      {{"Status_7",
+        R"({"StartLv":1,"MaxLv":-1,"BaseStatus":0,"LvUpStatus":0.01,"Gold_Var0":1,"Gold_Var1":2,"Gold_Var2":1,"Gold_Var3":0})"},
+       {"Status_8",
+        R"({"StartLv":1,"MaxLv":0,"BaseStatus":0,"LvUpStatus":0.01,"Gold_Var0":1,"Gold_Var1":2,"Gold_Var2":1,"Gold_Var3":0})"},
+       {"outRewardGoldRatio", "1.1"},
+       {"HealCount_T2", "17"},
+       {"Ads_Interstitial", "2"}}));
   c.LoadData();
   EXPECT_TRUE(c.LoadIssues().empty()) << c.LoadIssues().front().key;
   EXPECT_EQ(c.outGameUpgradeStatus[7].MaxLv, INT_MAX);
@@ -219,8 +222,8 @@ TEST_F(TypedCache, ConstructionValuesAndConversions) {
 TEST_F(TypedCache, AMissingOrUnparsableKeyIsReportedAndKeepsItsValueWhileTheRestLoads) {
   GameRun& r = Start();
   GameBalanceManager& c = *r.cache;
-  r.balance->SetDatas_Fast(CacheSet({{"AI_Level", std::nullopt}, {"DashSpeed", "fast"}, {"Status_3", "{\"MaxLv\":"},
-                                     {"outRewardGoldRatio", "0"}}));
+  r.balance->SetDatas_Fast(CacheSet(
+      {{"AI_Level", std::nullopt}, {"DashSpeed", "fast"}, {"Status_3", "{\"MaxLv\":"}, {"outRewardGoldRatio", "0"}}));
   c.LoadData();
   EXPECT_TRUE(c.loadComplete);
   std::vector<std::string> refused;
@@ -253,7 +256,8 @@ TEST_F(TypedCache, PerItemGetters) {
   for (int i = 0; i < 20; ++i) row += ",\"" + std::to_string(i) + ".5\"";
   r.balance->SetData("Spinner_Long", row + ",\"x\",\"y\"]");
   r.balance->SetData("Spinner_Short", "[\"6\",\"1\"]");
-  r.balance->SetData("Spinner_Bad", row.substr(0, row.find("\"20\"")) + "\"lots\"" + row.substr(row.find("\"20\"") + 4) + "]");
+  r.balance->SetData("Spinner_Bad",
+                     row.substr(0, row.find("\"20\"")) + "\"lots\"" + row.substr(row.find("\"20\"") + 4) + "]");
   r.balance->SetData("SpinnerRankUpGold", "[\"100\",\"200\",\"400\",\"800\"]");
   r.balance->SetData("Spinner_MaxLv", "[\"10\",\"15\"]");
 

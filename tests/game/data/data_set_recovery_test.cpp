@@ -29,12 +29,8 @@ void DamageFile(LocalStorage& storage, const std::string& file, bool plain, Dama
   const std::filesystem::path path = storage.dataFolder() / file;
   const std::string bytes = eng::readWholeFile(path).value();
   switch (d) {
-    case Damage::Deleted:
-      std::filesystem::remove(path);
-      break;
-    case Damage::Truncated:
-      eng::writeFileAtomic(path, bytes.substr(0, bytes.size() / 2));
-      break;
+    case Damage::Deleted: std::filesystem::remove(path); break;
+    case Damage::Truncated: eng::writeFileAtomic(path, bytes.substr(0, bytes.size() / 2)); break;
     case Damage::FlippedByte: {
       std::string bad = bytes;
       bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x10);
@@ -138,7 +134,8 @@ TEST_F(DataSetRecovery, TheSlowPathWritesEachFileOnceAndFillsAllThreeLayers) {
   GameRun& again = Start();
   again.storage.setWriteHook([&](const std::filesystem::path& p) { ++writes[p.filename().string()]; });
   EXPECT_EQ(again.InstallBalance(), BuiltInInstall::Slow);
-  EXPECT_EQ(writes, (std::map<std::string, int>{{"LocalData_47.es", 1}, {"SaveData_47.es", 1}, {"playerprefs.bin", 1}}));
+  EXPECT_EQ(writes,
+            (std::map<std::string, int>{{"LocalData_47.es", 1}, {"SaveData_47.es", 1}, {"playerprefs.bin", 1}}));
   EXPECT_TRUE(reports.empty()) << reports[0];
 
   // The three layers hold what SetData of every key gives: the value enciphered in memory and in

@@ -116,8 +116,7 @@ class Binder : public DataSetTest {
     set.LocalizationDataVersion = 1;
     set.LocalizationDataList = {Item("English", "Kill", "{0} defeated {1}", 26, 0),
                                 Item("Korean", "Kill", "{0}님이 {1}님을 쓰러뜨렸습니다", 24, 1),
-                                Item("English", "Kills", "Kills {0}", 28, 0),
-                                Item("English", "Title", "Battle", 40, 1),
+                                Item("English", "Kills", "Kills {0}", 28, 0), Item("English", "Title", "Battle", 40, 1),
                                 Item("English", "BadFont", "Oops", 20, 7)};
     r.texts->SetDatas_Fast(set);
     r.texts->language = SystemLanguage::English;

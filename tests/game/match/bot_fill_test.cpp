@@ -10,10 +10,10 @@
 #include "game/battle/character/CharacterData.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/compose/MatchSetup.h"
 #include "game/match/AIManager.h"
 #include "game/match/MasterClientManager.h"
 #include "game/match/MatchLinks.h"
-#include "game/compose/MatchSetup.h"
 #include "support/Seams.h"
 
 using D = CharacterData;
@@ -146,9 +146,8 @@ class BotNames : public ::testing::Test {
 
   void SetUp() override {
     ResetSeams();
-    Seam<MatchLinks>().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m, const std::vector<std::string>*) {
-      reports.push_back(m);
-    };
+    Seam<MatchLinks>().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m,
+                                       const std::vector<std::string>*) { reports.push_back(m); };
     GamePlay* root = BuildBattleRoot();
     ASSERT_TRUE(InstallMatch(*root));
     upkeep = root->masterClientManager.get();

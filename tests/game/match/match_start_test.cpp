@@ -11,11 +11,11 @@
 #include "engine/random/Random.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/compose/MatchSetup.h"
 #include "game/match/AIManager.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/MatchLinks.h"
 #include "game/match/MatchNetwork.h"
-#include "game/compose/MatchSetup.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "realtime/RoomClient.h"
 #include "support/Seams.h"
@@ -34,9 +34,8 @@ class MatchStart : public ::testing::Test {
   void SetUp() override {
     ResetSeams();
     Seam<MatchLinks>().showLoginError = [this] { calls.push_back("login error"); };
-    Seam<MatchLinks>().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m, const std::vector<std::string>*) {
-      calls.push_back("report " + m);
-    };
+    Seam<MatchLinks>().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m,
+                                       const std::vector<std::string>*) { calls.push_back("report " + m); };
     root = BuildBattleRoot();
     ASSERT_TRUE(InstallMatch(*root));
     root->zarq_NetworkManager->connectOnline = [this](Zarq_NetworkManager&) { calls.push_back("connect"); };

@@ -14,9 +14,9 @@
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/GameTimelineManager.h"
 #include "game/battle/world/Result_Panel.h"
+#include "game/compose/MatchSetup.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/MatchLinks.h"
-#include "game/compose/MatchSetup.h"
 #include "support/Seams.h"
 
 namespace {

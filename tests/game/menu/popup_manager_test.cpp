@@ -104,8 +104,8 @@ TEST_F(PopUps, ShowMakesOneObjectReusedAtItsDepthAsLastChild) {
 }
 
 TEST_F(PopUps, DepthGroups) {
-  const std::pair<int, float> cases[] = {{0, 0}, {20, -300}, {21, -300}, {69, -300}, {70, -300},
-                                          {72, -300}, {73, 0}, {74, -200}, {82, -200}, {83, 0}};
+  const std::pair<int, float> cases[] = {{0, 0},     {20, -300}, {21, -300}, {69, -300}, {70, -300},
+                                         {72, -300}, {73, 0},    {74, -200}, {82, -200}, {83, 0}};
   for (auto [type, z] : cases) {
     UIPopUp* p = manager->Show(type);
     ASSERT_NE(p, nullptr) << type;

@@ -127,8 +127,9 @@ TEST(CallTables, EachCheckRefusesBeforeTheHandlerRuns) {
   std::string why;
   EXPECT_EQ(table.Receive(c, who, rt::RpcCall{7, "Claim", {V(me), V("x")}, me}, &why), R::None) << why;
   EXPECT_EQ(c.value, 100);
-  EXPECT_THROW(CallTable<Counter>("twice").Add("A", CallSender::Owner, {}, nullptr).Add("A", CallSender::Master, {}, nullptr),
-               std::logic_error);
+  EXPECT_THROW(
+      CallTable<Counter>("twice").Add("A", CallSender::Owner, {}, nullptr).Add("A", CallSender::Master, {}, nullptr),
+      std::logic_error);
 }
 
 // ---- every call of every part ----------------------------------------------------------------------------------
@@ -163,7 +164,8 @@ void Describe(const eng::GameObject& o, std::ostringstream& out) {
   if (auto* crowns = o.GetComponent<CrownUI>())
     out << "{" << crowns->RedCount.value() << "|" << crowns->BlueCount.value() << "|" << crowns->IsRaceOver << "}";
   if (auto* names = o.GetComponent<AIManager>()) out << "{" << names->NickNames.size() << "}";
-  if (auto* ffa = o.GetComponent<MasterClientManager_FFAMode>()) out << "{" << static_cast<int>(ffa->CurrentState) << "}";
+  if (auto* ffa = o.GetComponent<MasterClientManager_FFAMode>())
+    out << "{" << static_cast<int>(ffa->CurrentState) << "}";
   out << "[";
   for (const auto& child : o.children()) Describe(*child, out);
   out << "]";

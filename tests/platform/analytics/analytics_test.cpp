@@ -9,9 +9,9 @@
 #include "engine/core/Settings.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/timing/Clock.h"
-#include "support/TempDir.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/EventLog.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -61,7 +61,8 @@ TEST(CurlHttpClient, GetPostStatusAndHeaders) {
   auto http = plat::makeCurlHttpClient();
 
   auto get = http->get(srv.url("/echo?q=") + plat::urlEscape("a b&c=d/\xC3\xA9"), 5.0);
-  auto post = http->post(srv.url("/post"), "BODY==", {{"Content-Type", "application/json;charset=UTF-8"}, {"X-Id", "7"}}, 5.0);
+  auto post =
+      http->post(srv.url("/post"), "BODY==", {{"Content-Type", "application/json;charset=UTF-8"}, {"X-Id", "7"}}, 5.0);
   auto missing = http->get(srv.url("/missing"), 5.0);
   EXPECT_FALSE(get->isDone() && post->isDone() && missing->isDone());  // nothing blocks
   waitFor(get);

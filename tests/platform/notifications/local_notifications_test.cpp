@@ -8,9 +8,9 @@
 
 #include "engine/save/AtomicFile.h"
 #include "engine/timing/Clock.h"
-#include "support/TempDir.h"
 #include "platform/analytics/EventLog.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ TEST_F(Notifications, DueNotificationsAreDeliveredInDueOrderAndShownWithAnArgume
   EXPECT_TRUE(service.Scheduled().empty());
   ASSERT_EQ(runs.size(), 3u);
   // Title and text are single arguments after "--", whatever they hold.
-  EXPECT_EQ(runs[0], (std::vector<std::string>{"notify-send", "--app-name=Grumbleball", "--", "-t 0",
-                                               "--first; rm -rf ~"}));
+  EXPECT_EQ(runs[0],
+            (std::vector<std::string>{"notify-send", "--app-name=Grumbleball", "--", "-t 0", "--first; rm -rf ~"}));
 
   // A tap on a delivered notification reaches the listeners; an unknown id does not.
   int tapped = 0;

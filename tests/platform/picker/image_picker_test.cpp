@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Settings.h"
-#include "support/TempDir.h"
 #include "platform/picker/ImagePicker.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -55,10 +55,12 @@ TEST(ImagePicker, ThePermissionIsAnsweredByTheStandIn) {
   plat::FileImagePicker picker("");
   EXPECT_TRUE(picker.HasPermission(plat::Permission::ExternalStorageWrite));
   int granted = 0, denied = 0;
-  picker.RequestPermission(plat::Permission::ExternalStorageWrite, [&] { ++granted; }, [&] { ++denied; });
+  picker.RequestPermission(
+      plat::Permission::ExternalStorageWrite, [&] { ++granted; }, [&] { ++denied; });
   picker.SetPermissionGranted(false);
   EXPECT_FALSE(picker.HasPermission(plat::Permission::ExternalStorageWrite));
-  picker.RequestPermission(plat::Permission::ExternalStorageWrite, [&] { ++granted; }, [&] { ++denied; });
+  picker.RequestPermission(
+      plat::Permission::ExternalStorageWrite, [&] { ++granted; }, [&] { ++denied; });
   EXPECT_EQ(granted, 1);
   EXPECT_EQ(denied, 1);
 }

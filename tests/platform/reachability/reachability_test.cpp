@@ -57,9 +57,9 @@ TEST(Reachability, TheSettingForcesAStateWithoutAnyRequest) {
     ReachabilityStatus status;
     bool ignored;
   };
-  for (const Case& c : {Case{"online", ReachabilityStatus::NetVerified, false},
-                        Case{"OFFLINE", ReachabilityStatus::Offline, false},
-                        Case{"maybe", ReachabilityStatus::PendingVerification, true}}) {
+  for (const Case& c :
+       {Case{"online", ReachabilityStatus::NetVerified, false}, Case{"OFFLINE", ReachabilityStatus::Offline, false},
+        Case{"maybe", ReachabilityStatus::PendingVerification, true}}) {
     eng::Settings settings;
     settings.set("reachability.force", c.force);
     plat::FakeHttpClient http;

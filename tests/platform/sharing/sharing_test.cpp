@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/save/AtomicFile.h"
-#include "support/TempDir.h"
 #include "platform/analytics/EventLog.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/sharing/Sharing.h"
 #include "platform/shell/Shell.h"
+#include "support/TempDir.h"
 
 namespace {
 

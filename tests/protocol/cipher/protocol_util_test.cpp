@@ -87,8 +87,8 @@ TEST_F(ProtocolUtilTest, TimeHelpers) {
   EXPECT_EQ(ProtocolUtil::ConvertTimestamp(ProtocolUtil::ConvertDateTime("1970-01-01")), "1970-01-01 00:00:00");
   EXPECT_EQ(ProtocolUtil::ConvertTimestamp(ProtocolUtil::ConvertDateTime("2001-12-31T01:02:03.999")),
             "2001-12-31 01:02:03");
-  for (const char* bad : {"2023-02-29 00:00:00", "2024-13-01 00:00:00", "yesterday", "2024-01-01 24:00:00",
-                          "2024-01-01 10:00", ""}) {
+  for (const char* bad :
+       {"2023-02-29 00:00:00", "2024-13-01 00:00:00", "yesterday", "2024-01-01 24:00:00", "2024-01-01 10:00", ""}) {
     EXPECT_THROW(ProtocolUtil::ConvertDateTime(bad), std::invalid_argument) << bad;
   }
 }

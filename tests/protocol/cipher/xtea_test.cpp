@@ -12,7 +12,8 @@ namespace {
 
 Bytes hex(const std::string& h) {
   Bytes out;
-  for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoul(h.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < h.size(); i += 2)
+    out.push_back(static_cast<uint8_t>(std::stoul(h.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -101,7 +102,8 @@ TEST(XTea, RejectedFrames) {
 
 TEST(XTea, RoundTripsTexts) {
   XTea tea(0x01234567u, 0x89ABCDEFu, 0xFEDCBA98u, 0x76543210u);
-  const std::string texts[] = {"", "hello, grumbleball", "ABCDEFGH", "\xEC\x95\x88\xEB\x85\x95 \xF0\x9F\x8E\xAE caf\xC3\xA9"};
+  const std::string texts[] = {"", "hello, grumbleball", "ABCDEFGH",
+                               "\xEC\x95\x88\xEB\x85\x95 \xF0\x9F\x8E\xAE caf\xC3\xA9"};
   for (const auto& t : texts) {
     auto b = tea.DecryptBinaryWithBase64(tea.EncryptBinaryWithBase64(bytesOf(t)));
     ASSERT_TRUE(b) << t;
@@ -139,8 +141,8 @@ TEST(XTea, KeySetters) {
 }
 
 TEST(XTea, Base64) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="}};
+  const std::pair<std::string, std::string> cases[] = {{"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="}};
   for (const auto& [plain, b64] : cases) {
     EXPECT_EQ(Tovix::Base64Encode(bytesOf(plain)), b64);
     EXPECT_EQ(Tovix::Base64Decode(b64), bytesOf(plain));

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "LocalBackend.h"
+#include "ReplyStore.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SignedToken.h"
-#include "ReplyStore.h"
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/BackendRig.h"
@@ -81,7 +81,8 @@ TEST_F(LocalBackendTest, RequestsThatCanNeverBeAcceptedAreRefusedNotFailed) {
   EXPECT_EQ(Call(P::UpdateSkill_v1, REQ_FreeBox{}).status, refused);
   EXPECT_EQ(backend->HandleProtocol(enciphered("{\"ProtocolType\":99,\"JSONProtocol\":\"{}\"}")).status, refused);
   Protocol_Request_Root bad{P::FreeBox_v4, "{\"UniqueID\":\"text\"}"};
-  auto a = backend->HandleProtocol(enciphered(eng::json::write(bad, eng::json::EnumStyle::Number)), "queue-token-1/0/3");
+  auto a =
+      backend->HandleProtocol(enciphered(eng::json::write(bad, eng::json::EnumStyle::Number)), "queue-token-1/0/3");
   EXPECT_EQ(a.status, refused);
   EXPECT_EQ(backend->KeptReplyCount(), 0u);
 }
@@ -172,7 +173,8 @@ TEST_F(LocalBackendTest, AccountsLoginAndUserDataSurviveARestartOfTheServer) {
   EXPECT_EQ(res.UserDatasJSON[0].dataJSON, "[\"10.5\",\"3\"]");
 
   // A data set is sent only when it is newer than the version the login carried.
-  backend->SetServerState("BalanceData", "{\"BalanceDataVersion\":9,\"BalanceDataList\":[{\"KeyData\":\"k\",\"ValueData\":\"1\"}]}");
+  backend->SetServerState("BalanceData",
+                          "{\"BalanceDataVersion\":9,\"BalanceDataList\":[{\"KeyData\":\"k\",\"ValueData\":\"1\"}]}");
   login.BalanceDataVersion = 9;
   EXPECT_FALSE(eng::json::read<Tovix::RES_Login>(Call(P::Login_v4, login).json).BalanceData.has_value());
   login.BalanceDataVersion = 8;
@@ -189,10 +191,10 @@ TEST_F(LocalBackendTest, NamesPurchasesAndSlotsFollowTheirRules) {
     RC code;
   };
   // Names from outside go through bound parameters only: a quote is just a character.
-  const Nick nicks[] = {{"dev-A", "Ann", RC::Success},         {"dev-B", "Ann", RC::AlreadyUser},
-                        {"dev-B", "", RC::Pass},               {"dev-B", "Guest", RC::Pass},
-                        {"dev-B", "a-name-far-too-long", RC::Pass}, {"dev-B", "'; DROP--", RC::Success},
-                        {"dev-B", "Bo'b", RC::Success}};
+  const Nick nicks[] = {
+      {"dev-A", "Ann", RC::Success}, {"dev-B", "Ann", RC::AlreadyUser},          {"dev-B", "", RC::Pass},
+      {"dev-B", "Guest", RC::Pass},  {"dev-B", "a-name-far-too-long", RC::Pass}, {"dev-B", "'; DROP--", RC::Success},
+      {"dev-B", "Bo'b", RC::Success}};
   for (const auto& n : nicks) {
     Tovix::REQ_RegistNickName r = Common(Tovix::REQ_RegistNickName{}, n.device);
     r.NickName = n.name;
@@ -242,7 +244,8 @@ TEST_F(LocalBackendTest, DailyRewardsCountOncePerDay) {
   EXPECT_EQ(eng::json::read<RES_DailyReward>(Call(P::DailyReward, d).json).rewardType, RES_DailyReward_Type::Get);
   auto again = eng::json::read<RES_DailyReward>(Call(P::DailyReward, d).json);
   EXPECT_EQ(again.rewardType, RES_DailyReward_Type::AlreadyGet);
-  EXPECT_EQ(again.rewardListDataJSON, "{\"Day_1\":1,\"Day_2\":0,\"Day_3\":0,\"Day_4\":0,\"Day_5\":0,\"Day_6\":0,\"Day_7\":0}");
+  EXPECT_EQ(again.rewardListDataJSON,
+            "{\"Day_1\":1,\"Day_2\":0,\"Day_3\":0,\"Day_4\":0,\"Day_5\":0,\"Day_6\":0,\"Day_7\":0}");
   now += localbackend::kTicksPerDay;
   EXPECT_EQ(eng::json::read<RES_DailyReward>(Call(P::DailyReward, d).json).rewardType, RES_DailyReward_Type::Get);
 
@@ -258,13 +261,13 @@ TEST_F(LocalBackendTest, TheErrorLogPageChecksItsPassword) {
   EXPECT_EQ(backend->ErrorLogs(), std::vector<std::string>{"[\"47\",\"x\"]"});
 }
 
-
 TEST_F(LocalBackendTest, ASyncCannotLowerABalanceWithAGrantTheClientHasNotSeen) {
   int uid = CreateAndLogin("dev-A");
   auto goods = [&] {
     REQ_UserDatas select = Common(REQ_UserDatas{}, "dev-A", uid);
     select.CallType = REQ_UserDatas_CallType::Select;
-    for (const auto& c : eng::json::read<RES_UserDatas>(Call(P::UserDatas_V2, select, eng::json::EnumStyle::Name).json).jsonDatas)
+    for (const auto& c :
+         eng::json::read<RES_UserDatas>(Call(P::UserDatas_V2, select, eng::json::EnumStyle::Name).json).jsonDatas)
       if (c.key == REQ_UserDatas_DataType::Goods) return c.dataJSON;
     return std::string();
   };

@@ -62,11 +62,12 @@ void Button_Action::Dash() {
   if (circleImg) circleImg->setFillAmount(0);
   eng::Ref<Button_Action> self(this);
   fillTween.Kill();
-  fillTween = eng::Tweens::To(0, 1, own->dashDelayTime, [self](float v) {
-                if (!self) return;
-                self->m_MoveVariable = v;
-                if (self->circleImg) self->circleImg->setFillAmount(v);
-              })
+  fillTween = eng::Tweens::To(0, 1, own->dashDelayTime,
+                              [self](float v) {
+                                if (!self) return;
+                                self->m_MoveVariable = v;
+                                if (self->circleImg) self->circleImg->setFillAmount(v);
+                              })
                   .SetTarget(this)
                   .OnComplete([self] {
                     if (self) self->isRunButton = false;

@@ -5,38 +5,38 @@
 #include "engine/core/Log.h"
 #include "engine/input/Joystick.h"
 #include "engine/json/Record.h"
-#include "engine/view/View.h"
 #include "engine/text/Number.h"
+#include "engine/view/View.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameLocalDataManager.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
-#include "protocol/ProtocolRecords.h"
 #include "game/app/ZarqErrorManager.h"
-#include "game/battle/world/BattleLinks.h"
 #include "game/battle/character/BattleControls.h"
 #include "game/battle/character/CharacterDisplay.h"
 #include "game/battle/character/GameCharacter.h"
+#include "game/battle/character/GameCharacterTeamBattle.h"
 #include "game/battle/character/PositionRules.h"
+#include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/BattleMessages.h"
-#include "game/battle/world/GameController.h"
+#include "game/battle/world/CharacterPickups.h"
+#include "game/battle/world/DestroyObjects.h"
 #include "game/battle/world/GameClearManager.h"
+#include "game/battle/world/GameController.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayManager.h"
 #include "game/battle/world/GamePlayRank.h"
 #include "game/battle/world/GameScoreManager.h"
-#include "game/battle/character/GameCharacterTeamBattle.h"
-#include "game/battle/world/CharacterPickups.h"
-#include "game/battle/world/DestroyObjects.h"
 #include "game/battle/world/GroundItemContext.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/GroundItems.h"
+#include "game/battle/world/InGameUI.h"
 #include "game/battle/world/TeamBattleClock.h"
 #include "game/battle/world/TeamBattleContext.h"
 #include "game/match/GameStartManager.h"
-#include "game/battle/world/InGameUI.h"
+#include "protocol/ProtocolRecords.h"
 #include "realtime/RoomClient.h"
 
 namespace {
@@ -60,23 +60,14 @@ void CharacterContext::SetBattleCameraSize(float orthographicSize) {
 // No friend history is kept yet: an intended no-op.
 void CharacterContext::AddFriendHistory(const std::string&, const std::string&, const std::string&) {}
 
-eng::GameObject* CharacterContext::CharacterPos() {
-  return battle() ? battle()->CharacterPos.get() : nullptr;
-}
-eng::GameObject* CharacterContext::OtherPlayerPos() {
-  return battle() ? battle()->OtherPlayerPos.get() : nullptr;
-}
+eng::GameObject* CharacterContext::CharacterPos() { return battle() ? battle()->CharacterPos.get() : nullptr; }
+eng::GameObject* CharacterContext::OtherPlayerPos() { return battle() ? battle()->OtherPlayerPos.get() : nullptr; }
 eng::GameObject* CharacterContext::AIPlayerPos() { return battle() ? battle()->AIPlayerPos.get() : nullptr; }
-eng::GameObject* CharacterContext::CharacterDummy() {
-  return battle() ? battle()->CharacterDummy.get() : nullptr;
-}
-eng::GameObject* CharacterContext::AuraPartsDummy() {
-  return battle() ? battle()->AuraPartsDummy.get() : nullptr;
-}
+eng::GameObject* CharacterContext::CharacterDummy() { return battle() ? battle()->CharacterDummy.get() : nullptr; }
+eng::GameObject* CharacterContext::AuraPartsDummy() { return battle() ? battle()->AuraPartsDummy.get() : nullptr; }
 
 void CharacterContext::RegisterCollider(eng::SphereCollider* collider) {
-  if (battle() && battle()->gamePlayManager)
-    battle()->gamePlayManager->gameCharacterPoolList.emplace_back(collider);
+  if (battle() && battle()->gamePlayManager) battle()->gamePlayManager->gameCharacterPoolList.emplace_back(collider);
 }
 
 void CharacterContext::SetMatchLadderScore(int ladderScore) {
@@ -190,9 +181,7 @@ Button_Action* CharacterContext::DashButton() {
   return battle() && battle()->gameController ? battle()->gameController->button_Action.get() : nullptr;
 }
 
-CameraFollow* CharacterContext::CameraRig() {
-  return battle() ? battle()->cameraFollow.get() : nullptr;
-}
+CameraFollow* CharacterContext::CameraRig() { return battle() ? battle()->cameraFollow.get() : nullptr; }
 
 eng::Camera* CharacterContext::BattleCamera() {
   if (battle() && battle()->gameStartManager && battle()->gameStartManager->Camera_1)
@@ -233,14 +222,10 @@ void CharacterContext::ShowFieldStatuses(bool shown) {
 }
 
 void CharacterContext::SweepGroundItem(eng::GameObject& item) {
-  if (auto* star = item.GetComponent<StarPoint>())
-    star->DestroyObject();
-  else if (auto* jewel = item.GetComponent<GroundItem_Jewel>())
-    jewel->DestroyObject();
-  else if (auto* kit = item.GetComponent<HealKit>())
-    kit->DestroyObject();
-  else if (auto* chest = item.GetComponent<ChestBox>())
-    chest->DestroyObject();
+  if (auto* star = item.GetComponent<StarPoint>()) star->DestroyObject();
+  else if (auto* jewel = item.GetComponent<GroundItem_Jewel>()) jewel->DestroyObject();
+  else if (auto* kit = item.GetComponent<HealKit>()) kit->DestroyObject();
+  else if (auto* chest = item.GetComponent<ChestBox>()) chest->DestroyObject();
 }
 
 void CharacterContext::RemoveSkyBox() { eng::RenderSettings::setSkybox(eng::Material{}); }
@@ -251,18 +236,10 @@ void CharacterContext::PlaySound(Sound sound) {
   GameSoundManager* s = app() ? app()->gameSoundManager.get() : nullptr;
   if (!s) return;
   switch (sound) {
-    case Sound::Crash:
-      s->Play_Crash();
-      break;
-    case Sound::Wind:
-      s->Play_Wind();
-      break;
-    case Sound::ScreamMan:
-      s->Play_FX_Scream_Man();
-      break;
-    case Sound::Explosion:
-      s->Fx_Explosion_0();
-      break;
+    case Sound::Crash: s->Play_Crash(); break;
+    case Sound::Wind: s->Play_Wind(); break;
+    case Sound::ScreamMan: s->Play_FX_Scream_Man(); break;
+    case Sound::Explosion: s->Fx_Explosion_0(); break;
   }
 }
 
@@ -306,9 +283,7 @@ int CharacterContext::TeamBattleClockMode() {
   return clock ? static_cast<int>(clock->CurrentMode) : static_cast<int>(Text_EndTime::Mode::Normal);
 }
 
-void CharacterContext::TeamBattlePlayerDead(GameCharacter& gc) {
-  TeamBattleCharacter::TeamBattle_PlayerDead(gc);
-}
+void CharacterContext::TeamBattlePlayerDead(GameCharacter& gc) { TeamBattleCharacter::TeamBattle_PlayerDead(gc); }
 
 void CharacterContext::Log(const std::string& line) { eng::LogInfo("character", line); }
 

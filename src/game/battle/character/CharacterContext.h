@@ -13,8 +13,8 @@
 #include "engine/math/Vector.h"
 #include "game/app/GameBalanceData.h"
 #include "game/app/LocalDataManager.h"
-#include "game/types/RoomTypes.h"
 #include "game/seams/SeamRegistry.h"
+#include "game/types/RoomTypes.h"
 
 namespace eng {
 class Camera;
@@ -24,7 +24,7 @@ class SphereCollider;
 namespace rt {
 class RoomClient;
 class Value;
-}
+}  // namespace rt
 class Button_Action;
 class CameraFollow;
 class GameBalanceManager;
@@ -69,8 +69,7 @@ class CharacterContext {
   // The orthographic size of the battle camera (`GameStartManager.Camera_1`).
   virtual void SetBattleCameraSize(float orthographicSize);
   // `FriendHistoryManager.AddData`. Nothing keeps a friend history yet: the default does nothing.
-  virtual void AddFriendHistory(const std::string& nickName, const std::string& level,
-                                const std::string& clanName);
+  virtual void AddFriendHistory(const std::string& nickName, const std::string& level, const std::string& clanName);
 
   // ---- the battle root ----
   virtual eng::GameObject* CharacterPos();

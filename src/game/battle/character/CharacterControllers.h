@@ -5,9 +5,9 @@
 // created.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/battle/character/GameCharacterMovements.h"
-#include "game/battle/character/GameCharacterAI.h"  // the bot controller on the bot template
+#include "game/battle/character/GameCharacterAI.h"     // the bot controller on the bot template
 #include "game/battle/character/GameCharacterCombo.h"  // the orb combo counter
+#include "game/battle/character/GameCharacterMovements.h"
 
 class GameCharacter;
 

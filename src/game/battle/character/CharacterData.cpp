@@ -73,8 +73,7 @@ float CharacterData::ItemStat(const GameBalanceData_Spinner& row, int k, int lev
   return base + static_cast<float>(level - 1) * gain;
 }
 
-CharacterData::Equipment CharacterData::ComputeEquipment(const GameBalanceData_Spinner& spinner,
-                                                         int spinnerLevel,
+CharacterData::Equipment CharacterData::ComputeEquipment(const GameBalanceData_Spinner& spinner, int spinnerLevel,
                                                          const GameBalanceData_Spinner* aura, int auraLevel) {
   auto part = [&](int k, int which) {
     return which == 0 ? ItemStat(spinner, k, spinnerLevel) : (aura ? ItemStat(*aura, k, auraLevel) : 0.0f);

@@ -111,8 +111,7 @@ class CharacterData {
   };
 
   struct Levels {
-    int attack = 1, life = 1, move = 1, defence = 1, ignoreDefence = 1, dashTime = 1, healing = 1,
-        dashAttack = 1;
+    int attack = 1, life = 1, move = 1, defence = 1, ignoreDefence = 1, dashTime = 1, healing = 1, dashAttack = 1;
   };
 
   struct PlayerInput {

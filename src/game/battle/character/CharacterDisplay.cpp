@@ -50,9 +50,8 @@ void SpinnerInfo::BakeDecal() {
 
 std::array<eng::Ref<eng::ParticleSystem>*, GameCharacterEffectController::kEffectCount>
 GameCharacterEffectController::Effects() {
-  return {&fx_Dash,       &fx_DashAtkUp,  &fx_FallingImpact, &fx_Hit_A,       &fx_Hit_B,
-          &fx_Orb_Blue,   &fx_Orb_Fire,   &fx_Orb_Green,     &fx_PlayerDeath, &fx_Shield,
-          &fx_SmokeTrail, &fx_WhiteLines, &fx_Transform};
+  return {&fx_Dash,      &fx_DashAtkUp,   &fx_FallingImpact, &fx_Hit_A,      &fx_Hit_B,      &fx_Orb_Blue, &fx_Orb_Fire,
+          &fx_Orb_Green, &fx_PlayerDeath, &fx_Shield,        &fx_SmokeTrail, &fx_WhiteLines, &fx_Transform};
 }
 
 void GameCharacterEffectController::Init() {

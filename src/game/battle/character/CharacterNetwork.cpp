@@ -6,8 +6,8 @@
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/CharacterDisplay.h"
 #include "game/battle/character/CharacterTemplates.h"
-#include "game/battle/character/GameCharacterMovements.h"
 #include "game/battle/character/GameCharacter.h"
+#include "game/battle/character/GameCharacterMovements.h"
 
 // ---- the networked identity ---------------------------------------------------------------------------
 
@@ -93,13 +93,12 @@ void CharacterNetwork::onNetDestroy(rt::NetObject& object) {
   if (!gc) return;
   eng::GameObject* obj = gc->gameObject();
   // What hangs on the effect anchors outlives the character.
-  for (auto* anchors : obj->GetComponentsInChildren<CharacterFXPositonController>(true))
-    anchors->ReleaseAnchors();
+  for (auto* anchors : obj->GetComponentsInChildren<CharacterFXPositonController>(true)) anchors->ReleaseAnchors();
   eng::GameObject::Destroy(obj);
 }
 
-CallRefusal CharacterNetwork::ReceiveObjectCall(rt::NetObject& object, const CallSenders& who,
-                                                const rt::RpcCall& call, std::string* why) {
+CallRefusal CharacterNetwork::ReceiveObjectCall(rt::NetObject& object, const CallSenders& who, const rt::RpcCall& call,
+                                                std::string* why) {
   GameCharacter* gc = characterOf(object);
   if (!gc) {
     if (why) *why = "no character with this view";

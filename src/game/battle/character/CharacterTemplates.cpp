@@ -146,10 +146,8 @@ void RegisterCharacterTemplates() {
   static bool done = false;
   if (done) return;
   done = true;
-  eng::Resources::Register(CharacterNetwork::kPlayerTemplate,
-                           [](GameObject* p) { return buildCharacter(p, false); });
-  eng::Resources::Register(CharacterNetwork::kBotTemplate,
-                           [](GameObject* p) { return buildCharacter(p, true); });
+  eng::Resources::Register(CharacterNetwork::kPlayerTemplate, [](GameObject* p) { return buildCharacter(p, false); });
+  eng::Resources::Register(CharacterNetwork::kBotTemplate, [](GameObject* p) { return buildCharacter(p, true); });
   for (int skin : SpinnerSkins())
     eng::Resources::Register("Spinner3D/Skin_" + std::to_string(skin),
                              [skin](GameObject* p) { return buildSpinnerModel(p, skin); });

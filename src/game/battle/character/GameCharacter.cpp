@@ -48,8 +48,8 @@ bool GameCharacter::SendTo(const rt::Player& p, const char* method, rt::ValueArr
 
 const rt::Value& GameCharacter::Item(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= instantiationData.size())
-    throw CharacterDataError("the character data has " + std::to_string(instantiationData.size()) +
-                             " items; item " + std::to_string(index) + " is missing");
+    throw CharacterDataError("the character data has " + std::to_string(instantiationData.size()) + " items; item " +
+                             std::to_string(index) + " is missing");
   return instantiationData[static_cast<size_t>(index)];
 }
 
@@ -59,20 +59,15 @@ void GameCharacter::OnNetInstantiate() {
   if (gameCharacterEffectController) gameCharacterEffectController->Init();
   try {
     switch (Context().JoinRoomType()) {
-      case RoomTypes::RoomType::FFA:
-        CreateFreeForAll();
-        break;
-      case RoomTypes::RoomType::Team10v10:
-        CreateTeam10vs10();
-        break;
-      default:
-        break;
+      case RoomTypes::RoomType::FFA: CreateFreeForAll(); break;
+      case RoomTypes::RoomType::Team10v10: CreateTeam10vs10(); break;
+      default: break;
     }
     CreationEpilogue();
   } catch (const std::exception& e) {
     // The copy keeps what was set so far.
-    Context().Report("creation of " + gameObject()->name() + " (view " + std::to_string(ViewID()) +
-                     ") stopped / " + e.what());
+    Context().Report("creation of " + gameObject()->name() + " (view " + std::to_string(ViewID()) + ") stopped / " +
+                     e.what());
   }
 }
 
@@ -126,10 +121,8 @@ void GameCharacter::CreateTeam10vs10() {
 
   // The team: the owner's choice reaches the other copies, which guess until it arrives.
   CurrentTeam = Context().WhereMyTeam(*this);
-  if (CurrentTeam == Team::Blue)
-    PlayerNum = 3;
-  else if (CurrentTeam == Team::Red)
-    PlayerNum = 0;
+  if (CurrentTeam == Team::Blue) PlayerNum = 3;
+  else if (CurrentTeam == Team::Red) PlayerNum = 0;
   if (IsMine()) {
     PunRPC_SetTeam(PlayerNum);
     SendOthers(kSetTeam, {rt::Value(static_cast<int32_t>(PlayerNum))});
@@ -139,10 +132,8 @@ void GameCharacter::CreateTeam10vs10() {
 }
 
 void GameCharacter::ReadCommonItems(bool team10vs10) {
-  if (currentPlayerType == PlayerType::AI)
-    ReadBotItems(team10vs10);
-  else
-    ReadPlayerItems(team10vs10);
+  if (currentPlayerType == PlayerType::AI) ReadBotItems(team10vs10);
+  else ReadPlayerItems(team10vs10);
 }
 
 void GameCharacter::ReadPlayerItems(bool team10vs10) {
@@ -182,9 +173,8 @@ void GameCharacter::ReadBotItems(bool team10vs10) {
   eng::Vector3 start = Item(D::B_Position).asVector3();
   if (!team10vs10) transform().setPosition(start);
   MakeSpinnerModel(Item(D::B_Skin).asInt(), team10vs10 ? 0 : -1);
-  const rt::Value& nick = instantiationData.size() > static_cast<size_t>(D::B_NickName)
-                              ? instantiationData[D::B_NickName]
-                              : rt::Value();
+  const rt::Value& nick =
+      instantiationData.size() > static_cast<size_t>(D::B_NickName) ? instantiationData[D::B_NickName] : rt::Value();
   NickName = nick.isNull() ? std::string(kNoName) : nick.toString();
   if (StatusInfo) GameCharacterStatusInfo::SetText(StatusInfo->Name, NickName);
   attackLevel = Item(D::B_Attack).asInt();
@@ -242,10 +232,8 @@ void GameCharacter::ShowJoinMessage() {
 void GameCharacter::CompleteCreation(bool team10vs10) {
   SetLevel(RankLevel);
   SetPowerBaseLevel();
-  if (team10vs10)
-    SetTeam10vs10Size();
-  else
-    transform().setLocalScale({1, 1, 1});
+  if (team10vs10) SetTeam10vs10Size();
+  else transform().setLocalScale({1, 1, 1});
   currentEnergy = maxEnergy;
   SetEnergy(maxEnergy);
   SetScoreText();
@@ -295,11 +283,16 @@ void GameCharacter::LateUpdate() {
 void GameCharacter::AddStateCalls(CallTable<GameCharacter>& t) {
   using A = CallArg;
   constexpr CallSender owner = CallSender::Owner;
-  t.Add(kSetNickName, owner, {A::String}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetNickName(c.args[0].asString()); });
-  t.Add(kSetClanName, owner, {A::String}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetClanName(c.args[0].asString()); });
-  t.Add(kSetMsg, owner, {A::String}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetMsg(c.args[0].asString()); });
-  t.Add(kSetLevel, owner, {A::Int}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetLevel(c.args[0].asInt()); });
-  t.Add(kSetEnergy, owner, {A::Int}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetEnergy(c.args[0].asInt()); });
+  t.Add(kSetNickName, owner, {A::String},
+        [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetNickName(c.args[0].asString()); });
+  t.Add(kSetClanName, owner, {A::String},
+        [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetClanName(c.args[0].asString()); });
+  t.Add(kSetMsg, owner, {A::String},
+        [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetMsg(c.args[0].asString()); });
+  t.Add(kSetLevel, owner, {A::Int},
+        [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetLevel(c.args[0].asInt()); });
+  t.Add(kSetEnergy, owner, {A::Int},
+        [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetEnergy(c.args[0].asInt()); });
   t.Add(kSetCurrentStarPoint, owner, {A::Int},
         [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetCurrentStarPoint(c.args[0].asInt()); });
   t.Add(kSetTeamStarPoint, owner, {A::Int},
@@ -307,7 +300,8 @@ void GameCharacter::AddStateCalls(CallTable<GameCharacter>& t) {
   t.Add(kSetTeam, owner, {A::Int}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetTeam(c.args[0].asInt()); });
   t.Add(kSetCanDashAttack, owner, {A::Bool},
         [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetCanDashAttack(c.args[0].asBool()); });
-  t.Add(kSetNoWifi, owner, {A::Bool}, [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetNoWifi(c.args[0].asBool()); });
+  t.Add(kSetNoWifi, owner, {A::Bool},
+        [](GameCharacter& g, const rt::RpcCall& c) { g.PunRPC_SetNoWifi(c.args[0].asBool()); });
 }
 
 CallTable<GameCharacter> BuildCharacterCalls() {

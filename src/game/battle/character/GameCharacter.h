@@ -5,8 +5,8 @@
 // client, or the master client for a bot) changes its state, applies each change through the same
 // handler as the remote call, and sends the call to the other copies. Those copies accept a state
 // call only from the character's owner.
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -274,8 +274,7 @@ class GameCharacter : public eng::Component {
   // not the own player or the other copy is this client's.
   bool HitRemote(GameCharacter& other);
   void BeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d);
-  void SendBeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d,
-                 GameCharacter& other);
+  void SendBeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d, GameCharacter& other);
   void PunRPC_BeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d);
   // The knock-back.
   void CollisionOther(eng::Vector3 dir);

@@ -45,7 +45,8 @@ void GameCharacter_AI::StartLoop(float newDangerPer, float newDangerFindPer, voi
   dangerPer = newDangerPer;
   dangerFindPer = newDangerFindPer;
   LoopTimer.Dispose();
-  LoopTimer = eng::Timer::Interval(checkLoopTime, [this, step] { (this->*step)(); }, eng::TimeKind::Scaled, this);
+  LoopTimer = eng::Timer::Interval(
+      checkLoopTime, [this, step] { (this->*step)(); }, eng::TimeKind::Scaled, this);
 }
 
 void GameCharacter_AI::Loop_Attacker() { StartLoop(0.1f, 0.5f, &GameCharacter_AI::Step_Attacker); }
@@ -74,9 +75,8 @@ void GameCharacter_AI::StartMove_Team10vs10() {
       },
       this);
   StartMove_Team10vs10StopTimer.Dispose();
-  StartMove_Team10vs10StopTimer =
-      eng::Timer::Once(kOpeningRunSeconds, [this] { StartMove_Team10vs10Timer.Dispose(); }, eng::TimeKind::Scaled,
-                       this);
+  StartMove_Team10vs10StopTimer = eng::Timer::Once(
+      kOpeningRunSeconds, [this] { StartMove_Team10vs10Timer.Dispose(); }, eng::TimeKind::Scaled, this);
 }
 
 void GameCharacter_AI::OnDamaged(eng::GameObject* attacker) {
@@ -107,8 +107,10 @@ void GameCharacter_AI::Dash() {
   isRun = true;
   const double dashTime = gc ? gc->dashTime : 0.0;
   const double dashDelayTime = gc ? gc->dashDelayTime : 0.0;
-  DashTimer = eng::Timer::Once(dashTime, [this] { isRun = false; }, eng::TimeKind::Scaled, this);
-  DashDelayTimer = eng::Timer::Once(dashDelayTime, [this] { isPossibleDash = true; }, eng::TimeKind::Scaled, this);
+  DashTimer = eng::Timer::Once(
+      dashTime, [this] { isRun = false; }, eng::TimeKind::Scaled, this);
+  DashDelayTimer = eng::Timer::Once(
+      dashDelayTime, [this] { isPossibleDash = true; }, eng::TimeKind::Scaled, this);
 }
 
 eng::GameObject* GameCharacter_AI::FindAroundEnemy() {
@@ -120,10 +122,8 @@ eng::GameObject* GameCharacter_AI::FindAroundEnemy() {
     GameCharacter* other = characterOf(c);
     if (!other || other == self) continue;
     // The first character met decides.
-    if (room == RoomType::FFA)
-      Enemy = other->gameObject();
-    else if (room == RoomType::Team10v10 && other->CurrentTeam != self->CurrentTeam)
-      Enemy = other->gameObject();
+    if (room == RoomType::FFA) Enemy = other->gameObject();
+    else if (room == RoomType::Team10v10 && other->CurrentTeam != self->CurrentTeam) Enemy = other->gameObject();
     break;
   }
   return Enemy.get();
@@ -153,9 +153,7 @@ void GameCharacter_AI::CandidateItems(std::vector<eng::GameObject*>& out) const 
       if (child && child->activeSelf()) out.push_back(child.get());
   };
   switch (self->Context().JoinRoomType()) {
-    case RoomType::FFA:
-      addChildren(items->StarPointPos);
-      break;
+    case RoomType::FFA: addChildren(items->StarPointPos); break;
     case RoomType::Team10v10:
       if (eng::Random::Range(0, 2) == 1) {
         for (const auto& jewels : items->JewelPos) addChildren(jewels);
@@ -163,8 +161,7 @@ void GameCharacter_AI::CandidateItems(std::vector<eng::GameObject*>& out) const 
         addChildren(items->StarPointPos);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -273,10 +270,8 @@ void GameCharacter_AI::Step_Attacker() {
       break;
     case State::Search:
       if (!FindAroundEnemy()) {
-        if (!IsGetStarPoint())
-          ControlDirToStarPoint();
-        else
-          state = State::None;
+        if (!IsGetStarPoint()) ControlDirToStarPoint();
+        else state = State::None;
       } else {
         engage();
       }
@@ -302,15 +297,11 @@ void GameCharacter_AI::Step_Defence() {
       state = State::Search;
       break;
     case State::Search:
-      if (!IsGetStarPoint())
-        ControlDirToStarPoint();
-      else
-        state = State::None;
+      if (!IsGetStarPoint()) ControlDirToStarPoint();
+      else state = State::None;
       break;
     case State::Combat:
-    case State::BungOff:
-      Step_Attacker();
-      break;
+    case State::BungOff: Step_Attacker(); break;
   }
 }
 
@@ -328,22 +319,17 @@ void GameCharacter_AI::Step_Finder() {
         state = State::BungOff;
       }
       break;
-    case State::Combat:
-      break;
+    case State::Combat: break;
     case State::Search:
       if (!FindAroundEnemy()) {
-        if (!IsGetStarPoint())
-          ControlDirToStarPoint();
-        else
-          state = State::None;
+        if (!IsGetStarPoint()) ControlDirToStarPoint();
+        else state = State::None;
       } else if (IsDanger()) {
         ControlDirToEnemy_Invert();
         Dash();
         state = State::BungOff;
       }
       break;
-    case State::BungOff:
-      Step_Attacker();
-      break;
+    case State::BungOff: Step_Attacker(); break;
   }
 }

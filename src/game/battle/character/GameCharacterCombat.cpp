@@ -155,13 +155,11 @@ int GameCharacter::CalcPlusDashDamage(int srcDamage) {
   Play_Spark_DashDamage();
   const float product = static_cast<float>(srcDamage) * currentDashAttackDamagePower;
   int result = 0;
-  if (product >= static_cast<float>(std::numeric_limits<int>::max()))
-    result = std::numeric_limits<int>::max();
-  else if (product <= static_cast<float>(std::numeric_limits<int>::min()))
-    result = std::numeric_limits<int>::min();
-  else if (product == product)
-    result = static_cast<int>(product);
-  Context().Log("CalcPlusDashDamage / " + std::to_string(result) + " / " + std::to_string(currentDashAttackDamagePower));
+  if (product >= static_cast<float>(std::numeric_limits<int>::max())) result = std::numeric_limits<int>::max();
+  else if (product <= static_cast<float>(std::numeric_limits<int>::min())) result = std::numeric_limits<int>::min();
+  else if (product == product) result = static_cast<int>(product);
+  Context().Log("CalcPlusDashDamage / " + std::to_string(result) + " / " +
+                std::to_string(currentDashAttackDamagePower));
   return result;
 }
 
@@ -169,7 +167,8 @@ void GameCharacter::TakeEnergy(const std::string& enemyName, int64_t d) {
   currentEnergy = clampToInt(int64_t{currentEnergy} - d);
   SetEnergy(currentEnergy);
   if (currentPlayerType == PlayerType::AI && gameCharacter_AI) {
-    if (GameCharacter* attacker = Context().FindCharacter(enemyName)) gameCharacter_AI->OnDamaged(attacker->gameObject());
+    if (GameCharacter* attacker = Context().FindCharacter(enemyName))
+      gameCharacter_AI->OnDamaged(attacker->gameObject());
   }
 }
 
@@ -284,7 +283,8 @@ void GameCharacter::AddCombatCalls(CallTable<GameCharacter>& t) {
   t.Add(GameCharacterMovements::kSetState, owner, {A::Int}, [](GameCharacter& g, const rt::RpcCall& c) {
     if (g.gameCharacterMovements) g.gameCharacterMovements->PunRPC_SetState(c.args[0].asInt());
   });
-  t.Add(kPlaySparkDashDamage, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_Play_Spark_DashDamage(); });
+  t.Add(kPlaySparkDashDamage, owner, {},
+        [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_Play_Spark_DashDamage(); });
   t.Add(kPlayWind, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_Play_Wind(); });
   t.Add(kDropStarPoint, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_DropStarPoint(); });
   t.Add(kDropJewel, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_DropJewel(); });
@@ -312,19 +312,20 @@ void GameCharacter::AddCombatCalls(CallTable<GameCharacter>& t) {
       });
   // A kill report for this client's own character: only from the controller of a character it
   // exchanged hits with, once per victim.
-  t.AddChecked(kSendLadderScore, CallSender::AnyPlayer, {A::Int}, [](GameCharacter& g, const rt::RpcCall& c, std::string* why) {
-    if (!g.IsMine()) {
-      *why = "a ladder score for a character this client does not own";
-      return false;
-    }
-    if (!g.TakeVictimReport(c.sender, true)) {
-      *why = "a ladder score from actor " + std::to_string(c.sender) +
-             ", whose characters this one has not hit (or already reported)";
-      return false;
-    }
-    g.PunRPC_SendLadderScore(c.args[0].asInt());
-    return true;
-  });
+  t.AddChecked(kSendLadderScore, CallSender::AnyPlayer, {A::Int},
+               [](GameCharacter& g, const rt::RpcCall& c, std::string* why) {
+                 if (!g.IsMine()) {
+                   *why = "a ladder score for a character this client does not own";
+                   return false;
+                 }
+                 if (!g.TakeVictimReport(c.sender, true)) {
+                   *why = "a ladder score from actor " + std::to_string(c.sender) +
+                          ", whose characters this one has not hit (or already reported)";
+                   return false;
+                 }
+                 g.PunRPC_SendLadderScore(c.args[0].asInt());
+                 return true;
+               });
   t.AddChecked(kSendKillCount, CallSender::AnyPlayer, {}, [](GameCharacter& g, const rt::RpcCall& c, std::string* why) {
     if (!g.IsMine()) {
       *why = "a kill count for a character this client does not own";

@@ -49,21 +49,19 @@ struct GameCharacterComboController::Boost {
 };
 
 const GameCharacterComboController::Boost& GameCharacterComboController::BoostOf(ComboType colour) {
-  static const Boost red{ComboType::Red, ComboType::Playing_Red, "Orb_1", kPlayComboRed, "Message_003",
-                         &GameCharacterEffectController::fx_Orb_Fire};
-  static const Boost blue{ComboType::Blue, ComboType::Playing_Blue, "Orb_2", kPlayComboBlue, "Message_004",
-                          &GameCharacterEffectController::fx_Orb_Blue};
-  static const Boost green{ComboType::Green, ComboType::Playing_Green, "Orb_3", kPlayComboGreen, "Message_005",
-                           &GameCharacterEffectController::fx_Orb_Green};
+  static const Boost red{ComboType::Red, ComboType::Playing_Red, "Orb_1",
+                         kPlayComboRed,  "Message_003",          &GameCharacterEffectController::fx_Orb_Fire};
+  static const Boost blue{ComboType::Blue, ComboType::Playing_Blue, "Orb_2",
+                          kPlayComboBlue,  "Message_004",           &GameCharacterEffectController::fx_Orb_Blue};
+  static const Boost green{ComboType::Green, ComboType::Playing_Green,
+                           "Orb_3",          kPlayComboGreen,
+                           "Message_005",    &GameCharacterEffectController::fx_Orb_Green};
   switch (colour) {
     case ComboType::Blue:
-    case ComboType::Playing_Blue:
-      return blue;
+    case ComboType::Playing_Blue: return blue;
     case ComboType::Green:
-    case ComboType::Playing_Green:
-      return green;
-    default:
-      return red;
+    case ComboType::Playing_Green: return green;
+    default: return red;
   }
 }
 
@@ -140,17 +138,10 @@ void GameCharacterComboController::CheckCombo() {
   }
   if (GetComboCount < kOrbsForCombo) return;
   switch (CurrentComboType) {
-    case ComboType::Red:
-      PlayCombo_Red();
-      break;
-    case ComboType::Blue:
-      PlayCombo_Blue();
-      break;
-    case ComboType::Green:
-      PlayCombo_Green();
-      break;
-    default:
-      break;
+    case ComboType::Red: PlayCombo_Red(); break;
+    case ComboType::Blue: PlayCombo_Blue(); break;
+    case ComboType::Green: PlayCombo_Green(); break;
+    default: break;
   }
 }
 
@@ -172,12 +163,9 @@ void GameCharacterComboController::PlayOwned(ComboType colour) {
 int& GameCharacterComboController::Stat(ComboType colour) {
   GameCharacter& gc = *gameCharacter;
   switch (BoostOf(colour).colour) {
-    case ComboType::Blue:
-      return gc.currentDefencePower;
-    case ComboType::Green:
-      return gc.maxEnergy;
-    default:
-      return gc.currentDamagePower;
+    case ComboType::Blue: return gc.currentDefencePower;
+    case ComboType::Green: return gc.maxEnergy;
+    default: return gc.currentDamagePower;
   }
 }
 

@@ -108,8 +108,7 @@ void GameCharacter::KillReport(const std::string& enemyName) {
   if (!killer) return;
   if (auto text = Context().Localize("UserKill"))
     SetGameMsg(replaceAll(replaceAll(*text, "{0}", killer->NickName), "{1}", NickName));
-  else
-    Context().Warn("the text \"UserKill\" is missing; no kill message");
+  else Context().Warn("the text \"UserKill\" is missing; no kill message");
   if (currentPlayerType == PlayerType::Player && IsMine() && killer->currentPlayerType == PlayerType::OtherPlayer) {
     SendLadderScore(*killer, LadderScore);
     AddLadderScore_Lose(LadderScore, killer->LadderScore);
@@ -122,15 +121,9 @@ void GameCharacter::KillReport(const std::string& enemyName) {
 
 void GameCharacter::Dead() {
   switch (Context().JoinRoomType()) {
-    case RoomTypes::RoomType::FFA:
-      DeadFreeForAll();
-      break;
-    case RoomTypes::RoomType::Team10v10:
-      DeadTeam10vs10();
-      break;
-    case RoomTypes::RoomType::Team3v3:
-      DeadTeam3vs3();
-      break;
+    case RoomTypes::RoomType::FFA: DeadFreeForAll(); break;
+    case RoomTypes::RoomType::Team10v10: DeadTeam10vs10(); break;
+    case RoomTypes::RoomType::Team3v3: DeadTeam3vs3(); break;
   }
 }
 
@@ -298,8 +291,8 @@ void GameCharacter::PunRPC_AddDeadCount() {
   int count = 1;
   if (std::optional<rt::Value> v = ctx.RoomProperty(kDeadCount)) {
     std::optional<int> before = v->type() == rt::ValueType::String ? eng::text::ParseInt32(v->asString())
-                                : v->isNumber()                     ? std::optional<int>(v->toInt())
-                                                                    : std::nullopt;
+                                : v->isNumber()                    ? std::optional<int>(v->toInt())
+                                                                   : std::nullopt;
     if (!before) ctx.Warn("the room property \"DeadCount\" is not a number; counting starts again");
     count = before ? saturate(int64_t{*before} + 1) : 1;
   }
@@ -317,7 +310,8 @@ void GameCharacter::KillMe() {
         kIdleRemovalSeconds,
         [this] {
           CharacterContext& ctx = Context();
-          if (KillMe_BeforeEnergy < maxEnergy && KillMe_BeforeEnergy == currentEnergy && ctx.IsMasterClient() && ctx.room)
+          if (KillMe_BeforeEnergy < maxEnergy && KillMe_BeforeEnergy == currentEnergy && ctx.IsMasterClient() &&
+              ctx.room)
             ctx.room->destroy(ViewID());
         },
         eng::TimeKind::Scaled, this);

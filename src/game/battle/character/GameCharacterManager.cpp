@@ -16,9 +16,7 @@
 #include "game/battle/world/GroundItemContext.h"
 #include "realtime/RoomClient.h"
 
-CharacterContext& GameCharacterManager::Context() const {
-  return context ? *context : Seam<CharacterContext>();
-}
+CharacterContext& GameCharacterManager::Context() const { return context ? *context : Seam<CharacterContext>(); }
 
 void GameCharacterManager::Awake() {
   RegisterCharacterTemplates();
@@ -36,12 +34,8 @@ void GameCharacterManager::Awake() {
   eng::Ref<GameCharacterManager> self(this);
   BattleLinks& links = Seam<BattleLinks>();
   links.hasOwnCharacter = [self] { return self && self->gameCharacter; };
-  links.ownNickName = [self] {
-    return self && self->gameCharacter ? self->gameCharacter->NickName : std::string();
-  };
-  links.ownGoldLevel = [self] {
-    return self && self->gameCharacter ? int{self->gameCharacter->goldLevel} : 1;
-  };
+  links.ownNickName = [self] { return self && self->gameCharacter ? self->gameCharacter->NickName : std::string(); };
+  links.ownGoldLevel = [self] { return self && self->gameCharacter ? int{self->gameCharacter->goldLevel} : 1; };
   links.ownTeam = [self] {
     return self && self->gameCharacter ? self->gameCharacter->CurrentTeam : RoomTypes::Team::None;
   };
@@ -67,8 +61,7 @@ eng::GameObject* GameCharacterManager::Instantiate_Mine_GameCharacter(int /*inde
   try {
     spinner = ctx.SpinnerRow(me.spinner.ID);
   } catch (const std::exception& e) {
-    ctx.Report(std::string("Instantiate_Mine_GameCharacter / ") + e.what() +
-               "; the default spinner stands in");
+    ctx.Report(std::string("Instantiate_Mine_GameCharacter / ") + e.what() + "; the default spinner stands in");
     spinner = ctx.SpinnerRow(CharacterData::kDefaultSpinnerID);
   }
   std::optional<GameBalanceData_Spinner> aura;
@@ -160,11 +153,9 @@ void GameCharacterManager::SetDummyCharacter() {
   try {
     LocalData_SelectdSpinner equipped = ctx.ReadMyProfile().spinner;
     GameBalanceData_Spinner row = ctx.SpinnerRow(equipped.ID);
-    eng::GameObject* model =
-        eng::Resources::Instantiate(kSpinnerModelPrefix + row.Spinner_PrefabName, holder);
+    eng::GameObject* model = eng::Resources::Instantiate(kSpinnerModelPrefix + row.Spinner_PrefabName, holder);
     if (!model) {
-      ctx.Report("SetDummyCharacter / no spinner model " + std::string(kSpinnerModelPrefix) +
-                 row.Spinner_PrefabName);
+      ctx.Report("SetDummyCharacter / no spinner model " + std::string(kSpinnerModelPrefix) + row.Spinner_PrefabName);
       return;
     }
     model->transform().setLocalPosition({0, 0, 0});

@@ -63,17 +63,10 @@ void GameCharacter::MoveStep() {
   if (!mv || mv->CurrentState == Movement::TopDown) return;
   const float dt = static_cast<float>(eng::Time::deltaTime());
   switch (currentPlayerType) {
-    case PlayerType::Player:
-      MoveOwnPlayer(dt);
-      break;
-    case PlayerType::AI:
-      MoveBot(dt);
-      break;
-    case PlayerType::OtherPlayer:
-      MoveOtherPlayer();
-      break;
-    default:
-      break;
+    case PlayerType::Player: MoveOwnPlayer(dt); break;
+    case PlayerType::AI: MoveBot(dt); break;
+    case PlayerType::OtherPlayer: MoveOtherPlayer(); break;
+    default: break;
   }
 }
 
@@ -127,8 +120,7 @@ void GameCharacter::MoveOwnPlayer(float dt) {
       ApplyStep(v);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

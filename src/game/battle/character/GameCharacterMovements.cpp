@@ -44,10 +44,8 @@ void GameCharacterMovements::SetCamera(bool orthographic, float view, eng::Vecto
   if (!cam) return;
   if (CameraFollow* rig = gameCharacter->Context().CameraRig()) cam->transform().SetParent(&rig->transform(), false);
   cam->setOrthographic(orthographic);
-  if (CurrentState == State::Battle)
-    cam->setOrthographicSize(view);
-  else
-    cam->setFieldOfView(view);
+  if (CurrentState == State::Battle) cam->setOrthographicSize(view);
+  else cam->setFieldOfView(view);
   cam->transform().setLocalPosition(position);
   cam->transform().setLocalEulerAngles(rotation);
 }
@@ -109,14 +107,13 @@ void GameCharacterMovements::SetBattle() {
 void GameCharacterMovements::SetState(int state) {
   if (!gameCharacter || !gameCharacter->IsMine()) return;
   CurrentState = static_cast<State>(state);
-  if (gameCharacter->photonView) gameCharacter->photonView->SendOthers(kSetState, {rt::Value(static_cast<int32_t>(state))});
+  if (gameCharacter->photonView)
+    gameCharacter->photonView->SendOthers(kSetState, {rt::Value(static_cast<int32_t>(state))});
 }
 
 void GameCharacterMovements::PunRPC_SetState(int state) {
-  if (state == static_cast<int>(State::Battle))
-    SetBattle();
-  else if (state == static_cast<int>(State::Sliding))
-    SetSliding();
+  if (state == static_cast<int>(State::Battle)) SetBattle();
+  else if (state == static_cast<int>(State::Sliding)) SetSliding();
 }
 
 void GameCharacterMovements::OnPlayerEnteredRoom(const rt::Player& p) {
@@ -127,10 +124,8 @@ void GameCharacterMovements::OnPlayerEnteredRoom(const rt::Player& p) {
 }
 
 void GameCharacterMovements::OnGroundContact(const std::string& objectName) {
-  if (CurrentState == State::TopDown && objectName == kSlidingGround)
-    SetSliding();
-  else if (CurrentState == State::Sliding && objectName == kBattleGround)
-    SetBattle();
+  if (CurrentState == State::TopDown && objectName == kSlidingGround) SetSliding();
+  else if (CurrentState == State::Sliding && objectName == kBattleGround) SetBattle();
 }
 
 // ---- physics per state -------------------------------------------------------------------------------

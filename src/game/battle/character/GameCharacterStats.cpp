@@ -22,16 +22,14 @@ int addClamped(int64_t a, int64_t b) {
   return static_cast<int>(s);
 }
 
-bool isFlatAura(const std::string& name) {
-  return name == "Aura_6003" || name == "Aura_6004" || name == "Aura_6005";
-}
+bool isFlatAura(const std::string& name) { return name == "Aura_6003" || name == "Aura_6004" || name == "Aura_6005"; }
 
 constexpr const char* kAuraModelPrefix = "AuraParts/";
 }  // namespace
 
 void GameCharacter::SetPowerBaseLevel() {
-  int64_t lv = int64_t{attackLevel} + lifeLevel + moveLevel + defLevel + dashTimeLevel + healingPlusLevel +
-               dashAttackPlusLevel;
+  int64_t lv =
+      int64_t{attackLevel} + lifeLevel + moveLevel + defLevel + dashTimeLevel + healingPlusLevel + dashAttackPlusLevel;
   currentLv = addClamped(lv, 0);
 
   GameBalanceManager* balance = Context().Balance();

@@ -7,8 +7,8 @@
 #include "engine/timing/Timer.h"
 #include "game/app/BalanceValue.h"
 #include "game/battle/character/CharacterContext.h"
-#include "game/battle/character/CharacterData.h"
 #include "game/battle/character/CharacterControllers.h"
+#include "game/battle/character/CharacterData.h"
 #include "game/battle/character/CharacterDisplay.h"
 #include "game/battle/character/GameCharacter.h"
 #include "realtime/RoomClient.h"
@@ -183,14 +183,12 @@ void GameCharacter::PunRPC_SetMsg(const std::string& text) { Context().ShowBattl
 
 void GameCharacter::PunRPC_SetLevel(int level) {
   RankLevel = level;
-  if (StatusInfo)
-    GameCharacterStatusInfo::SetText(StatusInfo->LevelCount, std::to_string(int64_t{level} + 1));
+  if (StatusInfo) GameCharacterStatusInfo::SetText(StatusInfo->LevelCount, std::to_string(int64_t{level} + 1));
 }
 
 void GameCharacter::PunRPC_SetEnergy(int energy) {
   if (StatusInfo && StatusInfo->EnergyBar)
-    StatusInfo->EnergyBar->setValue(
-        maxEnergy != 0 ? static_cast<float>(energy) / static_cast<float>(maxEnergy) : 0.0f);
+    StatusInfo->EnergyBar->setValue(maxEnergy != 0 ? static_cast<float>(energy) / static_cast<float>(maxEnergy) : 0.0f);
   currentEnergy = energy;
 }
 
@@ -208,24 +206,16 @@ void GameCharacter::PunRPC_SetTeamStarPoint(int count) {
 void GameCharacter::ApplyTeamLook() {
   if (!StatusInfo) return;
   switch (CurrentTeam) {
-    case Team::Blue:
-      StatusInfo->SetBlueColor();
-      break;
-    case Team::Red:
-      StatusInfo->SetRedColor();
-      break;
-    default:
-      StatusInfo->SetNormalColor();
-      break;
+    case Team::Blue: StatusInfo->SetBlueColor(); break;
+    case Team::Red: StatusInfo->SetRedColor(); break;
+    default: StatusInfo->SetNormalColor(); break;
   }
 }
 
 void GameCharacter::PunRPC_SetTeam(int slot) {
   PlayerNum = slot;
-  if (slot >= 3 && slot <= 5)
-    CurrentTeam = Team::Blue;
-  else if (slot >= 0 && slot <= 2)
-    CurrentTeam = Team::Red;
+  if (slot >= 3 && slot <= 5) CurrentTeam = Team::Blue;
+  else if (slot >= 0 && slot <= 2) CurrentTeam = Team::Red;
   ApplyTeamLook();
 }
 
@@ -243,16 +233,15 @@ void GameCharacter::CheckWifi() {
   auto limit = text ? BalanceValue::ParseInt(*text) : std::nullopt;
   if (!limit) {
     static bool reported = false;
-    if (!reported)
-      Context().Report("the balance value \"PingLimit\" is missing or not an integer; no signal check");
+    if (!reported) Context().Report("the balance value \"PingLimit\" is missing or not an integer; no signal check");
     reported = true;
     return;
   }
   CheckWifiTimer.Dispose();
   const int pingLimit = *limit;
   CheckWifiTimer = eng::Timer::Interval(
-      kWifiCheckSeconds, [this, pingLimit] { SetNoWifi(Context().PingMs() >= pingLimit); },
-      eng::TimeKind::Scaled, this);
+      kWifiCheckSeconds, [this, pingLimit] { SetNoWifi(Context().PingMs() >= pingLimit); }, eng::TimeKind::Scaled,
+      this);
 }
 
 void GameCharacter::StopCheckWifi() { CheckWifiTimer.Dispose(); }
@@ -262,8 +251,7 @@ void GameCharacter::StopCheckWifi() { CheckWifiTimer.Dispose(); }
 
 void GameCharacter::Play_Shield() {
   isShield = true;
-  eng::Ref<eng::ParticleSystem> fx =
-      gameCharacterEffectController ? gameCharacterEffectController->fx_Shield : nullptr;
+  eng::Ref<eng::ParticleSystem> fx = gameCharacterEffectController ? gameCharacterEffectController->fx_Shield : nullptr;
   if (fx) {
     fx->gameObject()->SetActive(true);
     fx->Stop(true);

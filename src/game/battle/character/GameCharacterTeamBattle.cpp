@@ -36,9 +36,7 @@ bool sendOthers(GameCharacter& gc, const char* method) {
 
 // ---- the part on the character ---------------------------------------------------------------------------------
 
-TeamBattleContext& GameCharacterTeamBattle::Context() const {
-  return context ? *context : Seam<TeamBattleContext>();
-}
+TeamBattleContext& GameCharacterTeamBattle::Context() const { return context ? *context : Seam<TeamBattleContext>(); }
 
 GameCharacterTeamBattle& GameCharacterTeamBattle::Of(GameCharacter& gc, TeamBattleContext* ctx) {
   auto* part = gc.gameObject()->GetComponent<GameCharacterTeamBattle>();
@@ -81,7 +79,8 @@ void TeamBattleCharacter::PunRPC_AddCrownPoint(GameCharacter& gc) {
   SetCrownPoint(gc, gc.crownPoint + 1);
 }
 
-// ---- death ------------------------------------------------------------------------------------------------------------
+// ---- death
+// ------------------------------------------------------------------------------------------------------------
 
 void TeamBattleCharacter::TeamBattle_PlayerDead(GameCharacter& gc) {
   if (!gc.IsMine()) return;
@@ -114,16 +113,15 @@ void TeamBattleCharacter::TeamBattle_DropCrown(GameCharacter& gc) {
   TeamBattleContext& ctx = GameCharacterTeamBattle::Of(gc).Context();
   const int n = gc.crownPoint;
   if (n > 0) {
-    if (TeamBattleManager* m = ctx.Manager())
-      m->SpawnCrown(gc.transform().position(), n);
-    else
-      ctx.Warn("no team manager to drop the crowns of " + gc.NickName);
+    if (TeamBattleManager* m = ctx.Manager()) m->SpawnCrown(gc.transform().position(), n);
+    else ctx.Warn("no team manager to drop the crowns of " + gc.NickName);
   }
   // The master client lowers the team's count when it makes the dropped crowns.
   SetCrownPoint(gc, 0);
 }
 
-// ---- respawn -----------------------------------------------------------------------------------------------------------
+// ---- respawn
+// -----------------------------------------------------------------------------------------------------------
 
 void TeamBattleCharacter::TeamBattle_PlayerRespawn(GameCharacter& gc) {
   GameCharacterTeamBattle& part = GameCharacterTeamBattle::Of(gc);

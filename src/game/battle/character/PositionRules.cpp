@@ -1,6 +1,5 @@
 #include "game/battle/character/PositionRules.h"
 
-
 #include "engine/core/GameObject.h"
 #include "game/battle/character/GameCharacter.h"
 

@@ -79,8 +79,8 @@ eng::Routine EffectManager::Timer(eng::Ref<eng::GameObject> src, int use) {
 }
 
 void RegisterBattleEffectTemplates() {
-  for (const char* name : {GameEffectManager::kHit, GameEffectManager::kMove, GameEffectManager::kArrival,
-                           EffectManager::kArrowHit}) {
+  for (const char* name :
+       {GameEffectManager::kHit, GameEffectManager::kMove, GameEffectManager::kArrival, EffectManager::kArrowHit}) {
     if (WorldPool::HasTemplate(name)) continue;
     WorldPool::RegisterTemplate(name, [](eng::GameObject& root) {
       auto* ps = root.AddComponent<eng::ParticleSystem>();

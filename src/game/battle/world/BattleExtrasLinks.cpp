@@ -14,16 +14,16 @@
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/character/GameCharacterMovements.h"
 #include "game/battle/world/BattleLinks.h"
+#include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayRank.h"
-#include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/Result_Panel.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/MatchLinks.h"
 #include "game/menu/Main.h"
-#include "game/menu/SystemPopups.h"
 #include "game/menu/MenuLinks.h"
+#include "game/menu/SystemPopups.h"
 
 namespace {
 GamePlay* battle() { return GamePlay::Instance(); }
@@ -104,10 +104,8 @@ void ExtrasLinks::ResultClickMain() const {
 
 void ExtrasLinks::ShowInterstitialGuarded() const {
   try {
-    if (showInterstitial)
-      showInterstitial();
-    else
-      Seam<MatchLinks>().CountInterstitial();
+    if (showInterstitial) showInterstitial();
+    else Seam<MatchLinks>().CountInterstitial();
   } catch (const std::exception& e) {
     ZarqErrorManager::Report(ZarqErrorManager::ErrorTitle::AdNetworkManager, e.what());
   } catch (...) {

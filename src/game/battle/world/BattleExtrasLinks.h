@@ -9,8 +9,8 @@
 
 #include "engine/math/Vector.h"
 #include "game/battle/world/GameTimelineManager.h"
-#include "game/types/RoomTypes.h"
 #include "game/seams/SeamRegistry.h"
+#include "game/types/RoomTypes.h"
 
 namespace eng {
 class GameObject;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "protocol/PData_Localization.h"
-#include "game/types/RoomTypes.h"
 #include "game/seams/SeamRegistry.h"
+#include "game/types/RoomTypes.h"
+#include "protocol/PData_Localization.h"
 
 namespace eng {
 class GameObject;

@@ -6,11 +6,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/view/View.h"
 #include "game/battle/world/BattleAreas.h"
 #include "game/battle/world/Map_TeamBattle10vs10.h"
 #include "game/battle/world/Map_X.h"
 #include "game/battle/world/WorldPool.h"
-#include "engine/view/View.h"
 
 namespace BattleMaps {
 
@@ -82,13 +82,13 @@ void decorations(GameObject& root, int variants) {
 
 // The six lava areas around the open centre, indexed as their item-point areas.
 const Rect kFFAAreas[] = {
-    {-30, -10, -30, 0},  // 0 south-west
-    {-30, -10, 0, 30},   // 1 north-west
-    {-10, 10, 10, 30},   // 2 north
-    {10, 30, 0, 30},     // 3 north-east
-    {10, 30, -30, 0},    // 4 south-east
-    {-10, 10, -30, -10}, // 5 south
-    {-10, 10, -10, 10},  // 6 centre, never flooded
+    {-30, -10, -30, 0},   // 0 south-west
+    {-30, -10, 0, 30},    // 1 north-west
+    {-10, 10, 10, 30},    // 2 north
+    {10, 30, 0, 30},      // 3 north-east
+    {10, 30, -30, 0},     // 4 south-east
+    {-10, 10, -30, -10},  // 5 south
+    {-10, 10, -10, 10},   // 6 centre, never flooded
 };
 
 void itemArea(GameObject& group, int key, const Rect& r) {

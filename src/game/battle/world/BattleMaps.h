@@ -21,8 +21,8 @@ class GameObject;
 
 namespace BattleMaps {
 
-inline constexpr float kFFAHalfSize = 30.0f;       // inner faces of the free-for-all walls
-inline constexpr float kTeamHalfSize = 35.0f;      // inner faces of the 10 vs 10 walls (map units)
+inline constexpr float kFFAHalfSize = 30.0f;   // inner faces of the free-for-all walls
+inline constexpr float kTeamHalfSize = 35.0f;  // inner faces of the 10 vs 10 walls (map units)
 inline constexpr float kWallHeight = 8.0f;
 inline constexpr float kItemHeight = 1.0f;
 inline constexpr float kStartHeight = 8.0f;

@@ -4,11 +4,11 @@
 #include "engine/text/Format.h"
 #include "engine/timing/Timer.h"
 #include "engine/tween/Tween.h"
+#include "engine/view/View.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalizationDataManager.h"
-#include "engine/view/View.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/WorldWidgets.h"
@@ -44,7 +44,8 @@ void GameMessageText::ShowCentre(const std::string& key, const int* value) {
     if (item) {
       const std::vector<eng::Font>& fonts = localization().fonts;
       const int index = item->Localization_FontIndex;
-      if (index >= 0 && static_cast<size_t>(index) < fonts.size()) messageText->setFont(fonts[static_cast<size_t>(index)]);
+      if (index >= 0 && static_cast<size_t>(index) < fonts.size())
+        messageText->setFont(fonts[static_cast<size_t>(index)]);
     }
     messageText->setText(text);
   }

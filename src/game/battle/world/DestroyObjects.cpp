@@ -30,14 +30,10 @@ int clampToInt(int64_t v) {
 ExtrasSound DestroyObjects_X::ScreamOf(int id) {
   switch (id) {
     case 1004:
-    case 1005:
-      return ExtrasSound::ScreamGoat;
-    case 1006:
-      return ExtrasSound::ScreamHorse;
-    case 1007:
-      return ExtrasSound::ScreamPig;
-    default:
-      return ExtrasSound::ScreamMan;
+    case 1005: return ExtrasSound::ScreamGoat;
+    case 1006: return ExtrasSound::ScreamHorse;
+    case 1007: return ExtrasSound::ScreamPig;
+    default: return ExtrasSound::ScreamMan;
   }
 }
 

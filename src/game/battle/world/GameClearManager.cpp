@@ -6,7 +6,6 @@
 #include "engine/timing/Timer.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
-#include "protocol/ProtocolRecords.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/GameTimelineManager.h"
@@ -16,6 +15,7 @@
 #include "game/match/MasterClientManager.h"
 #include "game/match/MatchLinks.h"
 #include "game/match/Zarq_NetworkManager.h"
+#include "protocol/ProtocolRecords.h"
 #include "realtime/RoomClient.h"
 
 namespace {
@@ -53,7 +53,8 @@ void GameClearManager::GameOver(double time) {
   Seam<MatchLinks>().LogEvent("GameOver");
   Step("GameOver " + std::to_string(time));
   GameOverTimer.Dispose();
-  GameOverTimer = eng::Timer::Once(time, [this] { CleanUp(); }, eng::TimeKind::Scaled, this);
+  GameOverTimer = eng::Timer::Once(
+      time, [this] { CleanUp(); }, eng::TimeKind::Scaled, this);
 }
 
 void GameClearManager::CleanUp() {
@@ -87,7 +88,8 @@ void GameClearManager::CleanUp() {
     if (auto stored = app->localDataManager->GetFriendData()) {
       try {
         auto friends = eng::json::read<std::vector<Tovix::RES_Friend_Note>>(*stored);
-        for (const auto& f : friends) links.SendPrivateMessage(f.NickName, GameStartManager::kPrivateMessageOutRoom, "");
+        for (const auto& f : friends)
+          links.SendPrivateMessage(f.NickName, GameStartManager::kPrivateMessageOutRoom, "");
         Step("tell friends " + std::to_string(friends.size()));
       } catch (const std::exception& e) {
         links.Report(ZarqErrorManager::ErrorTitle::Zarq_ChatManager,

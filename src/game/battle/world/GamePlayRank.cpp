@@ -21,9 +21,7 @@ void put(const eng::Ref<TextLabel>& label, const std::string& text) {
 }
 }  // namespace
 
-int GamePlayRank::RowCount() const {
-  return static_cast<int>(std::min({Names.size(), Ranks.size(), Score.size()}));
-}
+int GamePlayRank::RowCount() const { return static_cast<int>(std::min({Names.size(), Ranks.size(), Score.size()})); }
 
 bool GamePlayRank::Connected() const { return isConnected ? isConnected() : Seam<BattleLinks>().IsConnected(); }
 

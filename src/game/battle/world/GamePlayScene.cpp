@@ -1,16 +1,16 @@
 #include "game/battle/world/GamePlayScene.h"
 
 #include <memory>
-#include <utility>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/Collider.h"
-#include "engine/view/View.h"
 #include "engine/timing/Routine.h"
 #include "engine/timing/Timer.h"
+#include "engine/view/View.h"
 #include "game/app/StartupTrace.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/world/BattleAreas.h"
@@ -25,9 +25,9 @@
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/InGameUI.h"
 #include "game/battle/world/MapLoadPosition.h"
-#include "game/battle/world/SceneBuild.h"
 #include "game/battle/world/Map_TeamBattle10vs10.h"
 #include "game/battle/world/Map_X.h"
+#include "game/battle/world/SceneBuild.h"
 #include "game/battle/world/WorldWidgets.h"
 #include "game/menu/Main.h"
 
@@ -133,7 +133,8 @@ eng::Routine debugRun(eng::Ref<GamePlay> root, int holdFrames, std::function<voi
   for (int type : {1, 2}) {
     loader->SetMapType_Team10vs10(type);
     const auto& map = type == 1 ? loader->Map_TeamBattle10vs10_Type_A : loader->Map_TeamBattle10vs10_Type_B;
-    if (map) note(CountMapPoints(*map, type == 1 ? MapLoadPosition::kMap10vs10_A : MapLoadPosition::kMap10vs10_B).Describe());
+    if (map)
+      note(CountMapPoints(*map, type == 1 ? MapLoadPosition::kMap10vs10_A : MapLoadPosition::kMap10vs10_B).Describe());
   }
   EnterBattleView();
   if (root->inGameUI_TeamBattle) root->inGameUI_TeamBattle->SetEnable();

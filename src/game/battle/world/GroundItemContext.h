@@ -23,9 +23,9 @@
 #include "engine/math/Vector.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/Map_X.h"
+#include "game/seams/SeamRegistry.h"
 #include "game/types/RoomTypes.h"
 #include "realtime/Value.h"
-#include "game/seams/SeamRegistry.h"
 
 namespace eng {
 class GameObject;

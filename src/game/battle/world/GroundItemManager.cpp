@@ -207,7 +207,8 @@ eng::GameObject* GroundItemManager::Make_Jewel(int index, eng::Vector3 pos) {
     GameBalanceManager* balance = Context().Balance();
     const std::vector<std::string>* gold = balance ? &balance->jewelryGold : nullptr;
     std::optional<int> value;
-    if (gold && static_cast<size_t>(index) < gold->size()) value = eng::text::ParseInt32((*gold)[static_cast<size_t>(index)]);
+    if (gold && static_cast<size_t>(index) < gold->size())
+      value = eng::text::ParseInt32((*gold)[static_cast<size_t>(index)]);
     if (value) {
       j->exp = *value;
     } else {

@@ -30,7 +30,17 @@ class GroundItemManager : public eng::Component {
   static constexpr int kDestroyObjectKinds = 20;
   static constexpr int kDestroyObjectFirstId = 1000;
 
-  enum class GroundItemType { None = 0, Jewel_0 = 1, Jewel_1, Jewel_2, Jewel_3, Jewel_4, Jewel_5, HealKit = 7, Star = 8 };
+  enum class GroundItemType {
+    None = 0,
+    Jewel_0 = 1,
+    Jewel_1,
+    Jewel_2,
+    Jewel_3,
+    Jewel_4,
+    Jewel_5,
+    HealKit = 7,
+    Star = 8
+  };
 
   static constexpr const char* kRoutineCounts = "SetGroundItem_Timer";
   static constexpr const char* kRoutineStarPoint = "SetGroundItem_StarPoint_Timer";

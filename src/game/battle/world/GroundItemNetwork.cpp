@@ -39,8 +39,8 @@ void standIn(const std::string& name, Map_X::ItemType kind) {
 }  // namespace
 
 const std::vector<int>& ChestTemplateIds() {
-  static const std::vector<int> ids = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010,
-                                       1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108};
+  static const std::vector<int> ids = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009,
+                                       1010, 1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108};
   return ids;
 }
 
@@ -99,9 +99,8 @@ GroundItemNetwork::GroundItemNetwork(GroundItemContext& context) : NetComponent(
 
 void GroundItemNetwork::onNetInstantiate(rt::NetObject& object) {
   // Template names come from the room; only registered paths are built.
-  eng::GameObject* obj = eng::Resources::IsSafePath(object.templateName())
-                             ? eng::Resources::Instantiate(object.templateName())
-                             : nullptr;
+  eng::GameObject* obj =
+      eng::Resources::IsSafePath(object.templateName()) ? eng::Resources::Instantiate(object.templateName()) : nullptr;
   if (!obj) {
     context_.Warn("no template " + object.templateName() + " for the networked object " +
                   std::to_string(object.viewId()));
@@ -130,8 +129,8 @@ void GroundItemNetwork::onNetDestroy(rt::NetObject& object) {
   if (item) eng::GameObject::Destroy(item->gameObject());
 }
 
-CallRefusal GroundItemNetwork::ReceiveObjectCall(rt::NetObject& object, const CallSenders& who,
-                                                 const rt::RpcCall& call, std::string* why) {
+CallRefusal GroundItemNetwork::ReceiveObjectCall(rt::NetObject& object, const CallSenders& who, const rt::RpcCall& call,
+                                                 std::string* why) {
   NetGroundItem* item = itemOf(object);
   if (!item) {
     if (why) *why = "no ground item with this view";

@@ -43,7 +43,8 @@ void RiseAndSink::Show(eng::Transform& t, float sinkDelay, std::function<void()>
   t.setLocalPosition(p);
   upTweener = eng::Tweens::DOLocalMoveY(t, y, kMoveSeconds);
   if (sinkDelay > 0)
-    downTweener = eng::Tweens::DOLocalMoveY(t, y - 2 * kDrop, kMoveSeconds).SetDelay(sinkDelay).OnComplete(std::move(sunk));
+    downTweener =
+        eng::Tweens::DOLocalMoveY(t, y - 2 * kDrop, kMoveSeconds).SetDelay(sinkDelay).OnComplete(std::move(sunk));
 }
 
 // ---- networked items --------------------------------------------------------------------------------------------
@@ -77,7 +78,8 @@ const CallTable<NetGroundItem>& NetGroundItem::Calls() {
   static const CallTable<NetGroundItem> table = [] {
     CallTable<NetGroundItem> t("ground item");
     // Any player may ask; only the master client's copy acts on it.
-    t.Add(kDestroyItem, CallSender::AnyPlayer, {}, [](NetGroundItem& item, const rt::RpcCall&) { item.PunRPC_DestroyItem(); });
+    t.Add(kDestroyItem, CallSender::AnyPlayer, {},
+          [](NetGroundItem& item, const rt::RpcCall&) { item.PunRPC_DestroyItem(); });
     return t;
   }();
   return table;
@@ -209,7 +211,8 @@ void PlacedGroundItem::OnNetInstantiate() {
   if (DataPosition(pos)) PlaceUnder(items ? items->ContainerOf(kind) : nullptr, pos);
 }
 
-// ---- star points ------------------------------------------------------------------------------------------------------
+// ---- star points
+// ------------------------------------------------------------------------------------------------------
 
 GroundItemContext& StarPoint::Context() const { return context ? *context : Seam<GroundItemContext>(); }
 
@@ -253,7 +256,8 @@ void StarPoint::OnTriggerEnter(eng::Collider* other) {
 
 void StarPoint::OnDestroy() { anim.Kill(); }
 
-// ---- jewels -------------------------------------------------------------------------------------------------------------
+// ---- jewels
+// -------------------------------------------------------------------------------------------------------------
 
 GroundItemContext& GroundItem_Jewel::Context() const { return context ? *context : Seam<GroundItemContext>(); }
 

@@ -22,7 +22,8 @@ void handOver(Display& d, bool showTimeLabel) {
   if (d.time_Team10vs10) d.time_Team10vs10->gameObject()->SetActive(showTimeLabel);
   if (root) root->time_Team10vs10 = d.time_Team10vs10;
   if (Seam<BattleLinks>().setTeam10vs10ClockLabel) {
-    TextLabel* label = d.time_Team10vs10 ? d.time_Team10vs10->gameObject()->template GetComponent<TextLabel>() : nullptr;
+    TextLabel* label =
+        d.time_Team10vs10 ? d.time_Team10vs10->gameObject()->template GetComponent<TextLabel>() : nullptr;
     Seam<BattleLinks>().setTeam10vs10ClockLabel(label);
   }
   if (root && root->gameScoreManager) {

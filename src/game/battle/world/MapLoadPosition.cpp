@@ -5,8 +5,8 @@
 
 #include "game/app/GameStart.h"
 #include "game/app/TXSceneManager.h"
-#include "game/backend/NetworkManager.h"
 #include "game/app/ZarqErrorManager.h"
+#include "game/backend/NetworkManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/Map_TeamBattle10vs10.h"
 #include "game/battle/world/Map_X.h"

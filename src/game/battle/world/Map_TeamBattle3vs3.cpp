@@ -92,8 +92,8 @@ Map_TeamBattle3vs3* BuildTeamBattle3vs3Map(eng::GameObject* parent, TeamBattleCo
   GameObject* crowns = at(root, "Crowns", {0, 0, 0});
   map->teamBattle_CrownPoint = crowns->AddComponent<TeamBattle_CrownPoint>();
   for (int i = 0; i < 3; ++i)
-    map->Crowns.emplace_back(at(crowns, "TeamBattle_CrownPoint_" + std::to_string(i),
-                                {static_cast<float>(i - 1) * 5.0f, 0, 0}));
+    map->Crowns.emplace_back(
+        at(crowns, "TeamBattle_CrownPoint_" + std::to_string(i), {static_cast<float>(i - 1) * 5.0f, 0, 0}));
   GameObject* jewels = at(root, "Jewels", {0, 0, 0});
   map->teamBattle_JewelPoint = jewels->AddComponent<TeamBattle_JewelPoint>();
   for (int i = 0; i < 8; ++i) {

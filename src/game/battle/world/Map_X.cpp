@@ -8,8 +8,8 @@
 #include "game/battle/world/GroundItemManager.h"
 
 namespace {
-constexpr Map_X::ItemType kTypes[] = {Map_X::ItemType::Chest, Map_X::ItemType::DestroyObject,
-                                      Map_X::ItemType::HealKit, Map_X::ItemType::Star, Map_X::ItemType::Combo};
+constexpr Map_X::ItemType kTypes[] = {Map_X::ItemType::Chest, Map_X::ItemType::DestroyObject, Map_X::ItemType::HealKit,
+                                      Map_X::ItemType::Star, Map_X::ItemType::Combo};
 }
 
 const char* Map_X::ListName(ItemType type) {
@@ -84,7 +84,8 @@ eng::Vector3 Map_X::GetRandomPosition_ItemType(ItemType iType) {
   if (group == AreaMapPoints->end()) return eng::Vector3::zero();
   const MapPoints* list = PointsOf(group->second, iType);
   if (!list || list->empty()) return eng::Vector3::zero();
-  const eng::Ref<eng::GameObject>& point = (*list)[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(list->size())))];
+  const eng::Ref<eng::GameObject>& point =
+      (*list)[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(list->size())))];
   if (!point) return eng::Vector3::zero();
   const eng::Vector3 pos = point->transform().position();
 

@@ -10,12 +10,12 @@
 #include "game/app/BalanceValue.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameLocalDataManager.h"
-#include "game/app/Scenes.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/LocalizationItem.h"
+#include "game/app/Scenes.h"
 #include "game/backend/NetworkManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
@@ -147,10 +147,8 @@ void Result_Panel::SetInfo() {
   if (text_Score) text_Score->setText(std::to_string(s->currentScore.value()));
   const int best = store ? store->GetBestScore() : 0;
   if (text_Best) {
-    if (auto* binder = text_Best->gameObject()->GetComponent<LocalizationItem>())
-      binder->SetText(best);
-    else
-      text_Best->setText(std::to_string(best));
+    if (auto* binder = text_Best->gameObject()->GetComponent<LocalizationItem>()) binder->SetText(best);
+    else text_Best->setText(std::to_string(best));
   }
   if (text_Honey) text_Honey->setText(std::to_string(honey));
   const int stored = store ? store->GetHoney() : 0;
@@ -200,7 +198,8 @@ void Result_Panel::FlyHoney() {
   ++honeyFlights;
   eng::GameObject* parent = EffectPos ? EffectPos.get() : gameObject();
   // The copy stays inactive while it flies.
-  eng::GameObject* copy = eng::GameObject::Create(HoneyIcon ? HoneyIcon->name() + "(Clone)" : "HoneyIcon(Clone)", parent);
+  eng::GameObject* copy =
+      eng::GameObject::Create(HoneyIcon ? HoneyIcon->name() + "(Clone)" : "HoneyIcon(Clone)", parent);
   copy->SetActive(false);
   copy->transform().setLocalScale({1, 1, 1});
   const eng::Vector3 start = HoneyStartPos ? HoneyStartPos->transform().position() : eng::Vector3{};
@@ -253,10 +252,8 @@ void Result_Panel::CheckMiddleMenuCount() {
   const int64_t now = GameScenes::Storage().utcNowTicks();
   if (store && now >= store->GetFreeCoinTime()) {
     show(ButtonFreeGold.get(), true);
-    if (!chosen)
-      count += 1;
-    else
-      show(chosen, false);
+    if (!chosen) count += 1;
+    else show(chosen, false);
     chosen = ButtonFreeGold.get();
   }
   if (count == 0) {
@@ -269,7 +266,8 @@ void Result_Panel::CheckMiddleMenuCount() {
     p.x = x + kSlideIn;
     p.y = Pos_2_1->transform().position().y;
     chosen->transform().setPosition(p);
-    tweens_.push_back(eng::Tweens::DOMove(chosen->transform(), {x, p.y, p.z}, kLayoutSeconds).SetEase(eng::Ease::Linear));
+    tweens_.push_back(
+        eng::Tweens::DOMove(chosen->transform(), {x, p.y, p.z}, kLayoutSeconds).SetEase(eng::Ease::Linear));
   }
   if (HoneyMenu && Pos_2_2) {
     eng::Vector3 p = HoneyMenu->transform().position();

@@ -26,9 +26,10 @@ void Text_EndTime::TimeStart() {
   isGuide = false;
   CurrentMode = Mode::Normal;
   const GameBalanceManager& b = Context().Balance();
-  EndTime = eng::DateTime::UtcNow() +
-            static_cast<eng::Ticks>(b.Team_Time_Base + b.Team_Time_Boost) * eng::ticks::kPerSecond;
-  EndTimeTimer = eng::Timer::Interval(kTickSeconds, [this] { NormalTick(); }, eng::TimeKind::Scaled, this);
+  EndTime =
+      eng::DateTime::UtcNow() + static_cast<eng::Ticks>(b.Team_Time_Base + b.Team_Time_Boost) * eng::ticks::kPerSecond;
+  EndTimeTimer = eng::Timer::Interval(
+      kTickSeconds, [this] { NormalTick(); }, eng::TimeKind::Scaled, this);
 }
 
 void Text_EndTime::NormalTick() {
@@ -58,7 +59,8 @@ void Text_EndTime::TimeStart_OverTime() {
   isGuide = true;
   CurrentMode = Mode::Overtime;
   EndTime = eng::DateTime::UtcNow() + static_cast<eng::Ticks>(ctx.Balance().Team_Time_Add) * eng::ticks::kPerSecond;
-  OverTimeTimer = eng::Timer::Interval(kTickSeconds, [this] { OverTimeTick(); }, eng::TimeKind::Scaled, this);
+  OverTimeTimer = eng::Timer::Interval(
+      kTickSeconds, [this] { OverTimeTick(); }, eng::TimeKind::Scaled, this);
 }
 
 void Text_EndTime::OverTimeTick() {
@@ -108,10 +110,8 @@ void Text_EndTime::GameEnd() {
   const int red = crowns->RedCount;
   const int blue = crowns->BlueCount;
   if (red == blue) {
-    if (CurrentMode == Mode::Overtime)
-      crowns->Draw();
-    else
-      crowns->OverTime();
+    if (CurrentMode == Mode::Overtime) crowns->Draw();
+    else crowns->OverTime();
   } else if (red > blue) {
     crowns->WinRed();
   } else {

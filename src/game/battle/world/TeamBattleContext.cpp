@@ -100,9 +100,7 @@ GameMessageText* TeamBattleContext::Messages() { return battle() ? battle()->gam
 
 eng::GameObject* TeamBattleContext::BattleRoot() { return battle() ? battle()->gameObject() : nullptr; }
 
-eng::GameObject* TeamBattleContext::DestroyBufferPos() {
-  return battle() ? battle()->DestroyBufferPos.get() : nullptr;
-}
+eng::GameObject* TeamBattleContext::DestroyBufferPos() { return battle() ? battle()->DestroyBufferPos.get() : nullptr; }
 
 void TeamBattleContext::PlaySound(Sound sound) {
   GameStart* app = GameStart::Instance();
@@ -161,9 +159,7 @@ Main_SearchingForPlayers_Not* TeamBattleContext::NoMatchPopup() {
   return menu ? menu->main_SearchingForPlayers_Not.get() : nullptr;
 }
 
-void TeamBattleContext::StopController(GameCharacter& gc) {
-  gc.StopController();
-}
+void TeamBattleContext::StopController(GameCharacter& gc) { gc.StopController(); }
 
 void TeamBattleContext::GameOver() {
   GamePlay* root = battle();
@@ -177,9 +173,7 @@ void TeamBattleContext::ShowVictoryPanel() {
   Log("TeamBattle / no victory panel");
 }
 
-void TeamBattleContext::MapSpeedUp(GameCharacter& gc) {
-  gc.Map_SpeedUp();
-}
+void TeamBattleContext::MapSpeedUp(GameCharacter& gc) { gc.Map_SpeedUp(); }
 
 void TeamBattleContext::ResetGame() {
   if (matchStart) return matchStart->ResetGame();

@@ -318,7 +318,8 @@ void TeamBattle_CrownPoint::SpawnStart() {
     ctx.Warn("the crown interval is " + std::to_string(seconds) + " s; no crowns are spawned");
     return;
   }
-  SpawnTimer = eng::Timer::Interval(static_cast<double>(seconds), [this] { SpawnCrown(); }, eng::TimeKind::Scaled, this);
+  SpawnTimer = eng::Timer::Interval(
+      static_cast<double>(seconds), [this] { SpawnCrown(); }, eng::TimeKind::Scaled, this);
 }
 
 bool TeamBattle_CrownPoint::SpawnCrown() {

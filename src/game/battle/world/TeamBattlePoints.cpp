@@ -138,12 +138,14 @@ void TeamBattle_JewelPoint::Reset() {
 
 void TeamBattle_JewelPoint::SpawnStart() {
   SpawnTimer.Dispose();
-  SpawnTimer = eng::Timer::Interval(spawnTime_A, [this] { SpawnJewels(); }, eng::TimeKind::Scaled, this);
+  SpawnTimer = eng::Timer::Interval(
+      spawnTime_A, [this] { SpawnJewels(); }, eng::TimeKind::Scaled, this);
 }
 
 void TeamBattle_JewelPoint::SpawnJewels() {
   SpawnJewelsTimer.Dispose();
-  SpawnJewelsTimer = eng::Timer::Interval(spawnTime_B, [this] { SpawnJewel(); }, eng::TimeKind::Scaled, this);
+  SpawnJewelsTimer = eng::Timer::Interval(
+      spawnTime_B, [this] { SpawnJewel(); }, eng::TimeKind::Scaled, this);
 }
 
 bool TeamBattle_JewelPoint::SpawnJewel() {
@@ -177,10 +179,8 @@ bool TeamBattle_JewelPoint::SpawnJewel() {
   const std::vector<std::string>& gold = ctx.Balance().jewelryGold;
   int value = 0;
   if (type >= 0 && static_cast<size_t>(type) < gold.size()) {
-    if (auto v = eng::text::ParseInt32(gold[static_cast<size_t>(type)]))
-      value = *v;
-    else
-      ctx.Warn("the jewel value " + gold[static_cast<size_t>(type)] + " is not an integer");
+    if (auto v = eng::text::ParseInt32(gold[static_cast<size_t>(type)])) value = *v;
+    else ctx.Warn("the jewel value " + gold[static_cast<size_t>(type)] + " is not an integer");
   } else {
     ctx.Warn("no jewel value for the type " + std::to_string(type));
   }

@@ -57,8 +57,8 @@ TEST_F(Notifications, PausingSchedulesTheCountingSlotsAndFocusClearsThem) {
   EXPECT_TRUE(service.Initialized());
   EXPECT_EQ(service.Badge(), 0);
   stored = R"({"ItemList":[)" + slot("Chest_1004", 2, at(3600)) + "," + slot("Chest_1005", 1, at(60)) + "," +
-           slot("Chest_1104", 2, at(59.9)) + "," + slot("Chest_1006", 2, at(0)) + "," +
-           slot("Chest_1108", 2, at(-30)) + "," + slot("Chest_1007", 2, at(86400 * 2 + 0.5)) + "]}";
+           slot("Chest_1104", 2, at(59.9)) + "," + slot("Chest_1006", 2, at(0)) + "," + slot("Chest_1108", 2, at(-30)) +
+           "," + slot("Chest_1007", 2, at(86400 * 2 + 0.5)) + "]}";
   manager->OnPause();
   ASSERT_EQ(service.Scheduled().size(), 3u);
   const auto& s = service.Scheduled();
@@ -121,7 +121,8 @@ TEST_F(Notifications, OpenTimesAreReadInTheirDateForms) {
   EXPECT_EQ(LocalNotificationManager::ParseDateTime("2024-03-01T09:30:00"), base);
   EXPECT_EQ(LocalNotificationManager::ParseDateTime("2024-03-01T09:30:00.5Z"), base + kPerSecond / 2);
   EXPECT_EQ(LocalNotificationManager::ParseDateTime("2024-03-01T18:30:00+09:00"), base);
-  for (const char* bad : {"", "2024-03-01", "2024-02-30T00:00:00", "2024-03-01T09:30:00.12345678", "2024-03-01T09:30:00 "})
+  for (const char* bad :
+       {"", "2024-03-01", "2024-02-30T00:00:00", "2024-03-01T09:30:00.12345678", "2024-03-01T09:30:00 "})
     EXPECT_ANY_THROW(LocalNotificationManager::ParseDateTime(bad)) << bad;
 }
 

@@ -12,16 +12,16 @@
 #include "game/app/AnalyticsEventsManager.h"
 #include "game/app/DebugConsoleOptions.h"
 #include "game/app/GameStart.h"
-#include "game/menu/PicturePickerManager.h"
 #include "game/app/ReachabilityManager.h"
-#include "game/menu/ShareScreens.h"
 #include "game/app/StaticSet.h"
-#include "support/TempDir.h"
+#include "game/menu/PicturePickerManager.h"
+#include "game/menu/ShareScreens.h"
+#include "platform/analytics/EventLog.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/picker/ImagePicker.h"
 #include "platform/sharing/Sharing.h"
-#include "platform/analytics/EventLog.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ TEST(AppWrappers, AnalyticsLogsOnPhonesOnlyAndSurvivesAFailingService) {
   phone.Start();
   phone.LogEvent_UI("Main", "Shop");
   phone.LogEvent_GamePlay_Score(99);
-  EXPECT_EQ(service.events,
-            (std::vector<std::string>{"login", "view_item item_category", "post_score score"}));
+  EXPECT_EQ(service.events, (std::vector<std::string>{"login", "view_item item_category", "post_score score"}));
   service.fail = true;
   EXPECT_NO_THROW(phone.LogEvent("Click_Shop"));
 }

@@ -16,9 +16,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
-#include "game/compose/GameScenes.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/StartupTrace.h"
+#include "game/compose/GameScenes.h"
 
 namespace startup_test {
 

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "StartupFixture.h"
+#include "engine/core/Settings.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/BalanceValue.h"
 #include "game/app/GameStart.h"
-#include "game/app/StaticSet.h"
-#include "game/app/StartupData.h"
-#include "game/app/StartupTrace.h"
-#include "engine/core/Settings.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalStorage.h"
+#include "game/app/StartupData.h"
+#include "game/app/StartupTrace.h"
+#include "game/app/StaticSet.h"
 #include "game/app/TXSceneManager.h"
 #include "game/menu/Main.h"
 

@@ -43,7 +43,8 @@ std::vector<std::string> Reports(const std::string& dbPath) {
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT report FROM error_logs ORDER BY id DESC", -1, &st, nullptr) == SQLITE_OK)
-      while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      while (sqlite3_step(st) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
   }
   sqlite3_close(db);
@@ -57,9 +58,8 @@ std::string Lines(const std::vector<std::string>& v) {
 }
 
 gameproc::GameRun Game(int port, const std::string& args) {
-  return gameproc::RunGame("GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
-                               std::to_string(port),
-                           args);
+  return gameproc::RunGame(
+      "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" + std::to_string(port), args);
 }
 
 bool Has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
@@ -73,20 +73,15 @@ struct KeptFile {
   bool encrypted;
 };
 const KeptFile kFiles[] = {
-    {"SaveData_47.es", "GBSF", true},          {"LocalData_47.es", "GBSF", true},
-    {"LocalizationData_47.es", "GBSF", false}, {"x12iG.es", "GBSF", true},
-    {"playerprefs.bin", "GBPP", false},
+    {"SaveData_47.es", "GBSF", true}, {"LocalData_47.es", "GBSF", true},  {"LocalizationData_47.es", "GBSF", false},
+    {"x12iG.es", "GBSF", true},       {"playerprefs.bin", "GBPP", false},
 };
 
 void DamageFile(const fs::path& path, const KeptFile& f, Damage d) {
   const std::string bytes = eng::readWholeFile(path).value();
   switch (d) {
-    case Damage::Deleted:
-      fs::remove(path);
-      return;
-    case Damage::Truncated:
-      eng::writeFileAtomic(path, bytes.substr(0, bytes.size() / 2));
-      return;
+    case Damage::Deleted: fs::remove(path); return;
+    case Damage::Truncated: eng::writeFileAtomic(path, bytes.substr(0, bytes.size() / 2)); return;
     case Damage::FlippedByte: {
       std::string bad = bytes;
       bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x10);
@@ -97,8 +92,8 @@ void DamageFile(const fs::path& path, const KeptFile& f, Damage d) {
       const std::string password = eng::Settings::instance().get("save.password");
       const auto entries = f.encrypted ? eng::savefmt::decodeEncrypted(bytes, f.magic, password)
                                        : eng::savefmt::decodePlain(bytes, f.magic);
-      eng::writeFileAtomic(path, eng::savefmt::encodeEncrypted(entries, f.magic, password + " but another", std::nullopt,
-                                                               1000));
+      eng::writeFileAtomic(
+          path, eng::savefmt::encodeEncrypted(entries, f.magic, password + " but another", std::nullopt, 1000));
       return;
     }
   }
@@ -136,7 +131,8 @@ TEST_P(KeptFileLoss, TheNextStartPlaysAMatchWithAtMostOneReportAndTheOneAfterSen
 
   DamageFile(data + "/" + file.name, file, damage);
 
-  gameproc::GameRun damaged = Game(backend.port(), "--headless --data '" + data + "' --offline-match --fast --match-seconds 3");
+  gameproc::GameRun damaged =
+      Game(backend.port(), "--headless --data '" + data + "' --offline-match --fast --match-seconds 3");
   SCOPED_TRACE(damaged.out);
   EXPECT_EQ(damaged.status, 0);
   EXPECT_TRUE(Has(damaged.out, "offline match: joined the offline room"));
@@ -157,8 +153,8 @@ TEST_P(KeptFileLoss, TheNextStartPlaysAMatchWithAtMostOneReportAndTheOneAfterSen
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, KeptFileLoss,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kFiles))),
-                                            ::testing::Values(Damage::Deleted, Damage::Truncated,
-                                                              Damage::FlippedByte, Damage::OtherPassword)),
+                                            ::testing::Values(Damage::Deleted, Damage::Truncated, Damage::FlippedByte,
+                                                              Damage::OtherPassword)),
                          [](const ::testing::TestParamInfo<std::tuple<int, Damage>>& p) {
                            std::string name = kFiles[std::get<0>(p.param)].name;
                            for (char& c : name)

@@ -21,9 +21,11 @@ class QueueTest : public ::testing::Test {
     queue.reset();
     prefs = std::make_unique<eng::PlayerPrefs>(folder.path());
     files = std::make_unique<eng::SaveFiles>(folder.path());
-    queue = std::make_unique<NetworkDataQueue>(*prefs, *files, backendtest::QueueFileSettings(),
-                                               [this](BackendErrorTitle t, const std::string& m,
-                                                      const std::vector<std::string>& h) { reports.push_back({t, m, h}); });
+    queue = std::make_unique<NetworkDataQueue>(
+        *prefs, *files, backendtest::QueueFileSettings(),
+        [this](BackendErrorTitle t, const std::string& m, const std::vector<std::string>& h) {
+          reports.push_back({t, m, h});
+        });
   }
   int Int(const char* key) { return prefs->getInt(key, 0); }
   void SetPoints(int load, int loadRewind, int save, int saveRewind) {

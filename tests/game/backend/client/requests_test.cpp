@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "protocol/ProtocolUtil.h"
 #include "platform/http/FakeHttpClient.h"
+#include "protocol/ProtocolUtil.h"
 #include "support/BackendRig.h"
 #include "support/Seams.h"
 
@@ -75,8 +75,8 @@ TEST_F(RequestsTest, UserDatasStoresItsCategoriesFirstAndUsesEnumerationNames) {
   Protocol_UserDatas::Request(nullptr, REQ_UserDatas_CallType::Update, list);
   rig->Frame();
   EXPECT_EQ(rig->lost.size(), 1u);  // the send failed, the copies are stored anyway
-  EXPECT_EQ(rig->stored, (std::vector<std::pair<std::string, std::string>>{{"UserExp", "[\"1\"]"},
-                                                                          {"Goods", "[\"10\",\"2\"]"}}));
+  EXPECT_EQ(rig->stored,
+            (std::vector<std::pair<std::string, std::string>>{{"UserExp", "[\"1\"]"}, {"Goods", "[\"10\",\"2\"]"}}));
   auto env = eng::json::parse(rig->queue->Get()->JSONString);
   EXPECT_EQ(env["ProtocolType"], "UserDatas_V2");
   auto rec = eng::json::parse(env["JSONProtocol"].get<std::string>());
@@ -117,7 +117,7 @@ TEST_F(RequestsTest, ClanNotesAlwaysQueueAndOtherClanRequestsDropOnlyIdenticalOn
   Hold();
   using CT = Tovix::REQ_Clan_CallType;
   Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");
-  Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");      // identical: dropped
+  Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");            // identical: dropped
   Tovix::Protocol_Clan::Request(nullptr, CT::Join, -1, "[\"Owls\"]");  // another request: queued
   EXPECT_TRUE(rig->network->IsViewLoading);
   Tovix::Protocol_Clan::Request(nullptr, CT::PutNote, 5, "{\"Note\":\"hi\"}");
@@ -139,8 +139,11 @@ TEST_F(RequestsTest, FourKindsCarryTheUserIdOfTheMomentTheyAreSent) {
     const char* kind;
     bool rewritten;
   };
-  const Expect expect[] = {{"GetRank_v2", true}, {"RegistNickName_v2", true}, {"UpdateLevel_v1", true},
-                           {"Clan_V2", true},    {"FreeBox_v4", false}};
+  const Expect expect[] = {{"GetRank_v2", true},
+                           {"RegistNickName_v2", true},
+                           {"UpdateLevel_v1", true},
+                           {"Clan_V2", true},
+                           {"FreeBox_v4", false}};
   for (size_t i = 0; i < 5; ++i) {
     Answer(i);
     auto env = eng::json::parse(Sent(http.calls().at(i + 1)));
@@ -187,8 +190,9 @@ TEST_F(RequestsTest, AReplyToARequestQueuedBeforeARestartStillStoresWhatItGrants
   EXPECT_EQ(tickets[0]["EndTicks"], std::to_string(638400000000000000LL + 1000));
 
   // A callback set in this run takes the replies again, and the grant is stored all the same.
-  Protocol_BuyJewel::Request([&](RC, const std::string&) { events.push_back("shop callback " + std::to_string(rig->jewels)); },
-                             "item_001", "tok-2");
+  Protocol_BuyJewel::Request(
+      [&](RC, const std::string&) { events.push_back("shop callback " + std::to_string(rig->jewels)); }, "item_001",
+      "tok-2");
   Answer(2, RC::Success, "{\"Jewel\":600}");
   EXPECT_EQ(events, std::vector<std::string>{"shop callback 600"});
   EXPECT_EQ(rig->jewels, 600);

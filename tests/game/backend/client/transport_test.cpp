@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
-#include "protocol/ProtocolUtil.h"
 #include "platform/http/FakeHttpClient.h"
+#include "protocol/ProtocolUtil.h"
 #include "support/BackendRig.h"
 #include "support/Seams.h"
 
@@ -87,7 +87,8 @@ TEST_F(TransportTest, RequestsOfOneFrameGoOutOneAfterTheOtherWithTheirHeaders) {
 }
 
 TEST_F(TransportTest, AFailReplyKeepsTheRequestFirstUntilTheNextKick) {
-  Protocol_GetHallofFame::Request([&](RC c, const std::string&) { events.push_back("Hall " + std::to_string(int(c))); });
+  Protocol_GetHallofFame::Request(
+      [&](RC c, const std::string&) { events.push_back("Hall " + std::to_string(int(c))); });
   http.respond(0, 200, Reply(RC::Fail));
   Frames(3);
   EXPECT_TRUE(events.empty());
@@ -132,7 +133,8 @@ TEST_F(TransportTest, EveryKindOfFailedExchangeKeepsTheRequestAndOpensTheNetwork
       {"no code", [&](size_t i) { http.respond(i, 200, body("{\"JSONProtocol\":\"{}\"}")); }, "UnreadableReply"},
       {"code as text", [&](size_t i) { http.respond(i, 200, body("{\"rCode\":\"Success\"}")); }, "UnreadableReply"},
       {"unknown code", [&](size_t i) { http.respond(i, 200, body("{\"rCode\":99}")); }, "UnreadableReply"},
-      {"truncated cipher", [&](size_t i) { http.respond(i, 200, Reply(RC::Success).substr(0, 12)); }, "UnreadableReply"},
+      {"truncated cipher", [&](size_t i) { http.respond(i, 200, Reply(RC::Success).substr(0, 12)); },
+       "UnreadableReply"},
   };
   rig->info.DeviceID = "secret-device-42";
   Protocol_DailyReward::Request([&](RC c, const std::string&) { events.push_back("Daily " + std::to_string(int(c))); });
@@ -200,7 +202,8 @@ TEST_F(TransportTest, ACallbackThatThrowsIsReportedAndTheQueueGoesOn) {
 TEST_F(TransportTest, AnUnreadableHeadSlotIsReportedAndSteppedOver) {
   rig->network->IsSendProtocol = false;
   rig->queue->Put(NetworkData{"Protocol_FreeBox", "{}"});
-  rig->queue->Put(NetworkData{"Protocol_Gift", eng::json::write(Protocol_Request_Root{}, eng::json::EnumStyle::Number)});
+  rig->queue->Put(
+      NetworkData{"Protocol_Gift", eng::json::write(Protocol_Request_Root{}, eng::json::EnumStyle::Number)});
   std::filesystem::remove(folder.path() / NetworkDataQueue::kSaveFile);
   rig->prefs.setString(NetworkDataQueue::SlotKey(0), "garbage");
   rig->network->Start_HTTPRequest();
@@ -212,8 +215,10 @@ TEST_F(TransportTest, AnUnreadableHeadSlotIsReportedAndSteppedOver) {
   // A consumed record left at the head (a crash between its two writes) does not hold the next.
   http.respond(0, 200, Reply(RC::Success));
   Frames();
-  rig->queue->Put(NetworkData{"Protocol_FreeBox", eng::json::write(Protocol_Request_Root{}, eng::json::EnumStyle::Number)});
-  rig->queue->Put(NetworkData{"Protocol_DailyReward", eng::json::write(Protocol_Request_Root{}, eng::json::EnumStyle::Number)});
+  rig->queue->Put(
+      NetworkData{"Protocol_FreeBox", eng::json::write(Protocol_Request_Root{}, eng::json::EnumStyle::Number)});
+  rig->queue->Put(
+      NetworkData{"Protocol_DailyReward", eng::json::write(Protocol_Request_Root{}, eng::json::EnumStyle::Number)});
   const int head = rig->queue->GetLoadPoint();
   rig->files.save(std::to_string(head), NetworkData{}, NetworkDataQueue::kSaveFile, backendtest::QueueFileSettings());
   rig->network->Start_HTTPRequest();
@@ -253,7 +258,6 @@ TEST_F(TransportTest, LogOutSendsWhatWaitsOrSaysItCannot) {
   EXPECT_FALSE(rig->queue->IsEmpty());  // the request is kept for later
 }
 
-
 TEST_F(TransportTest, RepeatedFailRepliesOpenThePopupAndWaitForItsRetryWithTheSameIdentity) {
   eng::Engine engine;
   engine.RegisterScene("s", [](eng::Scene&) {});
@@ -262,7 +266,8 @@ TEST_F(TransportTest, RepeatedFailRepliesOpenThePopupAndWaitForItsRetryWithTheSa
   rig->network->Start();
   auto identity = [&](size_t i) { return Call(i)->request().headers.at(2).second; };
 
-  Protocol_GetHallofFame::Request([&](RC c, const std::string&) { events.push_back("Hall " + std::to_string(int(c))); });
+  Protocol_GetHallofFame::Request(
+      [&](RC c, const std::string&) { events.push_back("Hall " + std::to_string(int(c))); });
   for (int i = 0; i < NetworkManager::kFailRepliesBeforePopup; ++i) {
     ASSERT_EQ(Calls(), size_t(i) + 1);
     EXPECT_FALSE(rig->network->NetworkLost->activeSelf());
@@ -295,7 +300,8 @@ TEST_F(TransportTest, RepeatedFailRepliesOpenThePopupAndWaitForItsRetryWithTheSa
 }
 
 TEST_F(TransportTest, ARefusedRequestIsReportedOnceAndTakenOutOfLine) {
-  Protocol_GetHallofFame::Request([&](RC c, const std::string&) { events.push_back("Hall " + std::to_string(int(c))); });
+  Protocol_GetHallofFame::Request(
+      [&](RC c, const std::string&) { events.push_back("Hall " + std::to_string(int(c))); });
   Protocol_FreeBox::Request([&](RC c, const std::string&) { events.push_back("FreeBox " + std::to_string(int(c))); });
   http.respond(0, NetworkManager::kRefusedStatus, "refused: unsupported request kind");
   Frames();

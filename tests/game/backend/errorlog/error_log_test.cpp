@@ -67,7 +67,9 @@ TEST(ZarqErrorManager, ReportReachesTheErrorLogPage) {
   settings.set("backend.host", "127.0.0.1");
   settings.set("backend.port", std::to_string(port));
   settings.set("backend.path", "game");
-  const std::string password = "p&ss=w rd+%/?#\xC3\xBC" "12345";
+  const std::string password =
+      "p&ss=w rd+%/?#\xC3\xBC"
+      "12345";
   settings.set("save.password", password);
   auto http = plat::makeCurlHttpClient();
   ZarqErrorManager reporter(*http, settings, fixedSources());

@@ -1,8 +1,8 @@
 // The backend client against the local backend over loopback HTTP.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,14 +60,16 @@ TEST_F(LinkTest, RequestsOfOneFrameReachTheServerInOrderEachAfterTheReplyBefore)
 TEST_F(LinkTest, AFailReplyHoldsTheRequestFirstAndTheNextKickSendsItBeforeTheOthers) {
   std::vector<std::string> events;
   backend->FailNext(1);
-  Protocol_GetHallofFame::Request([&](RC c, const std::string&) { events.push_back("Hall " + std::to_string(int(c))); });
+  Protocol_GetHallofFame::Request(
+      [&](RC c, const std::string&) { events.push_back("Hall " + std::to_string(int(c))); });
   ASSERT_TRUE(rig->RunUntil([&] { return backend->ReceivedCount() == 1 && rig->Idle(); }));
   for (int i = 0; i < 5; ++i) rig->Frame();
   EXPECT_EQ(backend->ReceivedCount(), 1u);  // nothing is re-sent by itself
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(rig->queue->WaitingCount(), 1);
 
-  Tovix::Protocol_GetServerTime::Request([&](RC c, const std::string&) { events.push_back("Time " + std::to_string(int(c))); });
+  Tovix::Protocol_GetServerTime::Request(
+      [&](RC c, const std::string&) { events.push_back("Time " + std::to_string(int(c))); });
   ASSERT_TRUE(Drain());
   auto got = backend->Received();
   ASSERT_EQ(got.size(), 3u);
@@ -94,57 +96,70 @@ TEST_F(LinkTest, EveryKindArrivesWithItsNumberNameAndFieldsInOrderAndIsAnsweredW
     std::function<void(const std::string&)> readReply;
   };
   auto& info = rig->info;
-  auto reads = [](auto record) {
-    return [](const std::string& text) { eng::json::read<decltype(record)>(text); };
-  };
+  auto reads = [](auto record) { return [](const std::string& text) { eng::json::read<decltype(record)>(text); }; };
   const std::vector<Kind> kinds = {
-      {"Protocol_VersionCheck", P::VersionCheck_v1, {"AppVersion", "AppID", "DeviceID", "Platform"},
-       [](auto cb) { Tovix::Protocol_VersionCheck::Request(cb); }, reads(Tovix::RES_VersionCheck{})},
-      {"Protocol_Create", P::Create_v1, {"ID", "Type", "DeviceID", "Platform", "AppID", "RealDeviceID"},
-       [](auto cb) { Tovix::Protocol_Create::Request(cb); }, reads(Tovix::RES_Create{})},
-      {"Protocol_Login", P::Login_v4,
+      {"Protocol_VersionCheck",
+       P::VersionCheck_v1,
+       {"AppVersion", "AppID", "DeviceID", "Platform"},
+       [](auto cb) { Tovix::Protocol_VersionCheck::Request(cb); },
+       reads(Tovix::RES_VersionCheck{})},
+      {"Protocol_Create",
+       P::Create_v1,
+       {"ID", "Type", "DeviceID", "Platform", "AppID", "RealDeviceID"},
+       [](auto cb) { Tovix::Protocol_Create::Request(cb); },
+       reads(Tovix::RES_Create{})},
+      {"Protocol_Login",
+       P::Login_v4,
        {"ID", "Type", "DeviceID", "Platform", "AppID", "Localization", "AppVersionCode", "RealDeviceID",
         "BalanceDataVersion", "LocalizationDataVersion", "NoticeDataVersion", "CrossPromotionDataVersion",
         "RewardedCrosspromotionDataVersion"},
        [](auto cb) { Tovix::Protocol_Login::Request(cb); },
        [](const std::string& text) {
-         EXPECT_EQ(Keys(text), (CA{"UserInfoData", "LocalizationData", "BalanceData", "NoticeData", "CrosspromotionData",
-                                   "RewardedCrosspromotionData", "GiftData", "UserDatasJSON", "PeriodInAppItemList"}));
+         EXPECT_EQ(Keys(text),
+                   (CA{"UserInfoData", "LocalizationData", "BalanceData", "NoticeData", "CrosspromotionData",
+                       "RewardedCrosspromotionData", "GiftData", "UserDatasJSON", "PeriodInAppItemList"}));
          auto res = eng::json::read<Tovix::RES_Login>(text);
          EXPECT_GT(res.UserInfoData.UniqueID, 0);
          EXPECT_FALSE(res.BalanceData.has_value());  // nothing newer on a fresh backend
        }},
-      {"Protocol_SocialLogin", P::SocialLogin_v4, {"ID", "Type", "DeviceID", "Platform", "AppID", "RealDeviceID"},
+      {"Protocol_SocialLogin",
+       P::SocialLogin_v4,
+       {"ID", "Type", "DeviceID", "Platform", "AppID", "RealDeviceID"},
        [&info](auto cb) {
          info.SessionType = "Google";
          info.SessionID = eng::SignToken(eng::Settings::instance().get("signin.secret"), "g-1");
          Tovix::Protocol_SocialLogin::Request(cb);
        },
        reads(Tovix::RES_SocialLogin{})},
-      {"Protocol_UpdateRank", P::UpdateRank_v3, with({"Score"}), [](auto cb) { Tovix::Protocol_UpdateRank::Request(cb, 900); },
-       reads(Tovix::RES_UpdateRank{})},
+      {"Protocol_UpdateRank", P::UpdateRank_v3, with({"Score"}),
+       [](auto cb) { Tovix::Protocol_UpdateRank::Request(cb, 900); }, reads(Tovix::RES_UpdateRank{})},
       {"Protocol_GetRank", P::GetRank_v2, common, [](auto cb) { Protocol_GetRank::Request(cb); }, reads(RES_GetRank{})},
       {"Protocol_GetHallofFame", P::GetHallofFrame_v2, common, [](auto cb) { Protocol_GetHallofFame::Request(cb); },
        reads(RES_GetHallofFame{})},
       {"Protocol_RegistNickName", P::RegistNickName_v2, with({"NickName"}),
        [](auto cb) { Tovix::Protocol_RegistNickName::Request(cb, "Ann"); }, reads(Tovix::RES_RegistNickName{})},
-      {"Protocol_UpdateLevel", P::UpdateLevel_v1, with({"Level"}), [](auto cb) { Tovix::Protocol_UpdateLevel::Request(cb, 4); },
-       reads(Tovix::RES_UpdateLevel{})},
+      {"Protocol_UpdateLevel", P::UpdateLevel_v1, with({"Level"}),
+       [](auto cb) { Tovix::Protocol_UpdateLevel::Request(cb, 4); }, reads(Tovix::RES_UpdateLevel{})},
       {"Protocol_GetGhostPlay", P::GetGhostPlay_v1,
        with({"UpScore", "DownScore", "Count", "GhostPlayDataVersion", "RealDeviceID"}),
        [](auto cb) { Protocol_GetGhostPlay::Request(cb, 0, 0, 30); }, reads(RES_GetGhostPlay{})},
       {"Protocol_UpdateGhostPlay", P::UpdateGhostPlay_v1, with({"Score", "GhostPlayData", "GhostPlayDataVersion"}),
-       [](auto cb) { Tovix::Protocol_UpdateGhostPlay::Request(cb, 900, "ghost"); }, reads(Tovix::RES_UpdateGhostPlay{})},
+       [](auto cb) { Tovix::Protocol_UpdateGhostPlay::Request(cb, 900, "ghost"); },
+       reads(Tovix::RES_UpdateGhostPlay{})},
       {"Protocol_BuyJewel", P::BuyJewel_v2, with({"Package", "ProductID", "Token"}),
        [](auto cb) { Protocol_BuyJewel::Request(cb, "item_001", "receipt-1"); }, reads(RES_BuyJewel{})},
       {"Protocol_Clan", P::Clan_V2, with({"ClanID", "CallType", "JSON"}),
        [](auto cb) { Tovix::Protocol_Clan::Request(cb, Tovix::REQ_Clan_CallType::Create, -1, "[\"Owls\"]"); },
        reads(Tovix::RES_Clan{})},
-      {"Protocol_Gift", P::Gift_v2, common, [](auto cb) { Tovix::Protocol_Gift::Request(cb); }, reads(Tovix::RES_Gift{})},
+      {"Protocol_Gift", P::Gift_v2, common, [](auto cb) { Tovix::Protocol_Gift::Request(cb); },
+       reads(Tovix::RES_Gift{})},
       {"Protocol_Friend", P::Friend_v2, with({"CallType", "JSON"}),
        [](auto cb) { Tovix::Protocol_Friend::Request(cb, Tovix::REQ_Friend_CallType::GetInfo, ""); },
        reads(Tovix::RES_Friend{})},
-      {"Protocol_GetServerTime", P::GetServerTime_v2, {}, [](auto cb) { Tovix::Protocol_GetServerTime::Request(cb); },
+      {"Protocol_GetServerTime",
+       P::GetServerTime_v2,
+       {},
+       [](auto cb) { Tovix::Protocol_GetServerTime::Request(cb); },
        reads(Tovix::RES_GetServerTime{})},
       {"Protocol_GetOutGameReward", P::GetOutGameReward_v2, with({"reqTime"}),
        [](auto cb) { Protocol_GetOutGameReward::Request(cb, 30); }, reads(RES_GetOutGameReward{})},
@@ -153,15 +168,16 @@ TEST_F(LinkTest, EveryKindArrivesWithItsNumberNameAndFieldsInOrderAndIsAnsweredW
        [](const std::string& text) {
          eng::json::read<RES_GetVideoReward_Data>(eng::json::read<RES_GetVideoReward>(text).JSON);
        }},
-      {"Protocol_UserDatas", P::UserDatas_V2,
+      {"Protocol_UserDatas",
+       P::UserDatas_V2,
        {"AppID", "DeviceID", "RealDeviceID", "Platform", "UniqueID", "CallType", "jsonDatas"},
        [](auto cb) {
          Protocol_UserDatas::Request(cb, REQ_UserDatas_CallType::Update,
                                      std::vector<UserDatas_JSON>{{REQ_UserDatas_DataType::Goods, "[\"100\",\"7\"]"}});
        },
        reads(RES_UserDatas{})},
-      {"Protocol_TimeLoginReward", P::TimeLoginReward_v3, common, [](auto cb) { Protocol_TimeLoginReward::Request(cb); },
-       reads(RES_TimeLoginReward{})},
+      {"Protocol_TimeLoginReward", P::TimeLoginReward_v3, common,
+       [](auto cb) { Protocol_TimeLoginReward::Request(cb); }, reads(RES_TimeLoginReward{})},
       {"Protocol_FreeBox", P::FreeBox_v4, common, [](auto cb) { Protocol_FreeBox::Request(cb); }, reads(RES_FreeBox{})},
       {"Protocol_GetGreenChestCount", P::GetGreenChestCount_v4, with({"UseType"}),
        [](auto cb) { Protocol_GetGreenChestCount::Request(cb, 1); }, reads(RES_GetGreenChestCount{})},
@@ -244,8 +260,8 @@ TEST_F(LinkTest, AClientKilledWithARequestInFlightSendsItAgainAfterARestart) {
   const std::string url = server->BaseUrl() + "Tovix_Protocol.aspx";
   const std::string dir = folder.path().string();
   rig.reset();  // the child owns the data folder now
-  char* argv[] = {const_cast<char*>(BACKEND_CHILD_PATH), const_cast<char*>(dir.c_str()),
-                  const_cast<char*>(url.c_str()), nullptr};
+  char* argv[] = {const_cast<char*>(BACKEND_CHILD_PATH), const_cast<char*>(dir.c_str()), const_cast<char*>(url.c_str()),
+                  nullptr};
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, BACKEND_CHILD_PATH, nullptr, nullptr, argv, environ), 0);
   {
@@ -288,8 +304,12 @@ TEST(BackendToolTest, ServesOnTheChosenPortAndKeepsItsDatabase) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  char* argv[] = {const_cast<char*>(BACKEND_TOOL_PATH), const_cast<char*>("--port"), const_cast<char*>("0"),
-                  const_cast<char*>("--db"), const_cast<char*>(db.c_str()), nullptr};
+  char* argv[] = {const_cast<char*>(BACKEND_TOOL_PATH),
+                  const_cast<char*>("--port"),
+                  const_cast<char*>("0"),
+                  const_cast<char*>("--db"),
+                  const_cast<char*>(db.c_str()),
+                  nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, BACKEND_TOOL_PATH, &actions, nullptr, argv, environ), 0);
   posix_spawn_file_actions_destroy(&actions);
@@ -328,7 +348,8 @@ TEST(BackendToolTest, ServesOnTheChosenPortAndKeepsItsDatabase) {
   Tovix::REQ_Login login;
   login.DeviceID = "device-1";
   Protocol_Request_Root root{P::Login_v4, eng::json::write(login, eng::json::EnumStyle::Number)};
-  auto answer = reopened.HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
+  auto answer =
+      reopened.HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
   auto reply = eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(answer.body));
   EXPECT_EQ(reply.rCode, RC::Success);
 }

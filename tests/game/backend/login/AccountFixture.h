@@ -20,17 +20,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/timing/Clock.h"
-#include "game/compose/GameScenes.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/StartupTrace.h"
 #include "game/backend/AccountLinks.h"
-#include "game/compose/AccountSetup.h"
 #include "game/backend/LoginManager.h"
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolRequests.h"
+#include "game/compose/AccountSetup.h"
+#include "game/compose/GameScenes.h"
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUpManager.h"
 #include "support/Seams.h"
@@ -42,7 +42,7 @@ class Folder {
  public:
   Folder() {
     std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                      : std::filesystem::temp_directory_path();
+                                                                     : std::filesystem::temp_directory_path();
     std::string tmpl = (base / "grumble-login-XXXXXX").string();
     path_ = mkdtemp(tmpl.data());
   }
@@ -120,7 +120,9 @@ class AccountTest : public ::testing::Test {
   // Reports of the account managers go to `reports` (set again after ResetSeams).
   void RecordReports() {
     Seam<AccountLinks>().report = [this](ZarqErrorManager::ErrorTitle t, const std::string& m,
-                                      const std::vector<std::string>&) { reports.push_back({t, m}); };
+                                         const std::vector<std::string>&) {
+      reports.push_back({t, m});
+    };
   }
   bool Reported(const std::string& part) const {
     for (const auto& r : reports)
@@ -198,11 +200,11 @@ class AccountTest : public ::testing::Test {
 
   // Answers requests of one kind with a chosen reply (or HTTP answer); others go to the rules.
   void Intercept(const std::string& kindName, std::function<localbackend::HttpAnswer()> answer) {
-    backend->SetInterceptor([kindName, answer](const localbackend::ReceivedRequest& r)
-                                -> std::optional<localbackend::HttpAnswer> {
-      if (r.kindName != kindName) return std::nullopt;
-      return answer();
-    });
+    backend->SetInterceptor(
+        [kindName, answer](const localbackend::ReceivedRequest& r) -> std::optional<localbackend::HttpAnswer> {
+          if (r.kindName != kindName) return std::nullopt;
+          return answer();
+        });
   }
   static localbackend::HttpAnswer ReplyWith(DefineType::ResponseCode code, const std::string& json) {
     Protocol_Response_Root root;

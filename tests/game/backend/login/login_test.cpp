@@ -12,9 +12,9 @@
 #include "game/app/TXSceneManager.h"
 #include "game/backend/UserDatasManager.h"
 #include "game/backend/VersionChecker.h"
+#include "game/battle/world/Result_Panel.h"
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUpManager.h"
-#include "game/battle/world/Result_Panel.h"
 
 using namespace logintest;
 using RC = DefineType::ResponseCode;
@@ -208,7 +208,11 @@ TEST_F(AccountTest, BadLoginRepliesAreReportedAndChangeNoStoredCategory) {
          return full;
        },
        ""},
-      {"not Base64", [] { return localbackend::HttpAnswer{200, "%%% not base64 %%%"}; }, ""},
+      {"not Base64",
+       [] {
+         return localbackend::HttpAnswer{200, "%%% not base64 %%%"};
+       },
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,9 +231,8 @@ TEST_F(AccountTest, BadLoginRepliesAreReportedAndChangeNoStoredCategory) {
 
     Intercept("Login_v4", c.answer);
     StartGame(device);
-    ASSERT_TRUE(RunUntil([this] {
-      return !reports.empty() || Root()->networkManager->ContinueErrorCount() > 0;
-    })) << StartupTrace::Dump();
+    ASSERT_TRUE(RunUntil([this] { return !reports.empty() || Root()->networkManager->ContinueErrorCount() > 0; }))
+        << StartupTrace::Dump();
     if (*c.report) {
       EXPECT_TRUE(Reported(c.report)) << (reports.empty() ? "" : reports.back().message);
     } else {

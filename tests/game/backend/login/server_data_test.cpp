@@ -212,7 +212,8 @@ TEST_F(AccountTest, CrossPromotionListIsKeptAndShownOncePerRun) {
   ASSERT_TRUE(Root()->crosspromotionManager->crossPromotionData.has_value());
   const int hits = pictures.hits;
   Root()->crosspromotionManager->Show();
-  EXPECT_TRUE(static_cast<bool>(Root()->crosspromotionManager->PopUp_CrossPromotion_Normal->crossPromotionImage->sprite()));
+  EXPECT_TRUE(
+      static_cast<bool>(Root()->crosspromotionManager->PopUp_CrossPromotion_Normal->crossPromotionImage->sprite()));
   EXPECT_EQ(pictures.hits, hits);
 
   // An empty list replaces the stored one and still uses up the run's showing.
@@ -271,10 +272,10 @@ TEST_F(AccountTest, PictureCacheNamesFilesByDigestAndKeepsFilesAbove100Bytes) {
     const char* url;
     bool opened;
   };
-  for (Link l : {Link{"https://store.example/a", true}, Link{"market://details?id=x", true},
-                 Link{"itms-apps://itunes.apple.com/app/1", true}, Link{"http://store.example/a", false},
-                 Link{"javascript:alert(1)", false}, Link{"file:///etc/passwd", false},
-                 Link{"https://bad example", false}})
+  for (Link l :
+       {Link{"https://store.example/a", true}, Link{"market://details?id=x", true},
+        Link{"itms-apps://itunes.apple.com/app/1", true}, Link{"http://store.example/a", false},
+        Link{"javascript:alert(1)", false}, Link{"file:///etc/passwd", false}, Link{"https://bad example", false}})
     EXPECT_EQ(CrosspromotionManager::OpenLink(l.url), l.opened) << l.url;
 }
 

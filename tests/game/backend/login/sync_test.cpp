@@ -5,7 +5,6 @@
 #include "engine/core/Settings.h"
 #include "engine/core/SignedToken.h"
 #include "engine/save/SaveFile.h"
-#include "protocol/ProtocolUtil.h"
 #include "game/app/GameLocalDataManager.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/SessionManager.h"
@@ -14,6 +13,7 @@
 #include "game/backend/UserDatasManager.h"
 #include "game/menu/SystemPopups.h"
 #include "platform/shell/Shell.h"
+#include "protocol/ProtocolUtil.h"
 
 using namespace logintest;
 using RC = DefineType::ResponseCode;
@@ -30,7 +30,8 @@ std::vector<std::vector<std::pair<std::string, std::string>>> Updates(const loca
     EXPECT_TRUE(r.kindWrittenAsName);
     auto j = eng::json::parse(r.record);
     std::vector<std::pair<std::string, std::string>> one;
-    for (const auto& d : j["jsonDatas"]) one.emplace_back(d["key"].get<std::string>(), d["dataJSON"].get<std::string>());
+    for (const auto& d : j["jsonDatas"])
+      one.emplace_back(d["key"].get<std::string>(), d["dataJSON"].get<std::string>());
     out.push_back(std::move(one));
   }
   return out;
@@ -77,9 +78,10 @@ TEST_F(AccountTest, CoinsChangedLocallyAreSentOnceAsGoods) {
   EXPECT_EQ(updates[1], (Cats{{"Material", "[]"}}));
   ASSERT_EQ(updates[2].size(), 1u);
   EXPECT_EQ(updates[2][0].first, "UserSelected");
-  EXPECT_EQ(updates[2][0].second,
-            R"(["{\"ID\":\"Spinner_80000\",\"grade\":0}","{\"ID\":\"NoData\",\"grade\":0}","{\"ID\":\"NoData\",\"grade\":0}",)"
-            R"("{\"ID\":\"NoData\",\"grade\":0}","{\"ID\":\"NoData\",\"grade\":0}"])");
+  EXPECT_EQ(
+      updates[2][0].second,
+      R"(["{\"ID\":\"Spinner_80000\",\"grade\":0}","{\"ID\":\"NoData\",\"grade\":0}","{\"ID\":\"NoData\",\"grade\":0}",)"
+      R"("{\"ID\":\"NoData\",\"grade\":0}","{\"ID\":\"NoData\",\"grade\":0}"])");
 
   backend->ClearReceived();
   sync.Update_ResultChest(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
@@ -167,8 +169,8 @@ TEST_F(AccountTest, ServerCategoriesAreAppliedByTheirRules) {
   EXPECT_EQ(Local().GetKillCount(), 71);
 
   // A list with a row that is not an item row changes nothing at all.
-  EXPECT_THROW(Root()->userDatasManager->SetUserDatas(std::vector<UserDatas_JSON>{
-                   {Key::Goods, R"(["5","5"])"}, {Key::Parts_1, R"([{"Datas":"x"}])"}}),
+  EXPECT_THROW(Root()->userDatasManager->SetUserDatas(
+                   std::vector<UserDatas_JSON>{{Key::Goods, R"(["5","5"])"}, {Key::Parts_1, R"([{"Datas":"x"}])"}}),
                UserDataError);
   EXPECT_EQ(Local().GetJewel(), 250);
 }
@@ -225,7 +227,8 @@ TEST_F(AccountTest, SecondDeviceAdoptsTheAccountThroughSocialSignIn) {
     claim.DeviceID = "someone-else";
     claim.Platform = "Android";
     claim.AppID = 47;
-    Protocol_Request_Root root{DefineType::Protocol::SocialLogin_v4, eng::json::write(claim, eng::json::EnumStyle::Number)};
+    Protocol_Request_Root root{DefineType::Protocol::SocialLogin_v4,
+                               eng::json::write(claim, eng::json::EnumStyle::Number)};
     auto answer = backend->HandleProtocol(
         Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
     return eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(answer.body)).rCode;
@@ -320,8 +323,8 @@ TEST_F(AccountTest, SocialLoginRestoredAfterARestartStillAdoptsTheAccount) {
   StartGame(second);
   ASSERT_TRUE(LoggedIn(2));
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(Kinds(), (std::vector<std::string>{"SocialLogin_v4", "Login_v4", "VersionCheck_v1", "Login_v4",
-                                               "VersionCheck_v1"}));
+  EXPECT_EQ(Kinds(),
+            (std::vector<std::string>{"SocialLogin_v4", "Login_v4", "VersionCheck_v1", "Login_v4", "VersionCheck_v1"}));
   EXPECT_EQ(Local().GetCoin(), 888);
   EXPECT_EQ(Root()->instantDeviceID->GetUniqueID(), uid);
 }

@@ -112,8 +112,9 @@ TEST_F(LostReplyTest, ARePurchaseAGiftClaimAndALoginWhoseRepliesWereLostAreAppli
   EXPECT_EQ(eng::json::read<Tovix::RES_Gift>(claimed).Jewel, 25);
   EXPECT_EQ(rig->jewels, 575);
   EXPECT_EQ(rig->coins, 300);
-  Protocol_UserDatas::Request([](RC, const std::string&) {}, REQ_UserDatas_CallType::Update,
-                              std::vector<UserDatas_JSON>{{REQ_UserDatas_DataType::Goods, Goods(rig->coins, rig->jewels)}});
+  Protocol_UserDatas::Request(
+      [](RC, const std::string&) {}, REQ_UserDatas_CallType::Update,
+      std::vector<UserDatas_JSON>{{REQ_UserDatas_DataType::Goods, Goods(rig->coins, rig->jewels)}});
   ASSERT_TRUE(Drain());
   EXPECT_EQ(BackendGoods(&login), (std::vector<std::string>{"300", "575"}));
   EXPECT_TRUE(login.GiftData.GiftItems.empty());

@@ -50,7 +50,8 @@ class ServiceProcess : public ::testing::Test {
            "' GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" + std::to_string(port) + " " + extra;
   }
   gameproc::GameRun Play(const std::string& extraEnv = "") {
-    return gameproc::RunGame(Env(server->port(), extraEnv), "--headless --frames 600 --trace --data '" + GameDir() + "'");
+    return gameproc::RunGame(Env(server->port(), extraEnv),
+                             "--headless --frames 600 --trace --data '" + GameDir() + "'");
   }
   // The service test child with the game's environment; its standard output goes to `out`.
   pid_t Child(const std::string& mode, int port, int* out) {
@@ -78,8 +79,8 @@ class ServiceProcess : public ::testing::Test {
     login.DeviceID = deviceId;
     login.Type = "Guest";
     Protocol_Request_Root root{P::Login_v4, eng::json::write(login, eng::json::EnumStyle::Number)};
-    auto answer =
-        backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
+    auto answer = backend->HandleProtocol(
+        Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
     auto reply = eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(answer.body));
     for (const auto& c : eng::json::read<Tovix::RES_Login>(reply.JSONProtocol).UserDatasJSON)
       if (c.key == REQ_UserDatas_DataType::Goods) return eng::json::read<std::vector<std::string>>(c.dataJSON);

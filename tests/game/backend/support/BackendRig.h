@@ -26,7 +26,7 @@ class DataFolder {
  public:
   DataFolder() {
     std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                      : std::filesystem::temp_directory_path();
+                                                                     : std::filesystem::temp_directory_path();
     std::string tmpl = (base / "grumble-backend-XXXXXX").string();
     path_ = mkdtemp(tmpl.data());
   }

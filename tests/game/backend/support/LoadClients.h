@@ -43,8 +43,8 @@ inline LoadResult RunLoadClients(int port, int clients, double seconds) {
       int slot = 0;
       auto call = [&](DefineType::Protocol kind, const std::string& record) -> std::optional<Protocol_Response_Root> {
         Protocol_Request_Root root{kind, record};
-        httplib::Headers headers{{"X-Grumble-Request", queue + "/" + std::to_string(slot / 1001) + "/" +
-                                                           std::to_string(slot % 1001)}};
+        httplib::Headers headers{
+            {"X-Grumble-Request", queue + "/" + std::to_string(slot / 1001) + "/" + std::to_string(slot % 1001)}};
         ++slot;
         auto res = http.Post("/Tovix_Protocol.aspx", headers,
                              Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Name)),

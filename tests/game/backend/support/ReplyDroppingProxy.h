@@ -158,8 +158,9 @@ class ReplyDroppingProxy {
         ++dropped_;
         break;  // the backend has answered; the client never hears it
       }
-      std::string out = "HTTP/1.1 " + std::to_string(res->status) + " OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                        std::to_string(res->body.size()) + "\r\n\r\n" + res->body;
+      std::string out = "HTTP/1.1 " + std::to_string(res->status) +
+                        " OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(res->body.size()) +
+                        "\r\n\r\n" + res->body;
       if (write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size())) break;
     }
     shutdown(fd, SHUT_RDWR);

@@ -5,20 +5,20 @@
 
 #include <cmath>
 
-#include "game/battle/character/CharacterFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
 #include "game/battle/character/CharacterData.h"
+#include "game/battle/character/CharacterFixture.h"
 #include "game/battle/character/CharacterNetwork.h"
 #include "game/battle/character/CharacterTemplates.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterAI.h"
 #include "game/battle/character/GameCharacterManager.h"
-#include "realtime/RoomSession.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/WorldPool.h"
+#include "realtime/RoomSession.h"
 
 using AI = GameCharacter_AI;
 
@@ -248,9 +248,9 @@ TEST(BotHeading, IsNormalisedBeforeItsHeightIsDropped) {
   };
   const Case cases[] = {
       {{0, 0, 0}, {3, 0, 4}, 1.0f},
-      {{0, 0, 0}, {0, 3, 4}, 0.8f},   // a target above: shorter than 1
-      {{0, 5, 0}, {3, 1, 0}, 0.6f},   // below
-      {{1, 1, 1}, {1, 1, 1}, 0.0f},   // on the spot
+      {{0, 0, 0}, {0, 3, 4}, 0.8f},  // a target above: shorter than 1
+      {{0, 5, 0}, {3, 1, 0}, 0.6f},  // below
+      {{1, 1, 1}, {1, 1, 1}, 0.0f},  // on the spot
   };
   for (const Case& c : cases) {
     eng::Vector3 h = AI::Heading(c.from, c.to);

@@ -229,8 +229,7 @@ TEST_F(OfflineCharacters, RefusedDataLeavesAReportAndAHalfBuiltCopy) {
   EXPECT_NE(ctx.reports[0].find("value is float, not int"), std::string::npos);
 
   // Too short, a bot layout on a player's object, a type that is neither: all refused.
-  rt::NetObject* obj =
-      session.instantiate(CharacterNetwork::kPlayerTemplate, {{}, {}, 0, {rt::Value(int32_t{2})}});
+  rt::NetObject* obj = session.instantiate(CharacterNetwork::kPlayerTemplate, {{}, {}, 0, {rt::Value(int32_t{2})}});
   ASSERT_NE(obj, nullptr);
   obj = session.instantiate(CharacterNetwork::kPlayerTemplate, {{}, {}, 0, botData()});
   ASSERT_NE(obj, nullptr);
@@ -285,8 +284,7 @@ TEST_F(OfflineCharacters, MenuPreviewKeepsOneSpinnerAndTheAuraAtItsAnchor) {
 }
 
 TEST_F(OfflineCharacters, RemovalKeepsWhatHangsOnTheEffectAnchors) {
-  eng::Resources::Register("Test/Spark",
-                           [](eng::GameObject* p) { return eng::GameObject::Create("Spark", p); });
+  eng::Resources::Register("Test/Spark", [](eng::GameObject* p) { return eng::GameObject::Create("Spark", p); });
   const int timersBefore = eng::Timer::ActiveCount();
   GameCharacter* gc = manager->MakeMyGameCharacter();
   ASSERT_NE(gc, nullptr);

@@ -13,10 +13,9 @@ using D = CharacterData;
 
 TEST(CharacterData, EquipmentCutsEachPartBeforeAdding) {
   // Spinner 10.7 and aura 3.6: 10 + 3 = 13 for the int items, the plain sum for the floats.
-  auto spinner = ItemRow("Skin_80000",
-                         {{0, 10.7f}, {1, 10.7f}, {5, 10.7f}, {2, 1.25f}, {7, 0.5f}, {8, 0.1f}, {9, 0.2f}});
-  auto aura =
-      ItemRow("Aura_6001", {{0, 3.6f}, {1, 3.6f}, {5, 3.6f}, {2, 0.5f}, {7, 0.25f}, {8, 0.05f}, {9, 0.1f}});
+  auto spinner =
+      ItemRow("Skin_80000", {{0, 10.7f}, {1, 10.7f}, {5, 10.7f}, {2, 1.25f}, {7, 0.5f}, {8, 0.1f}, {9, 0.2f}});
+  auto aura = ItemRow("Aura_6001", {{0, 3.6f}, {1, 3.6f}, {5, 3.6f}, {2, 0.5f}, {7, 0.25f}, {8, 0.05f}, {9, 0.1f}});
   D::Equipment both = D::ComputeEquipment(spinner, 1, &aura, 1);
   EXPECT_EQ(both.damage, 13);
   EXPECT_EQ(both.energy, 13);
@@ -50,14 +49,12 @@ TEST(CharacterData, LayoutsPutEachItemAtItsIndexWithItsType) {
   rt::ValueArray bot = D::MakeBot(b);
   ASSERT_EQ(player.size(), 25u);
   ASSERT_EQ(bot.size(), 25u);
-  const T playerTypes[25] = {T::Int,   T::Int,   T::Int,    T::Int,    T::Int, T::Int,   T::Int,
-                             T::Int,   T::Int,   T::String, T::String, T::Int, T::Int,   T::Int,
-                             T::Int,   T::Int,   T::String, T::Int,    T::Int, T::Float, T::Int,
-                             T::Float, T::Float, T::Float,  T::String};
-  const T botTypes[25] = {T::Int,   T::Vector3, T::String, T::Int,   T::Int, T::Int,   T::Int,
-                          T::Int,   T::Int,     T::Int,    T::Int,   T::Int, T::Int,   T::Int,
-                          T::Int,   T::Int,     T::String, T::Int,   T::Int, T::Float, T::Int,
-                          T::Float, T::Float,   T::Float,  T::String};
+  const T playerTypes[25] = {T::Int,    T::Int,    T::Int, T::Int,   T::Int,   T::Int,   T::Int,   T::Int,    T::Int,
+                             T::String, T::String, T::Int, T::Int,   T::Int,   T::Int,   T::Int,   T::String, T::Int,
+                             T::Int,    T::Float,  T::Int, T::Float, T::Float, T::Float, T::String};
+  const T botTypes[25] = {T::Int, T::Vector3, T::String, T::Int,   T::Int,   T::Int,   T::Int,   T::Int,    T::Int,
+                          T::Int, T::Int,     T::Int,    T::Int,   T::Int,   T::Int,   T::Int,   T::String, T::Int,
+                          T::Int, T::Float,   T::Int,    T::Float, T::Float, T::Float, T::String};
   for (int i = 0; i < 25; ++i) {
     EXPECT_EQ(player[i].type(), playerTypes[i]) << "player item " << i;
     EXPECT_EQ(bot[i].type(), botTypes[i]) << "bot item " << i;

@@ -171,8 +171,8 @@ TEST_P(RoomCharacters, CopiesMirrorTheOwnerAndALateJoinerGetsTheResendInOrder) {
   ASSERT_TRUE(b.session.rpc(view, GameCharacter::kSetEnergy, rt::RpcTarget::Others, {rt::Value(int32_t{5})}));
   ASSERT_TRUE(pump([&] { return a.net.RefusedCalls() == 1; }));
   EXPECT_EQ(mine->currentEnergy, 37);
-  EXPECT_TRUE(a.ctx.warned("refused the call PunRPC_SetEnergy for view " + std::to_string(view) +
-                           " from actor " + std::to_string(b.session.localActor())));
+  EXPECT_TRUE(a.ctx.warned("refused the call PunRPC_SetEnergy for view " + std::to_string(view) + " from actor " +
+                           std::to_string(b.session.localActor())));
   EXPECT_EQ(b.net.RefusedCalls(), 0u);
 
   // C joins late and receives A's values from A, in the fixed order.
@@ -181,9 +181,8 @@ TEST_P(RoomCharacters, CopiesMirrorTheOwnerAndALateJoinerGetsTheResendInOrder) {
   const size_t want = team ? 7 : 5;
   ASSERT_TRUE(pump([&] { return c.callsFor(view).size() >= want; }));
   settle();
-  std::vector<std::string> order = {"PunRPC_SetNickName(Ann)", "PunRPC_SetClanName(Owls)",
-                                    "PunRPC_SetEnergy(37)", "PunRPC_SetLevel(4)",
-                                    "PunRPC_SetCurrentStarPoint(3)"};
+  std::vector<std::string> order = {"PunRPC_SetNickName(Ann)", "PunRPC_SetClanName(Owls)", "PunRPC_SetEnergy(37)",
+                                    "PunRPC_SetLevel(4)", "PunRPC_SetCurrentStarPoint(3)"};
   if (team) {
     order.push_back("PunRPC_SetTeam(0)");
     order.push_back("PunRPC_SetTeamStarPoint(2)");
@@ -212,9 +211,8 @@ TEST_P(RoomCharacters, TheSignalMarkIsSentOnceWhileThePingStaysHigh) {
   enter(a, true);
   enter(b, false);
   ASSERT_TRUE(pump([&] { return a.session.players().size() == 2; }));
-  GameCharacter* mine = GetParam() == RoomTypes::RoomType::Team10v10
-                            ? a.manager->MakeMyGameCharacter_Team10vs10()
-                            : a.manager->MakeMyGameCharacter();
+  GameCharacter* mine = GetParam() == RoomTypes::RoomType::Team10v10 ? a.manager->MakeMyGameCharacter_Team10vs10()
+                                                                     : a.manager->MakeMyGameCharacter();
   ASSERT_NE(mine, nullptr);
   const int view = mine->ViewID();
   ASSERT_TRUE(pump([&] { return b.copyOf(view) != nullptr; }));

@@ -124,7 +124,8 @@ TEST_F(CombatRoom, APeerSeesTheTwoStateCallsAndALateJoinerGetsTheStateReached) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->gameCharacterMovements->CurrentState, Arrival::Battle);
   // The copy follows the stream: it stands where the owner is, as a kinematic trigger.
-  ASSERT_TRUE(pump([&] { return eng::Vector3::Distance(copy->transform().position(), mine->transform().position()) < 0.5f; }));
+  ASSERT_TRUE(
+      pump([&] { return eng::Vector3::Distance(copy->transform().position(), mine->transform().position()) < 0.5f; }));
   EXPECT_TRUE(copy->mSphereCollider->isTrigger());
   EXPECT_TRUE(copy->mRigidbody->isKinematic());
 

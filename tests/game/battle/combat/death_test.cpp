@@ -137,11 +137,9 @@ TEST(LadderScore, NearTestAndWinAndLossAdditions) {
     int win, lose;
   };
   const Case cases[] = {
-      {1000, 900, false, 5, -30},   // the edges are not near: below counts as Down
-      {1000, 901, true, 20, -10},
-      {1000, 1000, true, 20, -10},
-      {1000, 1099, true, 20, -10},
-      {1000, 1100, false, 40, -5},  // above counts as Up
+      {1000, 900, false, 5, -30},  // the edges are not near: below counts as Down
+      {1000, 901, true, 20, -10},  {1000, 1000, true, 20, -10},
+      {1000, 1099, true, 20, -10}, {1000, 1100, false, 40, -5},  // above counts as Up
       {0, 2000, false, 40, -5},
   };
   for (const Case& c : cases) {

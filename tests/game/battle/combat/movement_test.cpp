@@ -120,7 +120,7 @@ TEST(MovementLimit, SlidesAlongAWallStopsInACornerAndIgnoresUntaggedThings) {
   };
   wall("South", {0, 0, -1.5f}, {20, 4, 1}, "Wall");  // face at z = -1
   wall("West", {-1.5f, 0, 0}, {1, 4, 20}, "Mob");    // face at x = -1
-  wall("Crate", {5, 0, 0}, {1, 4, 1}, nullptr);     // face at x = 4.5
+  wall("Crate", {5, 0, 0}, {1, 4, 1}, nullptr);      // face at x = 4.5
   engine.Step(0.02);
   using PositionRules::CheckPositionArea;
   const eng::Vector3 dz{0, 0, -0.1f};

@@ -120,8 +120,8 @@ TEST_F(Breakables, TheOwnCharacterBreakingItHearsTheKindsScreamAndTheObjectLeave
     const char* scream;
     bool flies;
   };
-  const Case cases[] = {{1000, "ScreamMan", true},  {1004, "ScreamGoat", true},  {1005, "ScreamGoat", true},
-                        {1006, "ScreamHorse", true}, {1007, "ScreamPig", true}, {1010, "ScreamMan", true},
+  const Case cases[] = {{1000, "ScreamMan", true},   {1004, "ScreamGoat", true}, {1005, "ScreamGoat", true},
+                        {1006, "ScreamHorse", true}, {1007, "ScreamPig", true},  {1010, "ScreamMan", true},
                         {1011, "ScreamMan", false},  {1019, "ScreamMan", false}};
   GameCharacter* own = Bare("Ann", PT::Player, 50);
   for (const Case& c : cases) {

@@ -15,8 +15,8 @@
 #include "game/battle/world/TeamResults.h"
 #include "game/battle/world/WorldPool.h"
 #include "game/battle/world/WorldWidgets.h"
-#include "game/menu/BackButtonManager.h"
 #include "game/match/MatchLinks.h"
+#include "game/menu/BackButtonManager.h"
 #include "game/menu/Game_Pause.h"
 
 using State = GameTimelineManager::State;
@@ -228,7 +228,7 @@ TEST_F(PauseAndResults, TheVictoryPanelPaysTheTeamRewardAndHandsOn) {
 
 TEST_F(PauseAndResults, EachEffectGoesBackAfterItsOwnSecond) {
   GameEffectManager* fx = root->gameEffectManager.get();
-  eng::GameObject* a = fx->Play_fx_Hit(eng::Vector3{1, 0, 2}), *b = nullptr;
+  eng::GameObject *a = fx->Play_fx_Hit(eng::Vector3{1, 0, 2}), *b = nullptr;
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->transform().parent(), &fx->EffectPos->transform());
   EXPECT_EQ(a->transform().position(), eng::Vector3(1, 0, 2));

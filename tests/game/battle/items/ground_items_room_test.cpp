@@ -153,8 +153,9 @@ TEST_F(RoomGroundItems, MasterMakesTheSharedItemsAndEachClientItsOwnStars) {
   ASSERT_TRUE(pump([&] {
     return a->kits() == 3 && b->kits() == 3 && a->stars() == 4 && b->stars() == 4 && a->chests() == 2 &&
            b->chests() == 2 && b->chestCount() == "2" && eng::RunningRoutineCount() == 0;
-  })) << a->kits() << " " << b->kits() << " " << a->stars() << " " << b->stars() << " " << a->chests() << " "
-      << b->chests() << " '" << b->chestCount() << "'";
+  })) << a->kits()
+      << " " << b->kits() << " " << a->stars() << " " << b->stars() << " " << a->chests() << " " << b->chests() << " '"
+      << b->chestCount() << "'";
   pump([] { return false; }, 200);
   EXPECT_EQ(a->kits(), 3);
   EXPECT_EQ(b->kits(), 3);

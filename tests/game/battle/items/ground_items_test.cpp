@@ -324,7 +324,7 @@ TEST_F(GroundItems, HealAddsTheFactoredKitUpToTheMaximum) {
     int kit, expected;
   };
   const Case cases[] = {
-      {50, 100, 1.5f, 10, 65}, {50, 100, 1.0f, 10, 60}, {95, 100, 1.5f, 10, 100},
+      {50, 100, 1.5f, 10, 65},   {50, 100, 1.0f, 10, 60},  {95, 100, 1.5f, 10, 100},
       {100, 100, 1.5f, 10, 100}, {50, 100, 1.29f, 10, 62},  // 12.9 is cut to 12
   };
   GameCharacter* gc = BareCharacter("C", {0, 50, 0}, PT::OtherPlayer);

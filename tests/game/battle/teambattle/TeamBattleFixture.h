@@ -22,9 +22,9 @@
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/GroundItemContext.h"
 #include "game/battle/world/GroundItemNetwork.h"
-#include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/Map_TeamBattle3vs3.h"
 #include "game/battle/world/TeamBattleClock.h"
 #include "game/battle/world/TeamBattleContext.h"
@@ -62,7 +62,9 @@ struct TestTeamContext : TeamBattleContext {
   void ShowVictoryPanel() override { showVictoryPanel ? showVictoryPanel() : TeamBattleContext::ShowVictoryPanel(); }
   void MapSpeedUp(GameCharacter& gc) override { mapSpeedUp ? mapSpeedUp(gc) : TeamBattleContext::MapSpeedUp(gc); }
   void ResetGame() override { resetGame ? resetGame() : TeamBattleContext::ResetGame(); }
-  int UpgradeLevel(int index) override { return upgradeLevel ? upgradeLevel(index) : TeamBattleContext::UpgradeLevel(index); }
+  int UpgradeLevel(int index) override {
+    return upgradeLevel ? upgradeLevel(index) : TeamBattleContext::UpgradeLevel(index);
+  }
   std::function<GameCharacter*()> ownCharacter;
   std::function<void(GameCharacter&)> stopController;
   std::function<void()> gameOver;

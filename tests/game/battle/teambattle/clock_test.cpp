@@ -7,8 +7,8 @@
 using Mode = Text_EndTime::Mode;
 
 TEST(TeamBattleClockText, MinutesAndTwoDigitSeconds) {
-  const std::pair<long long, const char*> cases[] = {
-      {0, "0:00"}, {9, "0:09"}, {10, "0:10"}, {59, "0:59"}, {60, "1:00"}, {125, "2:05"}, {600, "10:00"}};
+  const std::pair<long long, const char*> cases[] = {{0, "0:00"},  {9, "0:09"},   {10, "0:10"},  {59, "0:59"},
+                                                     {60, "1:00"}, {125, "2:05"}, {600, "10:00"}};
   for (auto [seconds, text] : cases) EXPECT_EQ(Text_EndTime::LongToStringTime(seconds), text) << seconds;
 }
 

@@ -21,7 +21,8 @@ std::vector<int> slotLevels(const std::vector<int>& levels) {
   std::vector<DataPlayerLevel> players;
   for (size_t i = 0; i < levels.size(); ++i) players.push_back({static_cast<int>(i) + 1, levels[i], -1});
   std::vector<int> bySlot(6, -1);
-  for (const DataPlayerLevel& d : TeamBattleManager::AssignSlots(players)) bySlot[static_cast<size_t>(d.position)] = d.level;
+  for (const DataPlayerLevel& d : TeamBattleManager::AssignSlots(players))
+    bySlot[static_cast<size_t>(d.position)] = d.level;
   return bySlot;
 }
 
@@ -29,7 +30,8 @@ std::vector<int> slotPlayers(const std::vector<int>& levels) {
   std::vector<DataPlayerLevel> players;
   for (size_t i = 0; i < levels.size(); ++i) players.push_back({static_cast<int>(i), levels[i], -1});
   std::vector<int> bySlot(6, -1);
-  for (const DataPlayerLevel& d : TeamBattleManager::AssignSlots(players)) bySlot[static_cast<size_t>(d.position)] = d.player;
+  for (const DataPlayerLevel& d : TeamBattleManager::AssignSlots(players))
+    bySlot[static_cast<size_t>(d.position)] = d.player;
   return bySlot;
 }
 
@@ -114,11 +116,10 @@ TEST_F(TeamBattleMatching, ACrownDropIsCheckedAgainstWhatTheSendersCharacterCarr
   };
   const Case cases[] = {
       {{rt::Value(at), rt::Value(2)}, me + 1, false},  // owns no character
-      {{rt::Value(at), rt::Value(0)}, me, false},
-      {{rt::Value(at), rt::Value(-4)}, me, false},
-      {{rt::Value(4), rt::Value(2)}, me, false},       // no position
-      {{rt::Value(at), rt::Value(50)}, me, true},      // clamped to the 2 it carries
-      {{rt::Value(at), rt::Value(2)}, me, false},      // nothing left to drop
+      {{rt::Value(at), rt::Value(0)}, me, false},     {{rt::Value(at), rt::Value(-4)}, me, false},
+      {{rt::Value(4), rt::Value(2)}, me, false},   // no position
+      {{rt::Value(at), rt::Value(50)}, me, true},  // clamped to the 2 it carries
+      {{rt::Value(at), rt::Value(2)}, me, false},  // nothing left to drop
   };
   for (const Case& c : cases) {
     std::string why;

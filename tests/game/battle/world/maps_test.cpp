@@ -149,7 +149,8 @@ TEST_F(Maps, TeamMapsLoadAsASetAndSwitch) {
 TEST_F(Maps, TheTenVersusTenSquareLiesInsideTheWalls) {
   Load(MapLoadPosition::MapType::Team10vs10);
   engine.RunFrames(2);  // colliders placed by a physics step
-  for (eng::GameObject* map : {loader().Team10vs10_MapObject_Type_A.get(), loader().Team10vs10_MapObject_Type_B.get()}) {
+  for (eng::GameObject* map :
+       {loader().Team10vs10_MapObject_Type_A.get(), loader().Team10vs10_MapObject_Type_B.get()}) {
     root->MapPos = map;
     loader().SetMapType_Team10vs10(map == loader().Team10vs10_MapObject_Type_A.get() ? 1 : 2);
     engine.RunFrames(2);

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "BattleWorldFixture.h"
+#include "engine/view/View.h"
 #include "game/battle/world/BattleMessages.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/InGameUI.h"
-#include "engine/view/View.h"
 #include "game/battle/world/WorldWidgets.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST_F(Messages, ASecondCentreMessageRestartsTheFullFourSeconds) {
   centre.Show_GameStart_TeamBattle10vs10_Start();
   EXPECT_TRUE(centre.gameObject()->activeSelf());
   EXPECT_EQ(centre.messageText->text(), "Battle for 10 s! Go 10");  // every {0}: the guide time
-  EXPECT_EQ(centre.messageText->font().name, "Grumble-Hangul");  // font 1 of the font list
+  EXPECT_EQ(centre.messageText->font().name, "Grumble-Hangul");     // font 1 of the font list
   EXPECT_EQ(anim->currentState(), "Play");
 
   Seconds(2);
@@ -142,7 +142,7 @@ TEST_F(Messages, TeamTotalsAndTheOutcomeFollowTheOwnTeam) {
   };
   // Red 5 + extra against blue 7.
   const Case cases[] = {
-      {Team::Red, 0, InGameUI_TeamBattle::Defeat}, {Team::Blue, 0, InGameUI_TeamBattle::Victory},
+      {Team::Red, 0, InGameUI_TeamBattle::Defeat},  {Team::Blue, 0, InGameUI_TeamBattle::Victory},
       {Team::Red, 3, InGameUI_TeamBattle::Victory}, {Team::None, 3, InGameUI_TeamBattle::None},
       {Team::None, 2, InGameUI_TeamBattle::Draw},
   };

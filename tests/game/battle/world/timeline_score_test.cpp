@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "BattleWorldFixture.h"
-#include "game/battle/world/GameController.h"
-#include "game/battle/world/GameScoreManager.h"
-#include "game/battle/world/GameTimelineManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/battle/world/GameController.h"
+#include "game/battle/world/GameScoreManager.h"
+#include "game/battle/world/GameTimelineManager.h"
 #include "game/battle/world/WorldWidgets.h"
 
 using State = GameTimelineManager::State;
@@ -26,7 +26,8 @@ TEST_F(BattleWorld, EverySetOfTheStatesNotifiesButTheConsoleSeesOnlyChanges) {
   GameTimelineManager& timeline = *root->gameTimelineManager;
   std::vector<PlayState> plays;
   std::vector<State> states;
-  eng::Subscription a = timeline.rxPropertyGamePlayState.Subscribe([&](const PlayState& s) { plays.push_back(s); }, false);
+  eng::Subscription a =
+      timeline.rxPropertyGamePlayState.Subscribe([&](const PlayState& s) { plays.push_back(s); }, false);
   eng::Subscription b = timeline.rxPropertyState.Subscribe([&](const State& s) { states.push_back(s); }, false);
 
   engine.RunFrames(2);  // the console observers start and see None once

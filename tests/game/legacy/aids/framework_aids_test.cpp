@@ -172,8 +172,9 @@ TEST(LeftoverAids, PoolFrontDemoSwitchAndColourDraw) {
   eng::Engine e;
   auto* g = eng::GameObject::Create("Managers");
   auto* fsm = g->AddComponent<GameFSMManager>();
-  eng::PoolManager::Pools("PoolManager").RegisterTemplate(
-      "Dot", eng::Prefab("Dot", [](eng::GameObject* parent) { return eng::GameObject::Create("Dot", parent); }));
+  eng::PoolManager::Pools("PoolManager").RegisterTemplate("Dot", eng::Prefab("Dot", [](eng::GameObject* parent) {
+                                                            return eng::GameObject::Create("Dot", parent);
+                                                          }));
   eng::GameObject* dot = fsm->Spawn("Dot");
   ASSERT_NE(dot, nullptr);
   EXPECT_TRUE(eng::PoolManager::Pools("PoolManager").IsSpawned(dot));

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "../../data/DataSetFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/CharacterBalanceDataManager.h"
 #include "game/legacy/LevelRecords.h"
-#include "../../data/DataSetFixture.h"
 
 namespace json = eng::json;
 
@@ -61,9 +61,8 @@ TEST(LeftoverRecords, MapItemSpawnReadsBothEntriesAndAbsenceIsNone) {
   auto* characters = run.characters;
   EXPECT_FALSE(characters->GetData_MapItemSpawn().has_value());
 
-  balance->SetData("MapItemSpawn",
-                   R"({"MapItemSpawn":[{"MapItem_Key":"MapItem_1","RegenerationTime":5.5,"Count":3},)"
-                   R"({"MapItem_Key":"MapItem_2","RegenerationTime":10,"Count":1}]})");
+  balance->SetData("MapItemSpawn", R"({"MapItemSpawn":[{"MapItem_Key":"MapItem_1","RegenerationTime":5.5,"Count":3},)"
+                                   R"({"MapItem_Key":"MapItem_2","RegenerationTime":10,"Count":1}]})");
   auto spawn = characters->GetData_MapItemSpawn();
   ASSERT_TRUE(spawn.has_value());
   ASSERT_EQ(spawn->MapItemSpawn.size(), 2u);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/input/ScriptedInput.h"
 #include "RunnerKit.h"
+#include "engine/input/ScriptedInput.h"
 
 using namespace eng;
 using namespace runner_kit;
@@ -70,10 +70,10 @@ TEST(LeftoverRunnerLoop, TouchesDriftAndBoostTheRunnerAlongTheTrackToItsEnd) {
   ASSERT_EQ(phase, 4);
   ASSERT_FALSE(r->Log().empty());
   EXPECT_EQ(r->Log().back(), "Game Over!!");
-  EXPECT_EQ(r->Log(), (std::vector<std::string>{"Move ()", "Drift ()", "Boost ()", "Drift ()", "Boost ()",
-                                                "Game Over!!"}));
-  EXPECT_EQ(seen, (std::vector<State>{State::Move, State::Drift, State::Boost, State::Move, State::Drift,
-                                      State::Boost, State::Move}));
+  EXPECT_EQ(r->Log(),
+            (std::vector<std::string>{"Move ()", "Drift ()", "Boost ()", "Drift ()", "Boost ()", "Game Over!!"}));
+  EXPECT_EQ(seen, (std::vector<State>{State::Move, State::Drift, State::Boost, State::Move, State::Drift, State::Boost,
+                                      State::Move}));
   const Vector3 end = r->transform().position();
   EXPECT_NEAR(end.x, -4, 0.1f);
   EXPECT_GT(end.z, 8.5f);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "RunnerKit.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/timing/Timer.h"
-#include "RunnerKit.h"
 
 using namespace eng;
 using namespace runner_kit;
@@ -146,9 +146,9 @@ TEST(LeftoverRunner, TrackLaysElevenTilesWithCornerHints) {
     Dir dir;
   };
   const Tile want[] = {
-      {"Start_R", {0, 0, 0}, Dir::Left},   {"Normal_R", {0, 0, 1}, Dir::Left},  {"Normal_R", {0, 0, 2}, Dir::Left},
+      {"Start_R", {0, 0, 0}, Dir::Left},   {"Normal_R", {0, 0, 1}, Dir::Left},   {"Normal_R", {0, 0, 2}, Dir::Left},
       {"Left", {0, 0, 3}, Dir::None},      {"Normal_L", {-1, 0, 4}, Dir::Right}, {"Normal_L", {-2, 0, 4}, Dir::Right},
-      {"Right", {-3, 0, 4}, Dir::None},    {"Normal_R", {-4, 0, 5}, Dir::None}, {"Normal_R", {-4, 0, 6}, Dir::None},
+      {"Right", {-3, 0, 4}, Dir::None},    {"Normal_R", {-4, 0, 5}, Dir::None},  {"Normal_R", {-4, 0, 6}, Dir::None},
       {"Normal_R", {-4, 0, 7}, Dir::None}, {"End_R", {-4, 0, 8}, Dir::None},
   };
   Transform& track = b.track->TrackPos->transform();

@@ -16,9 +16,9 @@ namespace {
 
 // What happened when, in game seconds after the machine started.
 struct Timeline {
-  std::map<int, double> phaseAt;   // phase -> start
-  std::vector<double> markersAt;   // each marker shown
-  std::vector<double> floodsAt;    // each area flooded
+  std::map<int, double> phaseAt;  // phase -> start
+  std::vector<double> markersAt;  // each marker shown
+  std::vector<double> floodsAt;   // each area flooded
   double golemAt = -1;
   double closedAt = -1;
 };
@@ -83,8 +83,8 @@ TEST_F(PhaseMachine, LongCyclesFollowTheTimelineUpToTheFinalFight) {
   expectNear(t.golemAt, 20 + 5 * T, "golem step");
   expectNear(t.closedAt, 10 + 6 * T, "room closed");
   EXPECT_FALSE(c.session.room()->visible);
-  EXPECT_EQ(c.ffaContext.botFills, 1);           // the last fill at Lock_All
-  EXPECT_EQ(c.ffaContext.decreaseMessages, 6);   // one message per flood
+  EXPECT_EQ(c.ffaContext.botFills, 1);          // the last fill at Lock_All
+  EXPECT_EQ(c.ffaContext.decreaseMessages, 6);  // one message per flood
   EXPECT_EQ(c.flooded(), 6);
   EXPECT_EQ(c.markersShown(), 0);
   // The room remembers the phase and every flooded area.
@@ -132,7 +132,7 @@ TEST_F(PhaseMachine, InitStopsTheTimersOfAnEarlierMatch) {
   c.ffa->Init();
   c.ffa->NextState();  // Start, its timer armed
   play(5);
-  c.ffa->Init();       // a new match starts before the timer fired
+  c.ffa->Init();  // a new match starts before the timer fired
   play(10);
   EXPECT_EQ(c.ffa->CurrentState, State::None);
 }

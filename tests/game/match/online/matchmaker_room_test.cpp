@@ -16,8 +16,8 @@
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
-#include "game/battle/world/GroundItems.h"
 #include "game/battle/world/GameTimelineManager.h"
+#include "game/battle/world/GroundItems.h"
 #include "game/match/MatchLinks.h"
 #include "game/match/RoomMatchmaker.h"
 #include "game/match/Zarq_NetworkManager.h"
@@ -76,9 +76,8 @@ class MatchmakerRooms : public ::testing::Test {
     Seam<MatchLinks>().showServerError = [this] { ++serverErrors; };
     Seam<MatchLinks>().showRoomLimits = [this] { ++roomLimits; };
     Seam<MatchLinks>().connectChat = [this] { ++chatConnects; };
-    Seam<MatchLinks>().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m, const std::vector<std::string>*) {
-      data.reports.push_back(m);
-    };
+    Seam<MatchLinks>().report = [this](ZarqErrorManager::ErrorTitle, const std::string& m,
+                                       const std::vector<std::string>*) { data.reports.push_back(m); };
     engine.RegisterScene("MatchmakerTest", [this](eng::Scene&) {
       eng::GameObject* obj = eng::GameObject::Create("Zarq_NetworkManager");
       net = obj->AddComponent<Zarq_NetworkManager>();
@@ -247,10 +246,12 @@ TEST_F(MatchmakerRooms, LosingTheConnectionDuringPlayShowsTheServerErrorOnlyThen
     const int before = serverErrors;
     const int chatBefore = chatConnects;
     lost.reset();  // the server shuts down
-    ASSERT_TRUE(pump([&] {
-      client->service();
-      return !client->isConnected();
-    }, 8000));
+    ASSERT_TRUE(pump(
+        [&] {
+          client->service();
+          return !client->isConnected();
+        },
+        8000));
     EXPECT_EQ(serverErrors - before, state == GameTimelineManager::State::GamePlay ? 1 : 0);
     EXPECT_EQ(chatConnects - chatBefore, 1);
     // The next scene takes the objects down before the client goes.

@@ -57,8 +57,8 @@ TEST(RoomNamesTest, OnlyFourFieldNamesWithDecimalMapAndLevelParse) {
   EXPECT_EQ(ok->level, 1200);
   EXPECT_EQ(ok->identity, "d41f7");
   EXPECT_TRUE(RoomNames::Parse("Team10v10_2_-5_x"));
-  for (const char* bad : {"FFA_0_1200", "FFA_0_1200_a_b", "FFA_zero_1200_a", "FFA_0_12x_a", "FFA_0_1200_",
-                          "_0_1_a", "FFA_0_9999999999_a", "", "FFA"})
+  for (const char* bad : {"FFA_0_1200", "FFA_0_1200_a_b", "FFA_zero_1200_a", "FFA_0_12x_a", "FFA_0_1200_", "_0_1_a",
+                          "FFA_0_9999999999_a", "", "FFA"})
     EXPECT_FALSE(RoomNames::Parse(bad)) << bad;
   EXPECT_EQ(RoomNames::Identity("FFA_0_1_abc"), "abc");
   EXPECT_FALSE(RoomNames::Identity("FFA_0_1"));
@@ -68,13 +68,13 @@ TEST(MatchmakerTest, FreeForAllCandidatesAreOpenRoomsOfTheExactTypeWithRoomThatW
   MatchmakerInput in = ffa(1500);
   in.playedRoomList = {"played1"};
   const std::vector<rt::RoomInfo> rooms = {
-      room("FFA_0_1500_full", 6),             // full: the count equals the room size
-      room("FFA_0_1500_shut", 1, 6, false),   // closed
-      room("FFA_0_1500_played1"),             // among the last rooms played
-      room("FFAX_0_1500_other"),              // another type whose name starts alike
-      room("Team10v10_0_1500_FFA"),           // "FFA" only inside the name
-      room("FFA_0_1500"),                     // not four fields
-      room("FFA_0_level_bad"),                // level not a number
+      room("FFA_0_1500_full", 6),            // full: the count equals the room size
+      room("FFA_0_1500_shut", 1, 6, false),  // closed
+      room("FFA_0_1500_played1"),            // among the last rooms played
+      room("FFAX_0_1500_other"),             // another type whose name starts alike
+      room("Team10v10_0_1500_FFA"),          // "FFA" only inside the name
+      room("FFA_0_1500"),                    // not four fields
+      room("FFA_0_level_bad"),               // level not a number
       room("FFA_0_1400_ok1"),
       room("FFA_0_1600_ok2", 5),
   };
@@ -99,15 +99,15 @@ TEST(MatchmakerTest, EmptyOrUselessListCreatesARoomOfTheUserCount) {
 
 TEST(MatchmakerTest, TheExchangeSortOrdersByLevelDifferenceAndTheBestTieIsListedFirst) {
   MatchmakerInput in = ffa(1500);
-  const std::vector<rt::RoomInfo> rooms = {room("FFA_0_1800_far"), room("FFA_0_1600_above"),
-                                           room("FFA_0_1400_below"), room("FFA_0_1500_same")};
+  const std::vector<rt::RoomInfo> rooms = {room("FFA_0_1800_far"), room("FFA_0_1600_above"), room("FFA_0_1400_below"),
+                                           room("FFA_0_1500_same")};
   std::vector<FindRoomData> c = Candidates(rooms, in);
   SortCandidates(c);
   std::vector<std::string> order;
   for (auto& x : c) order.push_back(x.name);
   // The exchange sort's own order: after the swaps the two rooms 100 apart end up reversed.
-  EXPECT_EQ(order, (std::vector<std::string>{"FFA_0_1500_same", "FFA_0_1400_below", "FFA_0_1600_above",
-                                             "FFA_0_1800_far"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"FFA_0_1500_same", "FFA_0_1400_below", "FFA_0_1600_above", "FFA_0_1800_far"}));
   // Two rooms at equal distance: the one listed first is the best room.
   MatchDecision d = ChooseRoom({room("FFA_0_1600_first"), room("FFA_0_1400_second")}, in, firstDraw());
   EXPECT_EQ(d.action, Action::Join);
@@ -161,7 +161,8 @@ TEST(MatchmakerTest, LadderGroupsKeepAPlayerWithRoomsOfTheOwnGroup) {
   }
   // Above the top group the close-room draw decides among the near rooms.
   TopDraw draw;
-  MatchDecision d = ChooseRoom({room("FFA_0_3400_a"), room("FFA_0_3600_b"), room("FFA_0_9000_c")}, ffa(3500), draw.fn());
+  MatchDecision d =
+      ChooseRoom({room("FFA_0_3400_a"), room("FFA_0_3600_b"), room("FFA_0_9000_c")}, ffa(3500), draw.fn());
   EXPECT_EQ(d.roomName, "FFA_0_3600_b");
   EXPECT_EQ(draw.lastUpper, 2);
 }
@@ -227,8 +228,8 @@ TEST(MatchmakerTest, JoinByNameMatchesTheIdentityFieldItself) {
   // identity matches nothing.
   for (const char* bad : {"FFA_0_1200", "FFA_0_1200_"}) {
     in.joinRoomName = bad;
-    MatchDecision r = ChooseRoom({room("FFA_0_1_a"), room("FFA_0_1_", 1, 6, true), room("FFA_0_1_c", 1, 6, false)},
-                                 in, firstDraw());
+    MatchDecision r =
+        ChooseRoom({room("FFA_0_1_a"), room("FFA_0_1_", 1, 6, true), room("FFA_0_1_c", 1, 6, false)}, in, firstDraw());
     EXPECT_EQ(r.roomName, bad);
     EXPECT_FALSE(r.report.empty()) << bad;
     EXPECT_EQ(r.hints, (std::vector<std::string>{"FFA_0_1_a", "FFA_0_1_"}));

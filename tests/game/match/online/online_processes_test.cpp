@@ -83,7 +83,8 @@ class OnlineProcesses : public ::testing::Test {
                                  (dir / "balance.json").string()},
         env(), "backend");
     ASSERT_TRUE(backend->started());
-    ASSERT_TRUE(waitFor({backend.get()}, [&] { return !backend->lines().empty(); }, 10000));
+    ASSERT_TRUE(waitFor(
+        {backend.get()}, [&] { return !backend->lines().empty(); }, 10000));
     backendPort = std::atoi(backend->lines()[0].c_str());
     ASSERT_GT(backendPort, 0) << backend->lines()[0];
   }
@@ -114,7 +115,8 @@ class OnlineProcesses : public ::testing::Test {
   ChildProcess& game(const std::string& name, std::vector<std::string> args) {
     std::vector<std::string> all = {"--headless", "--data", (dir / name).string(), "--speed", speed()};
     all.insert(all.end(), args.begin(), args.end());
-    games.push_back(std::make_unique<ChildProcess>(std::string(GRUMBLE_BINARY_DIR) + "/src/grumbleball", all, env(), name));
+    games.push_back(
+        std::make_unique<ChildProcess>(std::string(GRUMBLE_BINARY_DIR) + "/src/grumbleball", all, env(), name));
     EXPECT_TRUE(games.back()->started());
     return *games.back();
   }
@@ -127,11 +129,14 @@ class OnlineProcesses : public ::testing::Test {
   }
   // Both at the menu, then the first joins (and opens the room), then the second.
   bool joinInTurn(ChildProcess& first, ChildProcess& second) {
-    if (!waitFor(all(), [&] { return first.has("online: ready") && second.has("online: ready"); }, 40000))
+    if (!waitFor(
+            all(), [&] { return first.has("online: ready") && second.has("online: ready"); }, 40000))
       return false;
     for (ChildProcess* g : {&first, &second}) {
       g->send("start");
-      if (!waitFor(all(), [&] { return g->has("online: joined") || g->has("online: failed"); }, 30000)) return false;
+      if (!waitFor(
+              all(), [&] { return g->has("online: joined") || g->has("online: failed"); }, 30000))
+        return false;
     }
     return first.has("online: joined") && second.has("online: joined");
   }
@@ -142,11 +147,14 @@ class OnlineProcesses : public ::testing::Test {
     return v;
   }
   bool allDone(int ms) {
-    return waitFor(all(), [&] {
-      for (auto& g : games)
-        if (g->running()) return false;
-      return true;
-    }, ms);
+    return waitFor(
+        all(),
+        [&] {
+          for (auto& g : games)
+            if (g->running()) return false;
+          return true;
+        },
+        ms);
   }
 };
 
@@ -164,19 +172,25 @@ TEST_F(OnlineProcesses, FreeForAllPlayersMeetByLadderLevelAndPlayTheMatchThrough
   ChildProcess& dot = game("dot", {"--online-match", "ffa", "--ladder", "100", "--nickname", "Dot", "--control",
                                    "--match-seconds", "3", "--seed", "14"});
   const std::vector<ChildProcess*> players{&ann, &ben, &cyd, &dot};
-  ASSERT_TRUE(waitFor(all(), [&] {
-    for (ChildProcess* g : players)
-      if (!g->has("online: ready")) return false;
-    return true;
-  }, 40000));
+  ASSERT_TRUE(waitFor(
+      all(),
+      [&] {
+        for (ChildProcess* g : players)
+          if (!g->has("online: ready")) return false;
+        return true;
+      },
+      40000));
 
   auto startAndJoin = [&](std::vector<ChildProcess*> gs) {
     for (ChildProcess* g : gs) g->send("start");
-    return waitFor(all(), [&] {
-      for (ChildProcess* g : gs)
-        if (!g->has("online: joined") && !g->has("online: failed")) return false;
-      return true;
-    }, 30000);
+    return waitFor(
+        all(),
+        [&] {
+          for (ChildProcess* g : gs)
+            if (!g->has("online: joined") && !g->has("online: failed")) return false;
+          return true;
+        },
+        30000);
   };
   ASSERT_TRUE(startAndJoin({&ann}));
   ASSERT_TRUE(ann.has("online: joined")) << ann.transcript();
@@ -187,15 +201,21 @@ TEST_F(OnlineProcesses, FreeForAllPlayersMeetByLadderLevelAndPlayTheMatchThrough
   ASSERT_TRUE(startAndJoin({&ben, &cyd}));
 
   // The first flood on the master's clock, then Ann leaves.
-  ASSERT_TRUE(waitFor(all(), [&] { return ann.has("online: flooded 1") || !ann.running(); }, 30000));
+  ASSERT_TRUE(waitFor(
+      all(), [&] { return ann.has("online: flooded 1") || !ann.running(); }, 30000));
   ann.send("leave");
-  ASSERT_TRUE(waitFor(all(), [&] { return !ann.running(); }, 30000));
+  ASSERT_TRUE(waitFor(
+      all(), [&] { return !ann.running(); }, 30000));
   // The new master runs a whole cycle and floods the second area; then everyone leaves.
-  ASSERT_TRUE(waitFor(all(), [&] {
-    for (ChildProcess* g : {&ben, &cyd})
-      if (g->has("online: master now") && g->find("online: flooded 2", g->find("online: master now")) >= 0) return true;
-    return !ben.running() && !cyd.running();
-  }, 30000));
+  ASSERT_TRUE(waitFor(
+      all(),
+      [&] {
+        for (ChildProcess* g : {&ben, &cyd})
+          if (g->has("online: master now") && g->find("online: flooded 2", g->find("online: master now")) >= 0)
+            return true;
+        return !ben.running() && !cyd.running();
+      },
+      30000));
   for (ChildProcess* g : {&ben, &cyd}) g->send("leave");
   ASSERT_TRUE(allDone(30000));
 
@@ -269,16 +289,19 @@ TEST_F(OnlineProcesses, AKnockOutDecidedOnTheVictimsCopyIsCountedOnTheKillersOnc
   ChildProcess& eve = evader("eve", "ffa", 700, "Eve", 31);
   ChildProcess& fay = evader("fay", "ffa", 700, "Fay", 32);
   ASSERT_TRUE(joinInTurn(eve, fay));
-  ASSERT_TRUE(waitFor(all(), [&] { return fay.has("online: saw Eve move"); }, 30000));
+  ASSERT_TRUE(waitFor(
+      all(), [&] { return fay.has("online: saw Eve move"); }, 30000));
   ASSERT_EQ(roomOf(fay.line(fay.find("online: joined"))), roomOf(eve.line(eve.find("online: joined"))));
 
   // Hits until Eve is out (the spawn shields block the first ones).
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
   while (!fay.has("online: kills 1") && !eve.has("online: knocked out") && std::chrono::steady_clock::now() < until) {
     fay.send("strike Eve");
-    waitFor(all(), [] { return false; }, 200);
+    waitFor(
+        all(), [] { return false; }, 200);
   }
-  ASSERT_TRUE(waitFor(all(), [&] { return fay.has("online: kills 1") || !fay.running(); }, 10000))
+  ASSERT_TRUE(waitFor(
+      all(), [&] { return fay.has("online: kills 1") || !fay.running(); }, 10000))
       << "no kill was counted";
   EXPECT_TRUE(eve.has("online: knocked out"));
   EXPECT_TRUE(fay.has("online: struck Eve"));

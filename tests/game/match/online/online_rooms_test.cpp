@@ -57,7 +57,8 @@ TEST_F(OnlineRooms, FreeForAllPhasesReachEveryCopyAndSurviveTheMasterLeaving) {
   ASSERT_TRUE(pump([&] { return late.count("PunRPC_SyncData") == 1; }));
   EXPECT_EQ(late.ffa->CurrentState, State::Lock_3);
   EXPECT_EQ(late.flooded(), 2);
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(late.map->LavaAreas[i]->activeSelf(), a.map->LavaAreas[i]->activeSelf()) << i;
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(late.map->LavaAreas[i]->activeSelf(), a.map->LavaAreas[i]->activeSelf()) << i;
   EXPECT_EQ(b.count("PunRPC_SyncData"), 1);  // its own, when it joined
 
   // The master leaves while Lock_3's marker shows: B (the lowest actor) takes over, hides the
@@ -112,7 +113,8 @@ TEST_F(OnlineRooms, TheTeamRegistryTakesOnlyTheSendersOwnKeyAndMarksLeaversExact
   enter(c, server.port(), "Team10v10_1_1000_t", false);
   const int ab = b.session.localActor();
   const std::string bKey = "Blue_Player_" + std::to_string(ab);
-  b.session.rpc(b.team->viewId, "PunRPC_AddTeamInfo", rt::RpcTarget::MasterClient, {rt::Value(bKey), rt::Value("1200")});
+  b.session.rpc(b.team->viewId, "PunRPC_AddTeamInfo", rt::RpcTarget::MasterClient,
+                {rt::Value(bKey), rt::Value("1200")});
   // Someone else's key, a value that is no number, a key of no team: refused by the master.
   b.session.rpc(b.team->viewId, "PunRPC_AddTeamInfo", rt::RpcTarget::MasterClient,
                 {rt::Value("Red_Player_" + std::to_string(c.session.localActor())), rt::Value("5")});
@@ -179,7 +181,7 @@ TEST_F(OnlineRooms, TheTeamBattleClockEndsTheMatchOnceOnEveryCopy) {
     c->teamContext.seconds = 20;
     c->teamContext.clearEffect = 2;  // defeat
   }
-  a.teamContext.clearEffect = 1;     // A's side won
+  a.teamContext.clearEffect = 1;  // A's side won
   late.teamContext.leadsAlone = true;
   // Each copy starts its clock at the full length when it has joined, as the match start does.
   for (Copy* c : {&a, &b, &late}) c->onJoined.fn = [c] { c->team->CallGameStart(); };
@@ -197,8 +199,8 @@ TEST_F(OnlineRooms, TheTeamBattleClockEndsTheMatchOnceOnEveryCopy) {
   EXPECT_NEAR(static_cast<double>(late.team->GetRemainTime()), static_cast<double>(a.team->GetRemainTime()), 1);
   EXPECT_EQ(b.team->matchEnds + late.team->matchEnds + a.team->matchEnds, 0);
   // Every copy ends once when its clock runs out; the outcome follows 2 s later.
-  ASSERT_TRUE(pump([&] { return a.team->matchEnds == 1 && b.team->matchEnds == 1 && late.team->matchEnds == 1; },
-                   0.05, 20000));
+  ASSERT_TRUE(
+      pump([&] { return a.team->matchEnds == 1 && b.team->matchEnds == 1 && late.team->matchEnds == 1; }, 0.05, 20000));
   play(3);
   for (Copy* c : {&a, &b, &late}) {
     EXPECT_EQ(c->team->matchEnds, 1) << c->root->name();

@@ -55,8 +55,12 @@ struct Ctx : StartControlContext {
     events.push_back(std::string("wait map ") + kind(k));
     return eng::StartRoutine(holder, mapWait(&events, kind(k)));
   }
-  void SetMapType_Team10vs10(MapType m) override { events.push_back("10vs10 map " + std::to_string(static_cast<int>(m))); }
-  void HidePopup(UIPopUpManager::PopUpType t) override { events.push_back("hide popup " + std::to_string(static_cast<int>(t))); }
+  void SetMapType_Team10vs10(MapType m) override {
+    events.push_back("10vs10 map " + std::to_string(static_cast<int>(m)));
+  }
+  void HidePopup(UIPopUpManager::PopUpType t) override {
+    events.push_back("hide popup " + std::to_string(static_cast<int>(t)));
+  }
   Mode LastMode() override { return stored; }
   void SetLastMode(Mode m) override { stored = m; }
   void CopyPlayLevel() override { events.push_back("play level"); }
@@ -298,9 +302,9 @@ TEST_F(StartControlsTest, TheRoomFullPopupDropsTheFirstInviteOfThatFriend) {
     c.gameRoomName = room;
     return c;
   };
-  ctx.invites = eng::json::write(std::vector<ChatData_CreateRoom>{invite("Ben", "b"), invite("Ann", "a1"),
-                                                                  invite("Ann", "a2")},
-                                 eng::json::EnumStyle::Number);
+  ctx.invites =
+      eng::json::write(std::vector<ChatData_CreateRoom>{invite("Ben", "b"), invite("Ann", "a1"), invite("Ann", "a2")},
+                       eng::json::EnumStyle::Number);
   popup->Show();
   auto left = eng::json::read<std::vector<ChatData_CreateRoom>>(*ctx.invites);
   ASSERT_EQ(left.size(), 2u);

@@ -50,12 +50,16 @@ const std::vector<Case> kCases = {
     {"the offline reward goes before the rankings panel",
      {"panel:main_Rank_Panel", "panel:main_RewardGold_OffLine"},
      {{12, {"panel:main_RewardGold_OffLine"}}, {13, {"panel:main_Rank_Panel"}}}},
-    {"the reward popup goes before the login reward", {"popup:17", "panel:main_RewardGold"},
+    {"the reward popup goes before the login reward",
+     {"popup:17", "panel:main_RewardGold"},
      {{6, {"panel:main_RewardGold"}}, {7, {"popup:17"}}}},
     {"chest purchase popups in their own order", {"popup:52", "popup:26"}, {{16, {"popup:26"}}, {16, {"popup:52"}}}},
-    {"the pages close in their own order", {"tab:social", "tab:upgrade", "tab:settings"},
+    {"the pages close in their own order",
+     {"tab:social", "tab:upgrade", "tab:settings"},
      {{26, {"tab:settings"}}, {36, {"tab:upgrade"}}, {42, {"tab:social"}}}},
-    {"spinner rank-up closes, parts rank-up is passed over", {"popup:21", "popup:78"}, {{33, {"popup:21"}}, {52, {"exit"}}}},
+    {"spinner rank-up closes, parts rank-up is passed over",
+     {"popup:21", "popup:78"},
+     {{33, {"popup:21"}}, {52, {"exit"}}}},
     {"the result comments close before the friend history",
      {"popup:46", "panel:result_Comment_2_Panel", "panel:result_Comment_1_Panel"},
      {{44, {"panel:result_Comment_1_Panel"}}, {45, {"panel:result_Comment_2_Panel"}}, {46, {"popup:46"}}}},
@@ -88,7 +92,8 @@ TEST_F(MenuFrameTest, PopupsAndPanelsCloseThroughTheirOwnHide) {
   put("panel:main_SetNickName");
   put("panel:gamePauseUI");
   backKey->CheckBackButton();
-  EXPECT_EQ(static_cast<CountingPopUp*>(popups->Cached(UIPopUpManager::PopUpType::Main_Shop_ChestBox_BType1004_1))->hides, 1);
+  EXPECT_EQ(
+      static_cast<CountingPopUp*>(popups->Cached(UIPopUpManager::PopUpType::Main_Shop_ChestBox_BType1004_1))->hides, 1);
   backKey->CheckBackButton();
   EXPECT_EQ(panelHides[MenuPanel::SetNickName], 1);
   backKey->CheckBackButton();

@@ -56,7 +56,8 @@ TEST_F(MenuFrameTest, TheLoginErrorOpensTheSettingsPageAndShowsThePlatformsLogin
   realPopUps["Main_LoginError"] = [](eng::GameObject* g) { g->AddComponent<Main_LoginError>(); };
   SettingsLoginButtons b;
   std::vector<eng::GameObject*> all;
-  for (auto** slot : {&b.button_GoogleLogin, &b.googleLogin, &b.googleLogout, &b.button_GameCenter, &b.gameCenterLogin}) {
+  for (auto** slot :
+       {&b.button_GoogleLogin, &b.googleLogin, &b.googleLogout, &b.button_GameCenter, &b.gameCenterLogin}) {
     *slot = eng::GameObject::Create("button");
     all.push_back(*slot);
   }
@@ -65,9 +66,9 @@ TEST_F(MenuFrameTest, TheLoginErrorOpensTheSettingsPageAndShowsThePlatformsLogin
     const char* platform;
     std::vector<bool> after;  // google button, its login, its logout, game-center button, its login
   };
-  for (const Case& c : {Case{"Android", {true, true, false, false, false}},
-                        Case{"IPhonePlayer", {false, false, false, true, true}},
-                        Case{"WebGLPlayer", {false, false, false, false, false}}}) {
+  for (const Case& c :
+       {Case{"Android", {true, true, false, false, false}}, Case{"IPhonePlayer", {false, false, false, true, true}},
+        Case{"WebGLPlayer", {false, false, false, false, false}}}) {
     SCOPED_TRACE(c.platform);
     for (auto* g : all) g->SetActive(false);
     pageLog.clear();

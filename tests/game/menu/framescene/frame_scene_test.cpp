@@ -46,8 +46,11 @@ TEST_F(StartupRun, TheMenuFrameIsBuiltIntoTheRunningGame) {
   EXPECT_FALSE(main->main_Bottom_Panel->main_Shop_Panel->IsOpen());
 
   // The system popups come from the popup pool with their own classes.
-  EXPECT_NE(dynamic_cast<Main_ServerError_Kill*>(main->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_ServerError_Kill)), nullptr);
-  EXPECT_NE(dynamic_cast<Main_LoginError*>(main->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_LoginError)), nullptr);
+  EXPECT_NE(dynamic_cast<Main_ServerError_Kill*>(
+                main->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_ServerError_Kill)),
+            nullptr);
+  EXPECT_NE(dynamic_cast<Main_LoginError*>(main->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_LoginError)),
+            nullptr);
 
   // The transport's network-lost object is the network-error popup.
   ASSERT_TRUE(root->networkManager && root->networkManager->NetworkLost);

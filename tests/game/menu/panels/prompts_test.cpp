@@ -8,11 +8,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/save/PlayerPrefs.h"
-#include "support/TempDir.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuLinks.h"
 #include "game/menu/ResultPrompts.h"
 #include "support/Seams.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -42,9 +42,7 @@ class Prompts : public ::testing::Test {
     store = main->result_Comment_2_Panel.get();
     nick = main->result_SetNickName_Panel.get();
   }
-  void TearDown() override {
-    ResetSeams();
-  }
+  void TearDown() override { ResetSeams(); }
   static bool Open(eng::Component* c) { return c->gameObject()->activeSelf(); }
   int Pref(const char* key) { return prefs->getInt(key, 0); }
   // The selection marks shown, as rating numbers.
@@ -140,10 +138,12 @@ TEST_F(Prompts, TheNicknameIsCutToNineAndOnlyAsciiLettersAndDigitsAreSent) {
       {"ab_c", "", nullptr},
       {"", "", nullptr},
       {"Ab3 d", "", nullptr},
-      {"h\xC3\xA9llo", "", nullptr},            // a letter outside ASCII
+      {"h\xC3\xA9llo", "", nullptr},                    // a letter outside ASCII
       {"abcdefghi\xC3\xA9", "abcdefghi", "abcdefghi"},  // ten characters: the tenth is cut off
-      {"abcdefgh\xF0\x9F\x98\x80", "", nullptr},       // a character cut in half at the ninth unit
-      {"ab\xFF" "cd", "", nullptr},                // not UTF-8
+      {"abcdefgh\xF0\x9F\x98\x80", "", nullptr},        // a character cut in half at the ninth unit
+      {"ab\xFF"
+       "cd",
+       "", nullptr},  // not UTF-8
       {"Z9", "Z9", "Z9"},
   };
   for (const Case& c : cases) {
