@@ -1,9 +1,8 @@
 #include "ReplyStore.h"
 
-#include <openssl/evp.h>
+#include "engine/core/SignedToken.h"
 
 #include <cctype>
-#include <stdexcept>
 
 #include "Db.h"
 
@@ -47,19 +46,7 @@ void ReplyStore::CreateSchema(Db& db) {
       "CREATE INDEX IF NOT EXISTS kept_replies_age ON kept_replies(ticks);");
 }
 
-std::string ReplyStore::EnvelopeHash(const std::string& envelope) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(envelope.data(), envelope.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-    throw std::runtime_error("SHA-256 failed");
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
-  }
-  return out;
-}
+std::string ReplyStore::EnvelopeHash(const std::string& envelope) { return eng::Sha256Hex(envelope); }
 
 std::optional<std::string> ReplyStore::Find(Db& db, const RequestIdentity& id, const std::string& hash) {
   auto& st = db.prepare("SELECT reply FROM kept_replies WHERE queue = ? AND position = ? AND envelope_hash = ?")

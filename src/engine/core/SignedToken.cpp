@@ -9,12 +9,7 @@
 namespace eng {
 
 namespace {
-std::string Code(const std::string& secret, const std::string& id) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
-            reinterpret_cast<const unsigned char*>(id.data()), id.size(), digest, &length))
-    throw std::runtime_error("HMAC-SHA256 failed");
+std::string Hex(const unsigned char* digest, unsigned int length) {
   static const char* hex = "0123456789abcdef";
   std::string out;
   for (unsigned int i = 0; i < length; ++i) {
@@ -22,6 +17,15 @@ std::string Code(const std::string& secret, const std::string& id) {
     out += hex[digest[i] & 15];
   }
   return out;
+}
+
+std::string Code(const std::string& secret, const std::string& id) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+            reinterpret_cast<const unsigned char*>(id.data()), id.size(), digest, &length))
+    throw std::runtime_error("HMAC-SHA256 failed");
+  return Hex(digest, length);
 }
 }  // namespace
 
@@ -40,6 +44,14 @@ std::optional<std::string> VerifyToken(const std::string& secret, const std::str
   if (given.size() != expected.size() || CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0)
     return std::nullopt;
   return id;
+}
+
+std::string Sha256Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+    throw std::runtime_error("SHA-256 failed");
+  return Hex(digest, length);
 }
 
 }  // namespace eng
