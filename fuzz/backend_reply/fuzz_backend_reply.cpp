@@ -45,7 +45,6 @@ struct Rig {
                                                eng::SaveSettings::Encrypted("fuzz-password-0123456", 1000), quiet);
     network = std::make_unique<NetworkManager>(http, *queue, NetworkManager::Options{"http://fuzz.invalid/", 1});
     network->Report = quiet;
-    network->LogLine = [](const std::string&) {};
 
     Tovix::Protocol_Login::Callback = ReadReply<Tovix::RES_Login>;
     Tovix::Protocol_Create::Callback = ReadReply<Tovix::RES_Create>;
