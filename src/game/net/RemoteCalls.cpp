@@ -44,15 +44,15 @@ CallSenders CallSenders::Of(const rt::RoomClient* room, const rt::NetObject* obj
 
 bool CallSenders::InRoom(int actor) const { return room && actor != 0 && room->player(actor) != nullptr; }
 
-const CallSpec* CallTableBase::Find(const std::string& name) const {
-  for (const CallSpec& s : specs_)
+const CallEntry* CallTableBase::Find(const std::string& name) const {
+  for (const CallEntry& s : entries_)
     if (s.name == name) return &s;
   return nullptr;
 }
 
-void CallTableBase::AddSpec(CallSpec spec) {
-  if (Find(spec.name)) throw std::logic_error(component_ + " lists the call " + spec.name + " twice");
-  specs_.push_back(std::move(spec));
+void CallTableBase::AddEntry(CallEntry entry) {
+  if (Find(entry.name)) throw std::logic_error(component_ + " lists the call " + entry.name + " twice");
+  entries_.push_back(std::move(entry));
 }
 
 CallRefusal CallTableBase::Refuse(CallRefusal r, std::string* why, std::string reason) {
@@ -60,35 +60,36 @@ CallRefusal CallTableBase::Refuse(CallRefusal r, std::string* why, std::string r
   return r;
 }
 
-std::string CallTableBase::SenderText(const CallSpec& spec, const CallSenders& who, int sender) {
+std::string CallTableBase::SenderText(const CallEntry& entry, const CallSenders& who, int sender) {
   std::string allowed;
-  if (spec.from == CallSender::Owner) allowed = " (actor " + std::to_string(who.controller) + ")";
-  if (spec.from == CallSender::Master) allowed = " (actor " + std::to_string(who.master) + ")";
-  return spec.name + " sent by actor " + std::to_string(sender) + ", but only " + CallSenderName(spec.from) + allowed +
-         " may send it";
+  if (entry.from == CallSender::Owner) allowed = " (actor " + std::to_string(who.controller) + ")";
+  if (entry.from == CallSender::Master) allowed = " (actor " + std::to_string(who.master) + ")";
+  return entry.name + " sent by actor " + std::to_string(sender) + ", but only " + CallSenderName(entry.from) +
+         allowed + " may send it";
 }
 
 CallRefusal CallTableBase::Check(const CallSenders& who, const rt::RpcCall& call, size_t* index,
                                  std::string* why) const {
   size_t i = 0;
-  while (i < specs_.size() && specs_[i].name != call.method) ++i;
-  if (i == specs_.size()) return Refuse(CallRefusal::UnknownCall, why, "no call " + call.method + " on " + component_);
-  const CallSpec& spec = specs_[i];
+  while (i < entries_.size() && entries_[i].name != call.method) ++i;
+  if (i == entries_.size())
+    return Refuse(CallRefusal::UnknownCall, why, "no call " + call.method + " on " + component_);
+  const CallEntry& entry = entries_[i];
   int allowed = -1;  // -1: any player in the room; a Named call's rule runs later
-  if (spec.from == CallSender::Owner) allowed = who.controller;
-  if (spec.from == CallSender::Master) allowed = who.master;
+  if (entry.from == CallSender::Owner) allowed = who.controller;
+  if (entry.from == CallSender::Master) allowed = who.master;
   const bool senderOk =
-      spec.from == CallSender::Named || (who.InRoom(call.sender) && (allowed == -1 || call.sender == allowed));
-  if (!senderOk) return Refuse(CallRefusal::Sender, why, SenderText(spec, who, call.sender));
-  if (call.args.size() != spec.args.size())
+      entry.from == CallSender::Named || (who.InRoom(call.sender) && (allowed == -1 || call.sender == allowed));
+  if (!senderOk) return Refuse(CallRefusal::Sender, why, SenderText(entry, who, call.sender));
+  if (call.args.size() != entry.args.size())
     return Refuse(CallRefusal::ArgumentCount, why,
-                  spec.name + " takes " + std::to_string(spec.args.size()) + " argument(s), not " +
+                  entry.name + " takes " + std::to_string(entry.args.size()) + " argument(s), not " +
                       std::to_string(call.args.size()));
-  for (size_t a = 0; a < spec.args.size(); ++a)
-    if (!spec.args[a].Accepts(call.args[a].type()))
+  for (size_t a = 0; a < entry.args.size(); ++a)
+    if (!entry.args[a].Accepts(call.args[a].type()))
       return Refuse(CallRefusal::ArgumentType, why,
-                    spec.name + " argument " + std::to_string(a) + " is " + rt::valueTypeName(call.args[a].type()) +
-                        ", not " + spec.args[a].Describe());
+                    entry.name + " argument " + std::to_string(a) + " is " + rt::valueTypeName(call.args[a].type()) +
+                        ", not " + entry.args[a].Describe());
   *index = i;
   return CallRefusal::None;
 }

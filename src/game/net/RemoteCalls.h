@@ -72,7 +72,7 @@ struct CallSenders {
 };
 
 // What a table says of one call, without its handler.
-struct CallSpec {
+struct CallEntry {
   std::string name;
   CallSender from = CallSender::Owner;
   std::vector<CallArg> args;
@@ -83,20 +83,20 @@ class CallTableBase {
   explicit CallTableBase(std::string component) : component_(std::move(component)) {}
 
   const std::string& Component() const { return component_; }
-  const std::vector<CallSpec>& Specs() const { return specs_; }
-  const CallSpec* Find(const std::string& name) const;
+  const std::vector<CallEntry>& Entries() const { return entries_; }
+  const CallEntry* Find(const std::string& name) const;
 
  protected:
   // The table-level checks of one call: the name, the sender (but for Named calls, whose table
   // rule runs after the arguments are known to be sound), the argument count and types.
   CallRefusal Check(const CallSenders& who, const rt::RpcCall& call, size_t* index, std::string* why) const;
-  void AddSpec(CallSpec spec);
+  void AddEntry(CallEntry entry);
   static CallRefusal Refuse(CallRefusal r, std::string* why, std::string reason);
-  static std::string SenderText(const CallSpec& spec, const CallSenders& who, int sender);
+  static std::string SenderText(const CallEntry& entry, const CallSenders& who, int sender);
 
  private:
   std::string component_;
-  std::vector<CallSpec> specs_;
+  std::vector<CallEntry> entries_;
 };
 
 template <class T>
@@ -120,12 +120,12 @@ class CallTable : public CallTableBase {
   }
   CallTable& AddChecked(std::string name, CallSender from, std::vector<CallArg> args, CheckedHandler h) {
     if (from == CallSender::Named) throw std::logic_error("the call " + name + " names its sender: AddNamed");
-    AddSpec({std::move(name), from, std::move(args)});
+    AddEntry({std::move(name), from, std::move(args)});
     entries_.push_back({nullptr, std::move(h)});
     return *this;
   }
   CallTable& AddNamed(std::string name, std::vector<CallArg> args, Names names, CheckedHandler h) {
-    AddSpec({std::move(name), CallSender::Named, std::move(args)});
+    AddEntry({std::move(name), CallSender::Named, std::move(args)});
     entries_.push_back({std::move(names), std::move(h)});
     return *this;
   }
@@ -139,7 +139,7 @@ class CallTable : public CallTableBase {
       bool named = false;
       for (int actor : e.names(target, who, call)) named = named || (actor != 0 && actor == call.sender);
       if (!named || !who.InRoom(call.sender))
-        return Refuse(CallRefusal::Sender, why, SenderText(Specs()[i], who, call.sender));
+        return Refuse(CallRefusal::Sender, why, SenderText(Entries()[i], who, call.sender));
     }
     std::string reason;
     bool accepted = false;

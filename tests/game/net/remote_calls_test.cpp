@@ -188,9 +188,9 @@ std::set<std::string> WalkEveryCall(eng::Engine& engine, NetRegistry& registry, 
     rt::NetObject* object = v.viewId >= rt::limits::kViewIdsPerActor ? room.object(v.viewId) : nullptr;
     const CallSenders who = CallSenders::Of(&room, object);
     walked.insert(v.table->Component());
-    for (const CallSpec& spec : v.table->Specs()) {
+    for (const CallEntry& entry : v.table->Entries()) {
       rt::ValueArray args;
-      for (CallArg a : spec.args) args.push_back(SampleOf(a));
+      for (CallArg a : entry.args) args.push_back(SampleOf(a));
       struct Probe {
         std::string what;
         rt::ValueArray args;
@@ -203,17 +203,17 @@ std::set<std::string> WalkEveryCall(eng::Engine& engine, NetRegistry& registry, 
       probes.push_back({"one argument too many", more, who.controller, CallRefusal::ArgumentCount});
       for (size_t i = 0; i < args.size(); ++i) {
         rt::ValueArray mistyped = args;
-        mistyped[i] = WrongFor(spec.args[i]);
+        mistyped[i] = WrongFor(entry.args[i]);
         probes.push_back({"argument " + std::to_string(i) + " of a wrong type", mistyped, who.controller,
                           CallRefusal::ArgumentType});
       }
       for (const Probe& p : probes) {
-        SCOPED_TRACE(v.table->Component() + " " + spec.name + " (view " + std::to_string(v.viewId) + "), " + p.what);
+        SCOPED_TRACE(v.table->Component() + " " + entry.name + " (view " + std::to_string(v.viewId) + "), " + p.what);
         const std::string before = GameState(engine, room);
         const uint64_t refused = registry.Refused();
         const uint64_t byTable = registry.Refused(v.table->Component());
         const uint64_t byPart = v.owner ? v.owner->RefusedCalls() : 0;
-        registry.onRpc(object, rt::RpcCall{v.viewId, spec.name, p.args, p.sender});
+        registry.onRpc(object, rt::RpcCall{v.viewId, entry.name, p.args, p.sender});
         EXPECT_EQ(registry.Refused(), refused + 1);
         EXPECT_EQ(registry.Refused(v.table->Component()), byTable + 1);
         if (v.owner) {
@@ -242,7 +242,7 @@ TEST_F(EveryCall, OfTheBattlePartsIsRefusedFromAWrongSenderWithAnExtraOrMistyped
   // Actor 2 is nobody here: neither owner, master, a player of the room nor anyone a call names.
   const std::set<std::string> walked = WalkEveryCall(engine, registry, session.localActor() + 1);
   EXPECT_EQ(walked, (std::set<std::string>{"character", "ground item", "team manager", "crown display"}));
-  EXPECT_GT(registry.Refused(), 3u * GameCharacter::Calls().Specs().size());
+  EXPECT_GT(registry.Refused(), 3u * GameCharacter::Calls().Entries().size());
 }
 
 // The match as the game installs it on its battle root: the bot names, the free-for-all phases and
