@@ -77,10 +77,12 @@ struct GameRun {
   int exitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 };
 
-// Runs the game binary with `env` (NAME=value words) before it and `args` after it.
+// Runs the game binary with `env` (NAME=value words) before it and `args` after it. The display
+// is cleared, so a run without --headless never opens a window (it falls back to wall-clock
+// frames without one), whatever display the test itself has.
 inline GameRun RunGame(const std::string& env, const std::string& args) {
   GameRun r;
-  std::string cmd = env + " '" + Binary() + "' " + args + " 2>&1";
+  std::string cmd = "DISPLAY= WAYLAND_DISPLAY= " + env + " '" + Binary() + "' " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf{};
