@@ -28,8 +28,8 @@ std::optional<std::string> Walk(const Json& j, const std::string& name) {
 }  // namespace
 
 size_t FieldBound(const std::string& name) {
-  if (name == "DeviceID" || name == "RealDeviceID" || name == "Platform" || name == "Type" ||
-      name == "Localization" || name == "key")
+  if (name == "DeviceID" || name == "RealDeviceID" || name == "Platform" || name == "Type" || name == "Localization" ||
+      name == "key")
     return kMaxIdBytes;
   if (name == "ID") return kMaxSignInIdBytes;
   if (name == "NickName" || name == "Name" || name == "ClanName") return kMaxNameBytes;

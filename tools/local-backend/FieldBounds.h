@@ -11,7 +11,7 @@
 
 namespace localbackend {
 
-inline constexpr size_t kMaxRecordBytes = 2u << 20;     // a whole request record
+inline constexpr size_t kMaxRecordBytes = 2u << 20;      // a whole request record
 inline constexpr size_t kMaxJsonTextBytes = 256u << 10;  // a JSON text inside a record (user data, notes)
 inline constexpr size_t kMaxIdBytes = 128;               // device ids, platform, sign-in type
 inline constexpr size_t kMaxSignInIdBytes = 1024;        // a sign-in id (a signed token)

@@ -22,8 +22,7 @@ namespace {
 template <class REQ>
 httplib::Result Post(int port, P kind, const REQ& record) {
   Protocol_Request_Root root{kind, eng::json::write(record, eng::json::EnumStyle::Number)};
-  const std::string body =
-      Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number));
+  const std::string body = Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number));
   httplib::Client http("127.0.0.1", port);
   http.set_read_timeout(30, 0);
   http.set_write_timeout(30, 0);
@@ -36,8 +35,8 @@ std::pair<int, int> Accounts(const std::string& db) {
   std::pair<int, int> out{-1, -1};
   if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT count(*), coalesce(max(length(device_id)), 0) FROM accounts", -1, &st,
-                           nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(h, "SELECT count(*), coalesce(max(length(device_id)), 0) FROM accounts", -1, &st, nullptr) ==
+            SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
       out = {sqlite3_column_int(st, 0), sqlite3_column_int(st, 1)};
     sqlite3_finalize(st);
