@@ -42,6 +42,7 @@
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/menu/panels/MenuPanels.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
 
@@ -273,6 +274,7 @@ void buildMain(eng::Scene&) {
   popups->Main_UI_Canvas = canvas;
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
+  BuildMenuPanels(*main, canvas);
   BuildResultPrompts(*main, canvas);
 
   // The battle runs inside this scene under its own root.
