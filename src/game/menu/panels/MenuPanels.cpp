@@ -188,12 +188,15 @@ void buildSettingsPage(Main_Settings_Out_Panel* page, Main_SetNickName* popup) {
 
   button("Button_Credits", g, "Credits", &MenuOutsideButtons::Credits, "Settings_Text_Credits");
   button("Button_Help", g, "Help", &MenuOutsideButtons::Help, "Settings_Text_Help");
-  button("Button_SendFacebook", g, "Our page", &MenuOutsideButtons::SendFacebook, "Settings_Text_SocialPage")
-      ->AddComponent<LanguageButton>()
-      ->korean = false;
-  button("Button_NaverCafe", g, "Community", &MenuOutsideButtons::NaverCafe, "Settings_Text_Community")
-      ->AddComponent<LanguageButton>()
-      ->korean = true;
+  auto* social =
+      button("Button_SendFacebook", g, "Our page", &MenuOutsideButtons::SendFacebook, "Settings_Text_SocialPage")
+          ->AddComponent<LanguageButton>();
+  social->korean = false;
+  auto* community =
+      button("Button_NaverCafe", g, "Community", &MenuOutsideButtons::NaverCafe, "Settings_Text_Community")
+          ->AddComponent<LanguageButton>();
+  community->korean = true;
+  page->languageButtons = {social, community};
   button("Button_MoreGames", g, "More games", &MenuOutsideButtons::MoreGames, "Settings_Text_MoreGames");
   button("Button_Rate", g, "Rate", &MenuOutsideButtons::Rate, "Settings_Text_Rate");
   button("Button_Share", g, "Share", &MenuOutsideButtons::Share, "Settings_Text_Share");

@@ -53,6 +53,8 @@ bool isIOS() {
 // ---- settings page and popup ----------------------------------------------------------------------
 
 void Main_Settings_Out_Panel::Show() {
+  for (const auto& b : languageButtons)
+    if (b) b->gameObject()->SetActive(isKorean() == b->korean);
   setActive(Select, true);
   setActive(NoneSelect, false);
   MenuPage::Show();

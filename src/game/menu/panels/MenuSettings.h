@@ -8,6 +8,7 @@
 //
 // Outside addresses are settings ("links.*"); the shell stand-in records what was opened.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -15,9 +16,14 @@
 #include "game/menu/MenuPage.h"
 #include "game/types/UIPopUp.h"
 
+class LanguageButton;
+
 class Main_Settings_Out_Panel : public MenuPage {
  public:
   eng::Ref<eng::GameObject> Select, NoneSelect;  // the tab's marker
+  // The buttons shown for one language only; each opening shows the ones of the current language
+  // (a button that hid itself is not enabled again on its own).
+  std::vector<eng::Ref<LanguageButton>> languageButtons;
   void Show() override;
   void Hide() override;
 };
