@@ -38,11 +38,13 @@
 #include "game/compose/AccountSetup.h"
 #include "game/compose/BattleExtrasScene.h"
 #include "game/compose/OnlineMatchSetup.h"
+#include "game/equipment/upgrade/UpgradePage.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
 #include "game/menu/panels/MenuPanels.h"
+#include "game/shop/Main_ShopConnect.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
 
@@ -169,6 +171,7 @@ void buildStartUp(eng::Scene&) {
   // The stores share the storage of the data folder, named after the store id.
   LocalStorage& storage = Storage();
   storage.setAppId(root->appSwitch->AppID);
+  storage.removeStaleTemporaries();
   rootObj->AddComponent<plat::HttpPump>(HttpService::Client());
   GameObject::Create("ZarqErrorManager", rootObj)
       ->AddComponent<ZarqErrorManager>(HttpService::Client(), eng::Settings::instance());
@@ -275,6 +278,8 @@ void buildMain(eng::Scene&) {
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
   BuildMenuPanels(*main, canvas);
+  BuildUpgradePage(*main, canvas);
+  Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);
 
   // The battle runs inside this scene under its own root.

@@ -68,6 +68,10 @@ struct MenuLinks {
   // `Main_Shop_Panel.Show`: the shop page. Unset: the bottom bar's first page opens on its own.
   std::function<void()> showShopPage;
 
+  // The upgrade page's stat-tab step of the menu refresh (`Main_Upgrade_Status.SetCoin`,
+  // `SetSelectItem`, `CheckBuyPossible`); false while there is no stat tab.
+  std::function<bool()> upgradeStatusRefresh;
+
   // Reads through the links with their defaults.
   MenuPanelHandle Panel(MenuPanel p) const;
   // Forces the game over only while a match runs; at the menu it does nothing.
