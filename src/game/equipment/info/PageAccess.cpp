@@ -1,0 +1,3 @@
+#include "game/equipment/info/PageAccess.h"
+
+void RefreshKindTab(ItemKind) {}
