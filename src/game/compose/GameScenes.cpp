@@ -37,6 +37,7 @@
 #include "game/battle/world/GamePlayScene.h"
 #include "game/compose/AccountSetup.h"
 #include "game/compose/BattleExtrasScene.h"
+#include "game/compose/EquipmentSetup.h"
 #include "game/compose/OnlineMatchSetup.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
@@ -274,6 +275,7 @@ void buildMain(eng::Scene&) {
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
   BuildResultPrompts(*main, canvas);
+  BuildEquipmentScreens(*main);
 
   // The battle runs inside this scene under its own root.
   GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));

@@ -1,0 +1,6 @@
+#include "game/compose/EquipmentSetup.h"
+
+#include "game/equipment/info/InformationPopups.h"
+#include "game/menu/Main.h"
+
+void BuildEquipmentScreens(Main&) { RegisterInformationPopupTemplates(); }
