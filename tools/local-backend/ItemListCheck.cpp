@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "DataSets.h"
 #include "engine/json/Record.h"
 #include "engine/text/Number.h"
 #include "protocol/PData_Balance.h"
@@ -72,18 +73,32 @@ std::optional<std::string> CheckItemList(ItemKind kind, const std::string& json,
     if (!seen.emplace(r[0], r[1]).second) return where + ": a second entry of its id and grade";
     if (auto it = before.find({r[0], r[1]}); it != before.end() && it->second == r) continue;
     if (!IdNumber(kind, r[0])) return where + ": not an id of the kind";
-    if (!balance || !balance(r[0])) return where + ": no balance record";
+    if (balance && !balance(r[0])) return where + ": no balance record";
     auto grade = eng::text::ParseInt32(r[1]);
     if (!grade || *grade < 0 || *grade >= k.gradeCount) return where + ": grade " + r[1] + " outside the kind's";
     auto copies = eng::text::ParseInt32(r[2]);
     if (!copies || *copies < 0) return where + ": copies " + r[2] + " not a count";
     auto level = eng::text::ParseInt32(r[3]);
-    auto steps = balance ? ArrayLength(balance(*LevelUpCountKey(kind, *grade))) : std::nullopt;
+    if (!level || *level < 1) return where + ": level " + r[3] + " below 1";
+    if (!balance) continue;
+    auto steps = ArrayLength(balance(*LevelUpCountKey(kind, *grade)));
     if (!steps) return where + ": no level-up table for its grade";
-    if (!level || *level < 1 || *level > static_cast<int>(*steps) + 1)
+    if (*level > static_cast<int>(*steps) + 1)
       return where + ": level " + r[3] + " outside 1 to " + std::to_string(*steps + 1);
   }
   return std::nullopt;
+}
+
+BalanceLookup ServedBalanceLookup(const std::optional<std::string>& served) {
+  if (served) return BalanceSetLookup(served);
+  static const BalanceLookup builtIn = [] {
+    try {
+      return BalanceSetLookup(LoadDataSet("balance", ""));
+    } catch (const std::exception&) {
+      return BalanceLookup{};
+    }
+  }();
+  return builtIn;
 }
 
 BalanceLookup BalanceSetLookup(const std::optional<std::string>& setText) {

@@ -5,6 +5,7 @@
 // id that the balance set holds, a grade of the kind, copies from 0 and a level from 1 to that
 // grade's cap (the grade's level-up count table's length + 1). Entries stored already pass as they
 // are, so a later balance set that lowers a cap does not lock a player out of their own list.
+// Without a balance lookup the id-in-set and cap rules are left out.
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,5 +23,9 @@ std::optional<std::string> CheckItemList(ItemKind kind, const std::string& json,
 
 // The lookup over a balance set's text (a PData_Balance); an empty lookup when it does not read.
 BalanceLookup BalanceSetLookup(const std::optional<std::string>& setText);
+// The set the backend serves: the one in its server state, else the game's built-in set (read
+// once). With neither, the lookup is empty and the lists are checked without the balance rules
+// (ids of the set and level caps).
+BalanceLookup ServedBalanceLookup(const std::optional<std::string>& served);
 
 }  // namespace localbackend

@@ -636,7 +636,7 @@ KindReply Handle_UserDatas(KindContext& ctx) {
       for (const auto& c : *req.jsonDatas) {
         const ItemKindData* kind = KindOfCategory(c.key);
         if (!kind) continue;
-        if (!balanceRead) balance = BalanceSetLookup(State(ctx.db, "BalanceData"));
+        if (!balanceRead) balance = ServedBalanceLookup(State(ctx.db, "BalanceData"));
         balanceRead = true;
         if (auto why = CheckItemList(kind->kind, c.dataJSON, Category(ctx.db, account->id, c.key), balance)) {
           KindReply refused = Answer(RC::NotFindItem);
