@@ -39,10 +39,12 @@
 #include "game/compose/BattleExtrasScene.h"
 #include "game/compose/EquipmentSetup.h"
 #include "game/compose/OnlineMatchSetup.h"
+#include "game/equipment/upgrade/UpgradePage.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/shop/Main_ShopConnect.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
 
@@ -169,6 +171,7 @@ void buildStartUp(eng::Scene&) {
   // The stores share the storage of the data folder, named after the store id.
   LocalStorage& storage = Storage();
   storage.setAppId(root->appSwitch->AppID);
+  storage.removeStaleTemporaries();
   rootObj->AddComponent<plat::HttpPump>(HttpService::Client());
   GameObject::Create("ZarqErrorManager", rootObj)
       ->AddComponent<ZarqErrorManager>(HttpService::Client(), eng::Settings::instance());
@@ -274,6 +277,8 @@ void buildMain(eng::Scene&) {
   popups->Main_UI_Canvas = canvas;
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
+  BuildUpgradePage(*main, canvas);
+  Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);
   BuildEquipmentScreens(*main);
 
