@@ -128,13 +128,13 @@ void ItemInformationPopup::SetDatas(const ItemRecord& item) {
   SetCount();
   const std::string& grade = Field(itemData, 1);
   if (kind_ == ItemKind::Aura) {
-    if (GradeImage) GradeImage->setSprite(eng::Resources::LoadSprite("ChestBox/Grade_" + grade));
-    if (Grade_Back_Image) Grade_Back_Image->setSprite(eng::Resources::LoadSprite("ChestBox/Grade_Back_" + grade));
+    if (GradeImage) GradeImage->setSprite(ItemSprite("ChestBox/Grade_", grade));
+    if (Grade_Back_Image) Grade_Back_Image->setSprite(ItemSprite("ChestBox/Grade_Back_", grade));
   } else {
     if (GradeText) GradeText->setText(std::to_string(FieldInt(itemData, 1).value_or(0) + 1));
     if (Grade_Back_Image) Grade_Back_Image->setSprite(eng::Resources::LoadSprite(PartsPlate(kind_)));
   }
-  if (Icon) Icon->setSprite(eng::Resources::LoadSprite(KindData(kind_).iconFolder + Field(itemData, 5)));
+  if (Icon) Icon->setSprite(ItemSprite(KindData(kind_).iconFolder, Field(itemData, 5)));
   SetPlusStats_Spinner(true);
   SetButtons();
   const bool cap = IsBuyOK(itemData) == 3;
@@ -294,8 +294,8 @@ void Main_SpinnerInformation::SetDatas(const ItemRecord& item) {
   }
   if (Lv) Lv->setText("Lv " + Field(itemData, 3));
   const std::string& grade = Field(itemData, 1);
-  if (GradeImage) GradeImage->setSprite(eng::Resources::LoadSprite("ChestBox/Grade_" + grade));
-  if (Grade_Back_Image) Grade_Back_Image->setSprite(eng::Resources::LoadSprite("ChestBox/Grade_Back_" + grade));
+  if (GradeImage) GradeImage->setSprite(ItemSprite("ChestBox/Grade_", grade));
+  if (Grade_Back_Image) Grade_Back_Image->setSprite(ItemSprite("ChestBox/Grade_Back_", grade));
 
   // The lock tint: black until the player's level + 1 reaches the skin's opening level. A skin
   // outside the table keeps its colours.
@@ -311,7 +311,7 @@ void Main_SpinnerInformation::SetDatas(const ItemRecord& item) {
   }
   if (Icon) {
     Icon->setColor(locked ? eng::Color::black() : eng::Color::white());
-    Icon->setSprite(eng::Resources::LoadSprite(KindData(ItemKind::Spinner).iconFolder + Field(itemData, 5)));
+    Icon->setSprite(ItemSprite(KindData(ItemKind::Spinner).iconFolder, Field(itemData, 5)));
   }
   SetPlusStats_Spinner(false);
   SetOn(RankUpInformation, false);

@@ -1,8 +1,10 @@
 #include "game/equipment/info/ItemModel.h"
 
 #include <cmath>
+#include <set>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/json/Record.h"
 #include "engine/text/Number.h"
 #include "game/app/BalanceDataManager.h"
@@ -110,6 +112,20 @@ const std::string& Field(const ItemRecord& r, size_t i) {
 std::optional<int> FieldInt(const ItemRecord& r, size_t i) {
   if (i >= r.Datas.size()) return std::nullopt;
   return BalanceValue::ParseInt(r.Datas[i]);
+}
+
+bool SafeImageName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name)
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+eng::Sprite ItemSprite(const std::string& folder, const std::string& name) {
+  if (SafeImageName(name)) return eng::Resources::LoadSprite(folder + name);
+  static std::set<std::string> reported;
+  if (reported.insert(name).second) eng::LogWarning("Equipment", "image name \"" + name + "\" refused");
+  return eng::Sprite{};
 }
 
 // ---- selections and commits ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/Resources.h"
 #include "game/app/LocalDataManager.h"
 #include "protocol/ItemKinds.h"
 #include "protocol/ProtocolRecords.h"
@@ -50,6 +51,12 @@ ItemRecord* FindEntry(ItemList& list, const std::string& id, const std::string& 
 const std::string& Field(const ItemRecord& r, size_t i);
 // Element i parsed as a 32-bit integer, or nothing.
 std::optional<int> FieldInt(const ItemRecord& r, size_t i);
+
+// An image name from a record, safe to join to a resource folder: not empty, no separators, no
+// "." or "..", no control characters.
+bool SafeImageName(const std::string& name);
+// The sprite at folder + name, or the empty sprite for a name that is not safe (reported once).
+eng::Sprite ItemSprite(const std::string& folder, const std::string& name);
 
 // ---- selections and commits ---------------------------------------------------------------------
 LocalData_SelectdSpinner GetSelected(ItemKind kind);
