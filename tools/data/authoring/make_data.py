@@ -734,6 +734,9 @@ def build_localization():
             text("Status_4_Text_Normal", "{0} / min", "분당 {0}", 24)
         else:
             text("Status_%d_Text_Normal" % i, fmt, fmt, 24)
+    # The captions of the stats with no upgrade row (the item popups name all ten).
+    for i, en, ko in ((2, "Move Speed", "이동 속도"), (6, "Ignore Defence", "방어 무시"), (7, "Dash Time", "대시 시간")):
+        text("Status_%d_Text_Name" % i, en, ko, 26)
     text("Equip_Text_RankUpInfo", "Rank up with a second item of the same grade at level 6 or more.",
          "같은 등급의 6레벨 이상 아이템이 하나 더 있어야 승급할 수 있습니다.", 24)
     text("Equip_Text_RankUpFail", "The rank-up failed. Both items are back at level 1.",
