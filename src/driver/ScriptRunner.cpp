@@ -17,8 +17,8 @@
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/backend/NetworkDataQueue.h"
-#include "game/backend/ProtocolRequests.h"
 #include "game/backend/NetworkManager.h"
+#include "game/backend/ProtocolRequests.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuDescription.h"
 
@@ -437,8 +437,8 @@ void ScriptRunner::run(const ScriptCommand& c) {
         if (std::chrono::steady_clock::now() > until) {
           // The request may still be answered later; its callback must not outlive this frame.
           Protocol_UserDatas::Callback = nullptr;
-          throw ScriptError(c.line, "the backend did not answer in " +
-                                        std::to_string(static_cast<int>(kSettleWallSeconds)) + " s");
+          throw ScriptError(
+              c.line, "the backend did not answer in " + std::to_string(static_cast<int>(kSettleWallSeconds)) + " s");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }

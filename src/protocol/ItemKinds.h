@@ -19,17 +19,17 @@ inline constexpr int kItemKindCount = 5;
 struct ItemKindData {
   ItemKind kind;
   REQ_UserDatas_DataType category;
-  const char* categoryName;    // "Character_A": the store key is "UserDatas_" + this
-  const char* idPrefix;        // "Spinner_"
-  const char* keyPrefix;       // "Spinner": "<keyPrefix>_<grade>_LvUpCount"
-  int gradeCount;              // grades run 0 .. gradeCount - 1
-  int topGrade;                // no rank-up beyond it
-  bool letterGrades;           // grades in balance keys as D, C, B, A (else digits)
-  int idStep;                  // a rank-up adds this to the id's number
-  const char* rankUpCostKey;   // "SpinnerRankUpGold"
-  const char* iconFolder;      // "SpinnerImage/"
-  const char* selectionKey;    // the store key of the equipped item of the kind
-  const char* defaultSelected; // the equipped id when none is stored
+  const char* categoryName;     // "Character_A": the store key is "UserDatas_" + this
+  const char* idPrefix;         // "Spinner_"
+  const char* keyPrefix;        // "Spinner": "<keyPrefix>_<grade>_LvUpCount"
+  int gradeCount;               // grades run 0 .. gradeCount - 1
+  int topGrade;                 // no rank-up beyond it
+  bool letterGrades;            // grades in balance keys as D, C, B, A (else digits)
+  int idStep;                   // a rank-up adds this to the id's number
+  const char* rankUpCostKey;    // "SpinnerRankUpGold"
+  const char* iconFolder;       // "SpinnerImage/"
+  const char* selectionKey;     // the store key of the equipped item of the kind
+  const char* defaultSelected;  // the equipped id when none is stored
 };
 
 const ItemKindData& KindData(ItemKind kind);

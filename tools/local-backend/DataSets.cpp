@@ -98,7 +98,8 @@ void InstallDataSets(LocalBackend& backend, const DataSetOptions& options) {
       if (!key) throw std::runtime_error(where + ": no category " + it.key());
       std::string text = it->is_string() ? it->get<std::string>() : it->dump();
       if (const ItemKindData* kind = KindOfCategory(*key))
-        if (auto why = CheckItemList(kind->kind, text, std::nullopt, balance)) throw std::runtime_error(where + ": " + *why);
+        if (auto why = CheckItemList(kind->kind, text, std::nullopt, balance))
+          throw std::runtime_error(where + ": " + *why);
       categories.push_back(UserDatas_JSON{*key, std::move(text)});
     }
     backend.SetServerState("StarterInventory", eng::json::write(categories, kNum));

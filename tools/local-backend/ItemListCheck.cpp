@@ -56,8 +56,8 @@ std::optional<size_t> ArrayLength(const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::optional<std::string> CheckItemList(ItemKind kind, const std::string& json, const std::optional<std::string>& stored,
-                                         const BalanceLookup& balance) {
+std::optional<std::string> CheckItemList(ItemKind kind, const std::string& json,
+                                         const std::optional<std::string>& stored, const BalanceLookup& balance) {
   const ItemKindData& k = KindData(kind);
   auto rows = Rows(json);
   if (!rows) return std::string(k.categoryName) + " is not a list of item rows";

@@ -18,8 +18,8 @@ namespace localbackend {
 using BalanceLookup = std::function<std::optional<std::string>(const std::string& key)>;
 
 // Nothing when the list passes; otherwise why it is refused.
-std::optional<std::string> CheckItemList(ItemKind kind, const std::string& json, const std::optional<std::string>& stored,
-                                         const BalanceLookup& balance);
+std::optional<std::string> CheckItemList(ItemKind kind, const std::string& json,
+                                         const std::optional<std::string>& stored, const BalanceLookup& balance);
 
 // The lookup over a balance set's text (a PData_Balance); an empty lookup when it does not read.
 BalanceLookup BalanceSetLookup(const std::optional<std::string>& setText);

@@ -42,8 +42,8 @@ TEST(ItemListCheck, EachRuleRefusesNewAndChangedEntriesOnly) {
       {"not a list", "{\"Datas\":[]}", false},
       {"five texts", "[{\"Datas\":[\"Parts1_400001\",\"0\",\"1\",\"1\",\"x\"]}]", false},
       {"a number in place of a text", "[{\"Datas\":[\"Parts1_400001\",0,\"1\",\"1\",\"x\",\"y\"]}]", false},
-      {"two entries of one id and grade", List({Row("Parts1_400001", "0", "1", "1"), Row("Parts1_400001", "0", "2", "2")}),
-       false},
+      {"two entries of one id and grade",
+       List({Row("Parts1_400001", "0", "1", "1"), Row("Parts1_400001", "0", "2", "2")}), false},
       {"another kind's prefix", List({Row("Parts2_400001", "0", "1", "1")}), false},
       {"an id the set does not hold", List({Row("Parts1_400009", "0", "1", "1")}), false},
       {"a grade outside the kind's", List({Row("Parts1_400001", "7", "1", "1")}), false},
@@ -100,7 +100,8 @@ TEST(ItemListCheck, ARefusedListRefusesTheWholeUpdate) {
     s.DeviceID = "dev-A";
     s.UniqueID = uid;
     s.CallType = REQ_UserDatas_CallType::Select;
-    return eng::json::read<RES_UserDatas>(call(P::UserDatas_V2, eng::json::write(s, eng::json::EnumStyle::Name)).JSONProtocol)
+    return eng::json::read<RES_UserDatas>(
+               call(P::UserDatas_V2, eng::json::write(s, eng::json::EnumStyle::Name)).JSONProtocol)
         .jsonDatas;
   };
   // The built-in set serves: a grade-0 blade at level 2 passes, at level 99 it does not.

@@ -108,7 +108,8 @@ void ItemInformationPopup::SetPlusStats_Spinner(bool gains) {
     const bool pct = IsPercentStat(i);
     if (Status_Normal_Texts[i]) {
       SetOn(Status_Normal_Texts[i], present);
-      if (present) Status_Normal_Texts[i]->setText(ShownText(StatValue(stats->status[i], stats->perLevel[i], level), pct));
+      if (present)
+        Status_Normal_Texts[i]->setText(ShownText(StatValue(stats->status[i], stats->perLevel[i], level), pct));
     }
     if (!Status_Up_Texts[i]) continue;
     bool gainShown = showGains && present;
@@ -361,9 +362,9 @@ void ItemInformationPopup::BuildLayout(eng::GameObject* root) {
   RankUpFail = Obj("RankUpFail", root, false);
   Text("Text", RankUpFail.get(), LocalText("Equip_Text_RankUpFail"));
   Button_RankUp = Btn("Button_RankUp", root, "Rank up", run(&ItemInformationPopup::Click_RankUp));
-  Button_RankNo = Btn("Button_RankNo", root, "Rank up", run(&ItemInformationPopup::Click_RankNo),
-                      !spinner);
-  Button_RankMax = Btn("Button_RankMax", root, "MAX", [] {}, !spinner);
+  Button_RankNo = Btn("Button_RankNo", root, "Rank up", run(&ItemInformationPopup::Click_RankNo), !spinner);
+  Button_RankMax = Btn(
+      "Button_RankMax", root, "MAX", [] {}, !spinner);
   Text_RankUp_Gold = Text("Text_RankUp_Gold", root);
   Text_RankUp_Gold_B = Text("Text_RankUp_Gold_B", root);
   Text_RankUp_NoGold = Text("Text_RankUp_NoGold", root);

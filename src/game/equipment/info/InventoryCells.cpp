@@ -70,8 +70,7 @@ void OpenInformation(ItemKind kind, const ItemRecord& r) {
   UIPopUpManager* popups = Popups();
   if (!popups) return;
   popups->Show(InformationPopUpType(kind));
-  if (auto* popup =
-          dynamic_cast<ItemInformationPopup*>(popups->Cached(static_cast<P>(InformationPopUpType(kind)))))
+  if (auto* popup = dynamic_cast<ItemInformationPopup*>(popups->Cached(static_cast<P>(InformationPopUpType(kind)))))
     popup->SetDatas(r);
 }
 
@@ -186,7 +185,8 @@ void ItemPartsCell::SetItem() {
     if (s.ItemCounts) s.ItemCounts->setText(copies.text);
     if (s.sliders) s.sliders->SetValueWithoutNotify(copies.ratio);
     if (s.SliderImages)
-      s.SliderImages->setSprite(eng::Resources::LoadSprite(copies.ratio == 1.0f ? sub_box_gauge_bar_LvUp : sub_box_gauge_bar));
+      s.SliderImages->setSprite(
+          eng::Resources::LoadSprite(copies.ratio == 1.0f ? sub_box_gauge_bar_LvUp : sub_box_gauge_bar));
     if (aura) {
       if (s.GradeImages) s.GradeImages->setSprite(ItemSprite("ChestBox/Grade_", Field(r, 1)));
       if (s.Grade_Back_Images) s.Grade_Back_Images->setSprite(ItemSprite("ChestBox/Grade_Back_", Field(r, 1)));

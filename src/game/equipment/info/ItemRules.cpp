@@ -38,8 +38,9 @@ LevelUpPrice PriceOf(ItemKind kind, const ItemRecord& r, std::vector<std::string
           throw ItemRecordError("balance table " + *LevelUpGoldKey(kind, g) + " is shorter than its count table");
         auto need = BalanceValue::ParseInt(counts[index]);
         auto gold = BalanceValue::ParseDouble(golds[index]);
-        if (!need || !gold) throw ItemRecordError("level-up step " + std::to_string(index) + " of grade " +
-                                                  std::to_string(g) + " is not a number");
+        if (!need || !gold)
+          throw ItemRecordError("level-up step " + std::to_string(index) + " of grade " + std::to_string(g) +
+                                " is not a number");
         p = LevelUpPrice{*need, *gold, false};
       } else if (index < 0) {
         throw ItemRecordError("level \"" + Field(r, 3) + "\" of " + Field(r, 0) + " is below 1");

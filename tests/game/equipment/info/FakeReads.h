@@ -33,6 +33,6 @@ class FakeReads : public EquipmentReads {
 };
 
 inline ItemRecord Item(std::string id, std::string grade, std::string copies, std::string level) {
-  return ItemRecord{{std::move(id), std::move(grade), std::move(copies), std::move(level), "Skin_80000",
-                     "Icon_Skin_80000"}};
+  return ItemRecord{
+      {std::move(id), std::move(grade), std::move(copies), std::move(level), "Skin_80000", "Icon_Skin_80000"}};
 }

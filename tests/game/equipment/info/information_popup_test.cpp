@@ -18,7 +18,8 @@ using equiptest::EquipmentGame;
 using P = UIPopUpManager::PopUpType;
 
 ItemRecord Rec(std::string id, std::string grade, std::string copies, std::string level, std::string image = "Icon") {
-  return ItemRecord{{std::move(id), std::move(grade), std::move(copies), std::move(level), "Parts_A_00", std::move(image)}};
+  return ItemRecord{
+      {std::move(id), std::move(grade), std::move(copies), std::move(level), "Parts_A_00", std::move(image)}};
 }
 
 class InformationPopupTest : public EquipmentGame {

@@ -14,9 +14,9 @@ TEST(ItemStats, ShownTextsRoundHalfToEvenInSinglePrecision) {
     const char* text;
   };
   const Case cases[] = {
-      {0.125f, false, "0.12"}, {0.375f, false, "0.38"}, {0.005f, false, "0"},   {12.5f, false, "12.5"},
-      {3.0f, false, "3"},      {-0.025f, false, "-0.02"}, {0.125f, true, "12.5%"}, {0.35f, true, "35%"},
-      {1234.5678f, false, "1234.57"},
+      {0.125f, false, "0.12"}, {0.375f, false, "0.38"}, {0.005f, false, "0"},
+      {12.5f, false, "12.5"},  {3.0f, false, "3"},      {-0.025f, false, "-0.02"},
+      {0.125f, true, "12.5%"}, {0.35f, true, "35%"},    {1234.5678f, false, "1234.57"},
   };
   for (const Case& c : cases) EXPECT_EQ(ShownText(c.value, c.percent), c.text) << c.value;
 
@@ -130,9 +130,9 @@ TEST_F(LevelUpTables, TheMembersTableSaysWhichCopiesDiffer) {
   ASSERT_TRUE(popup && cell);
   EXPECT_EQ(IsBuyOKFor(*popup, spinner), 0) << "the spinner popup levels nothing up";
   EXPECT_EQ(IsBuyOKFor(*cell, spinner), 2);
-  for (const char* holder : {"Main_AuraInformation", "Main_Parts_1_Information", "Main_Parts_2_Information",
-                             "Main_Parts_3_Information", "Item_Parts_1", "Item_AuraParts", "Main_Parts_2_RankUp",
-                             "Item_Spinner_RankUp", "Item_Parts2_RankUp"})
+  for (const char* holder :
+       {"Main_AuraInformation", "Main_Parts_1_Information", "Main_Parts_2_Information", "Main_Parts_3_Information",
+        "Item_Parts_1", "Item_AuraParts", "Main_Parts_2_RankUp", "Item_Spinner_RankUp", "Item_Parts2_RankUp"})
     EXPECT_NE(FindRuleMember(holder), nullptr) << holder;
 }
 
@@ -152,23 +152,47 @@ TEST(RankUpGate, StatesInTheirOrder) {
   const ItemRecord other6 = Item("Spinner_80001", "0", "1", "6");
   const std::vector<Case> cases = {
       {"top grade at level 5", ItemKind::Spinner, Item("Spinner_83000", "3", "1", "5"), {}, 0, 4},
-      {"top grade, ready otherwise", ItemKind::Spinner, Item("Spinner_83000", "3", "1", "9"),
-       {Item("Spinner_83000", "3", "1", "9"), Item("Spinner_83001", "3", "1", "9")}, 1e9, 4},
-      {"level 5 with partners", ItemKind::Spinner, Item("Spinner_80000", "0", "1", "5"), {other6, other6, other6}, 1e9,
+      {"top grade, ready otherwise",
+       ItemKind::Spinner,
+       Item("Spinner_83000", "3", "1", "9"),
+       {Item("Spinner_83000", "3", "1", "9"), Item("Spinner_83001", "3", "1", "9")},
+       1e9,
+       4},
+      {"level 5 with partners",
+       ItemKind::Spinner,
+       Item("Spinner_80000", "0", "1", "5"),
+       {other6, other6, other6},
+       1e9,
        0},
       {"no list", ItemKind::Spinner, main6, {}, 1e9, 1},
       {"alone", ItemKind::Spinner, main6, {main6}, 1e9, 1},
       {"one partner, coins equal the cost", ItemKind::Spinner, main6, {main6, other6}, 1000, 3},
       {"one partner, one coin short", ItemKind::Spinner, main6, {main6, other6}, 999, 2},
-      {"partner at level 5 does not count", ItemKind::Spinner, main6, {main6, Item("Spinner_80001", "0", "1", "5")},
-       1e9, 1},
-      {"partner of another grade text", ItemKind::Spinner, main6, {main6, Item("Spinner_81001", "1", "1", "9")}, 1e9,
+      {"partner at level 5 does not count",
+       ItemKind::Spinner,
+       main6,
+       {main6, Item("Spinner_80001", "0", "1", "5")},
+       1e9,
+       1},
+      {"partner of another grade text",
+       ItemKind::Spinner,
+       main6,
+       {main6, Item("Spinner_81001", "1", "1", "9")},
+       1e9,
        1},
       {"own entry not stored, one other", ItemKind::Spinner, main6, {other6}, 1e9, 1},
-      {"own entry not stored, two others", ItemKind::Spinner, main6, {other6, Item("Spinner_80002", "0", "1", "7")},
-       1e9, 3},
-      {"grade past the cost table costs 0", ItemKind::Parts1, Item("Parts1_420000", "2", "1", "6"),
-       {Item("Parts1_420000", "2", "1", "6"), Item("Parts1_420001", "2", "1", "6")}, 0, 3},
+      {"own entry not stored, two others",
+       ItemKind::Spinner,
+       main6,
+       {other6, Item("Spinner_80002", "0", "1", "7")},
+       1e9,
+       3},
+      {"grade past the cost table costs 0",
+       ItemKind::Parts1,
+       Item("Parts1_420000", "2", "1", "6"),
+       {Item("Parts1_420000", "2", "1", "6"), Item("Parts1_420001", "2", "1", "6")},
+       0,
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

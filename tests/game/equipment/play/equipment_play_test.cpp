@@ -49,8 +49,8 @@ TEST(EquipmentPlay, ALevelUpFromTheUpgradePageIsStoredAndKeptByTheBackend) {
   ASSERT_GT(backend.port(), 0);
   const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
                           std::to_string(backend.port());
-  GameRun r = RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + source +
-                               "/scripts/menu/equipment.txt'");
+  GameRun r =
+      RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + source + "/scripts/menu/equipment.txt'");
   SCOPED_TRACE(r.out);
   ASSERT_EQ(r.exitCode(), 0);
   auto s = Sections(r.out);
