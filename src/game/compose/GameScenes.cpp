@@ -42,6 +42,7 @@
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/menu/rewards/MenuRewards.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
 
@@ -274,6 +275,7 @@ void buildMain(eng::Scene&) {
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
   BuildResultPrompts(*main, canvas);
+  BuildMenuRewards(*main, canvas);
 
   // The battle runs inside this scene under its own root.
   GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));
