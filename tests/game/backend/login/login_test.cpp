@@ -15,6 +15,7 @@
 #include "game/battle/world/Result_Panel.h"
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/menu/rewards/IdleGold.h"
 
 using namespace logintest;
 using RC = DefineType::ResponseCode;
@@ -256,9 +257,12 @@ TEST_F(AccountTest, TheLostConnectionPopupClosedAtTheMenuRunsNoGameOver) {
   StartGame(device);
   ASSERT_TRUE(LoggedIn());
   ASSERT_TRUE(Settle());
-  const double coins = Local().GetCoin();
   Main* menu = Main::Instance();
-  ASSERT_TRUE(menu && menu->uiPopUpManager && menu->result_Panel);
+  ASSERT_TRUE(menu && menu->uiPopUpManager && menu->result_Panel && menu->idleGameManager);
+  // The menu's idle gold is banked and stopped first: only a game over could change the coins.
+  menu->idleGameManager->SaveLocalCoin();
+  menu->idleGameManager->Idle_End();
+  const double coins = Local().GetCoin();
   menu->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_ServerError_Kill);
   ASSERT_TRUE(PopUpOpen(UIPopUpManager::PopUpType::Main_ServerError_Kill));
   eng::Input::Scripted().PressBack();
