@@ -22,6 +22,7 @@ struct DataSetOptions {
   std::optional<int> latestVersion;   // AppVersion.Latest: older clients are offered an update
   std::optional<int> minimumVersion;  // AppVersion.Minimum: older clients must update
   std::vector<std::string> gifts;     // "message:coins:jewels", each given to every account once
+  std::vector<std::string> slots;     // "CHEST:SECONDS", a counting chest slot each account gets once
 };
 
 // Stores the sets and settings in the backend's server state. Throws std::runtime_error naming
