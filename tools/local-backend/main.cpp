@@ -3,12 +3,13 @@
 //   grumbleball-backend --port P --db FILE [--host 127.0.0.1] [--cert FILE --key FILE] [--path PREFIX]
 //                       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]
 //                       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...
-//                       [--slot CHEST:SECONDS]...
+//                       [--slot CHEST:SECONDS]... [--starter FILE]
 //
 // The balance and localisation sets served are the game's built-in ones unless a file with a
 // newer set is given; a login gets a set only when its own version is older. --gift (repeatable)
 // puts a gift into every account's mailbox once; --slot (repeatable) gives every account one
-// chest slot of that chest, counting SECONDS from its next login, once.
+// chest slot of that chest, counting SECONDS from its next login, once. --starter gives every new
+// account a starter inventory (a JSON object of category name to the category's value).
 //
 // The clock is the system's unless the setting "clock.file" names a shared clock file
 // (engine/timing/FileClock.h): the game's scripted runs move it, and the reward rules read their
@@ -36,7 +37,7 @@ void Usage() {
                "usage: grumbleball-backend --port P --db FILE [--host HOST] [--cert FILE --key FILE] [--path PREFIX]\n"
                "       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]\n"
                "       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...\n"
-               "       [--slot CHEST:SECONDS]...\n"
+               "       [--slot CHEST:SECONDS]... [--starter FILE]\n"
                "  --port 0 picks a free port; the chosen port is printed on the first line.\n");
 }
 }  // namespace
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
       sets.gifts.push_back(value());
     } else if (a == "--slot") {
       sets.slots.push_back(value());
+    } else if (a == "--starter") {
+      sets.starterFile = value();
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
