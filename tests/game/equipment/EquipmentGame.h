@@ -19,11 +19,11 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Widgets.h"
 #include "game/app/GameStart.h"
+#include "game/app/InstantDeviceID.h"
 #include "game/app/startup/StartupFixture.h"
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/menu/Main.h"
-#include "game/app/InstantDeviceID.h"
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
 

@@ -59,7 +59,8 @@ Outcome Apply(ItemKind kind, ItemList stored, const ItemRecord& main, const Item
   }
   if (success) {
     if (auto id = NextId(kind, Field(main, 0))) {
-      ItemRecord made{{*id, std::to_string(FieldInt(main, 1).value_or(0) + 1), "1", "1", Field(main, 4), Field(main, 5)}};
+      ItemRecord made{
+          {*id, std::to_string(FieldInt(main, 1).value_or(0) + 1), "1", "1", Field(main, 4), Field(main, 5)}};
       if (ItemRecord* owned = FindEntry(stored, made.Datas[0], made.Datas[1])) {
         owned->Datas[2] = std::to_string(FieldInt(*owned, 2).value_or(0) + 1);
         o.result = *owned;

@@ -30,10 +30,10 @@ std::vector<ItemRecord> Candidates(const ItemList& stored, const ItemRecord& mai
 bool StillCandidate(const ItemList& stored, const ItemRecord& main, const ItemRecord& sacrifice);
 
 struct Outcome {
-  ItemList list;                    // the new list, in stored order
-  ItemRecord main;                  // the main item's entry (level 1)
-  ItemRecord sacrifice;             // the sacrifice's entry (level 1)
-  std::optional<ItemRecord> result; // on success: the item made (or the owned one with a copy more)
+  ItemList list;                     // the new list, in stored order
+  ItemRecord main;                   // the main item's entry (level 1)
+  ItemRecord sacrifice;              // the sacrifice's entry (level 1)
+  std::optional<ItemRecord> result;  // on success: the item made (or the owned one with a copy more)
 };
 // Both entries reset to level 1 and, on success, the next-grade item merged in; the list sorted.
 Outcome Apply(ItemKind kind, ItemList stored, const ItemRecord& main, const ItemRecord& sacrifice, bool success);

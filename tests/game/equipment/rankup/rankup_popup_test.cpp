@@ -45,13 +45,14 @@ class RankUpPopupTest : public EquipmentGame {
     std::string chances = "[";
     for (int i = 0; i < 20; ++i) chances += std::string(i ? "," : "") + "\"37\"";
     b.SetData("Spinner_D_RankUpPer", chances + "]");
-    Local().SetUserDatas("Character_A", WriteList({Spinner("80002", "1", "9"), Spinner("80000", "0", "7"),
-                                                   Spinner("80001", "0", "6")}));
+    Local().SetUserDatas(
+        "Character_A", WriteList({Spinner("80002", "1", "9"), Spinner("80000", "0", "7"), Spinner("80001", "0", "6")}));
     Local().SetCoin(1500);
   }
   // The spinner information popup for 80000, then its rank-up button, through the input layer.
   RankUpPopup* OpenFromInformation() {
-    auto* info = dynamic_cast<Main_SpinnerInformation*>(Main::Instance()->uiPopUpManager->Show(P::Main_SpinnerInformation));
+    auto* info =
+        dynamic_cast<Main_SpinnerInformation*>(Main::Instance()->uiPopUpManager->Show(P::Main_SpinnerInformation));
     EXPECT_NE(info, nullptr);
     if (!info) return nullptr;
     info->SetDatas(Spinner("80000", "0", "7"));
@@ -84,9 +85,11 @@ TEST_F(RankUpPopupTest, ASuccessAddsEquipsCommitsAndPlaysTheEffect) {
   std::string order;
   for (const ItemRecord& r : stored) order += Field(r, 0) + "/" + Field(r, 3) + " ";
   EXPECT_EQ(order, "Spinner_80002/9 Spinner_81000/1 Spinner_80001/1 Spinner_80000/1 ");
-  EXPECT_EQ(stored[1].Datas, (std::vector<std::string>{"Spinner_81000", "1", "1", "1", "Skin_80000", "Icon_Skin_80000"}));
+  EXPECT_EQ(stored[1].Datas,
+            (std::vector<std::string>{"Spinner_81000", "1", "1", "1", "Skin_80000", "Icon_Skin_80000"}));
   EXPECT_EQ(*Local().GetData("SelectdSpinner"), R"({"ID":"Spinner_81000","grade":1})");
-  auto* info = dynamic_cast<ItemInformationPopup*>(Main::Instance()->uiPopUpManager->Cached(P::Main_SpinnerInformation));
+  auto* info =
+      dynamic_cast<ItemInformationPopup*>(Main::Instance()->uiPopUpManager->Cached(P::Main_SpinnerInformation));
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(Field(info->itemData, 0), "Spinner_81000");
   EXPECT_EQ(popup->RankUpAnim->currentState(), "Main_SpinnerRankUp");
@@ -135,7 +138,8 @@ TEST_F(RankUpPopupTest, AFailureResetsBothAndShowsTheNotice) {
     if (Field(r, 1) == "0") {
       EXPECT_EQ(Field(r, 3), "1") << Field(r, 0);
     }
-  auto* info = dynamic_cast<ItemInformationPopup*>(Main::Instance()->uiPopUpManager->Cached(P::Main_SpinnerInformation));
+  auto* info =
+      dynamic_cast<ItemInformationPopup*>(Main::Instance()->uiPopUpManager->Cached(P::Main_SpinnerInformation));
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(TextOf(info->gameObject(), "Lv"), "Lv 1");
   EXPECT_FALSE(info->RankUpFail->activeSelf());
@@ -151,8 +155,8 @@ TEST_F(RankUpPopupTest, ConfirmsThatChangeNothing) {
   Frames(1);
   // The picked sacrifice is gone from the store meanwhile (another partner came): nothing is paid
   // and the candidates are rebuilt.
-  Local().SetUserDatas("Character_A", WriteList({Spinner("80002", "1", "9"), Spinner("80000", "0", "7"),
-                                                 Spinner("80004", "0", "8")}));
+  Local().SetUserDatas("Character_A",
+                       WriteList({Spinner("80002", "1", "9"), Spinner("80000", "0", "7"), Spinner("80004", "0", "8")}));
   Press("Button_RankUp", popup->gameObject());
   EXPECT_EQ(Local().GetCoin(), 1500);
   ASSERT_EQ(popup->scrollList.size(), 1u);

@@ -7,7 +7,8 @@
 
 namespace {
 
-ItemRecord Spinner(const std::string& n, const std::string& grade, const std::string& copies, const std::string& level) {
+ItemRecord Spinner(const std::string& n, const std::string& grade, const std::string& copies,
+                   const std::string& level) {
   return ItemRecord{{"Spinner_" + n, grade, copies, level, "Skin_" + n, "Icon_Skin_" + n}};
 }
 
@@ -53,9 +54,9 @@ TEST(RankUpRules, TheIdOfTheItemMade) {
 
 TEST(RankUpRules, CandidatesKeepTheStoredOrder) {
   const ItemRecord main = Spinner("80000", "0", "1", "7");
-  const ItemList stored{Spinner("80003", "0", "1", "9"), main, Spinner("81001", "1", "1", "9"),
-                        Spinner("80002", "0", "1", "5"), Spinner("80001", "0", "1", "6"),
-                        Spinner("80000", "00", "1", "9")};
+  const ItemList stored{Spinner("80003", "0", "1", "9"), main,
+                        Spinner("81001", "1", "1", "9"), Spinner("80002", "0", "1", "5"),
+                        Spinner("80001", "0", "1", "6"), Spinner("80000", "00", "1", "9")};
   EXPECT_EQ(Ids(rankup::Candidates(stored, main)), "Spinner_80003/0/1/9 Spinner_80001/0/1/6 ")
       << "not the own id, another grade text or a level up to 5";
   EXPECT_TRUE(rankup::Candidates({main}, main).empty());
@@ -66,7 +67,8 @@ TEST(RankUpRules, CandidatesKeepTheStoredOrder) {
 }
 
 TEST(RankUpRules, OutcomesInTheList) {
-  const ItemList stored{Spinner("80002", "1", "1", "9"), Spinner("80000", "0", "3", "7"), Spinner("80001", "0", "2", "6")};
+  const ItemList stored{Spinner("80002", "1", "1", "9"), Spinner("80000", "0", "3", "7"),
+                        Spinner("80001", "0", "2", "6")};
   const ItemRecord main = stored[1];
   const ItemRecord sac = stored[2];
 
