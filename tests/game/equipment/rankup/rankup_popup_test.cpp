@@ -169,9 +169,9 @@ TEST_F(RankUpPopupTest, ConfirmsThatChangeNothing) {
   EXPECT_EQ(Cells(popup), 0);
   Press("Button_RankUp", popup->gameObject());
   EXPECT_EQ(Local().GetCoin(), 1500) << "no candidate: the gate is below 3";
-  // The back key closes the spinner rank-up popup (after the information popup, which comes
-  // first in the back key's order).
-  for (int i = 0; i < 2 && popup->IsOpen(); ++i) {
+  // The back key closes the spinner rank-up popup (after what comes first in the back key's
+  // order: the information popup, and whatever the menu's start opened).
+  for (int i = 0; i < 6 && popup->IsOpen(); ++i) {
     eng::Input::Scripted().PressBack();
     Frames(3);
   }
