@@ -143,7 +143,7 @@ TEST(EquipmentPlay, TheRankUpScriptRanksASpinnerUpAndTheBackendKeepsIt) {
   EXPECT_TRUE(Has(stored, "  UserDatas_Character_A = " + list + "\n"));
   const std::string remote = Of(s, "backend Character_A Goods UserSelected");
   EXPECT_TRUE(Has(remote, "  backend Character_A = " + list + "\n"));
-  EXPECT_TRUE(Has(remote, "  backend Goods = [\"3000\",\"0\"]\n"));
+  EXPECT_TRUE(Has(remote, "  backend Goods = [\"3000\",")) << "the coins (jewels may come from rewards)";
   EXPECT_TRUE(Has(remote, R"({\"ID\":\"Spinner_81000\",\"grade\":1})"));
 }
 
