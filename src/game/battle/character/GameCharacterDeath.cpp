@@ -18,11 +18,12 @@
 #include "game/battle/character/CharacterNetwork.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/LadderScoreRules.h"
+#include "game/battle/world/BattleGeometry.h"
 #include "realtime/RoomClient.h"
 
 namespace {
-constexpr float kStarDropHeight = 1.75f;
-constexpr float kJewelDropHeight = 1.0f;
+constexpr float kStarDropHeight = BattleGeometry::kStarDropHeight;
+constexpr float kJewelDropHeight = BattleGeometry::kJewelDropHeight;
 constexpr float kDropSpread = 2.0f;
 constexpr int kJewelKinds = 6;
 constexpr const char* kGolemRootName = "GolemRoot";
