@@ -38,10 +38,12 @@
 #include "game/compose/AccountSetup.h"
 #include "game/compose/BattleExtrasScene.h"
 #include "game/compose/OnlineMatchSetup.h"
+#include "game/equipment/upgrade/UpgradePage.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/shop/Main_ShopConnect.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
 
@@ -274,6 +276,8 @@ void buildMain(eng::Scene&) {
   popups->Main_UI_Canvas = canvas;
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
+  BuildUpgradePage(*main, canvas);
+  Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);
 
   // The battle runs inside this scene under its own root.
