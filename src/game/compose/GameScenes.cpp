@@ -35,6 +35,7 @@
 #include "game/backend/UserDatasManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/chests/ChestScreens.h"
 #include "game/compose/AccountSetup.h"
 #include "game/compose/BattleExtrasScene.h"
 #include "game/compose/OnlineMatchSetup.h"
@@ -283,6 +284,8 @@ void buildMain(eng::Scene&) {
   // The battle runs inside this scene under its own root.
   GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));
   BuildBattleExtras(*battle);
+  // The chest roll and the chest-opening screen.
+  InstallChests(*battle);
   // The match components, the online side and the start controls; they look up the menu and the
   // battle root, so they go on once both are bound.
   eng::Ref<GamePlay> b(battle);
