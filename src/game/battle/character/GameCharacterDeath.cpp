@@ -199,6 +199,7 @@ void GameCharacter::DropStarPoint() {
 }
 
 void GameCharacter::PunRPC_DropStarPoint() {
+  starDropTaken = true;
   GameBalanceManager* balance = Context().Balance();
   const float chance = balance ? balance->deathStarPer : 0.0f;
   const eng::Vector3 at = transform().position();
@@ -219,6 +220,7 @@ void GameCharacter::DropJewel() {
 }
 
 void GameCharacter::PunRPC_DropJewel() {
+  jewelDropTaken = true;
   CharacterContext& ctx = Context();
   GameCharacterEffectController* fx = gameCharacterEffectController.get();
   if (fx) ShowEffect(fx->fx_PlayerDeath.get(), true);
