@@ -38,12 +38,15 @@
 #include "game/chests/ChestScreens.h"
 #include "game/compose/AccountSetup.h"
 #include "game/compose/BattleExtrasScene.h"
+#include "game/compose/EquipmentSetup.h"
 #include "game/compose/OnlineMatchSetup.h"
 #include "game/equipment/upgrade/UpgradePage.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/menu/panels/MenuPanels.h"
+#include "game/menu/rewards/MenuRewards.h"
 #include "game/shop/Main_ShopConnect.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
@@ -277,9 +280,12 @@ void buildMain(eng::Scene&) {
   popups->Main_UI_Canvas = canvas;
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
+  BuildMenuPanels(*main, canvas);
   BuildUpgradePage(*main, canvas);
   Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);
+  BuildMenuRewards(*main, canvas);
+  BuildEquipmentScreens(*main);
 
   // The battle runs inside this scene under its own root.
   GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));
