@@ -48,6 +48,7 @@
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/StartControls.h"
+#include "protocol/ProtocolRecords.h"
 
 namespace {
 using State = GameTimelineManager::State;
@@ -128,6 +129,12 @@ int ParseOnlineMatchArg(int argc, char** argv, int& i, OnlineMatchArgs& out) {
     out.options.evade = true;
     return 1;
   }
+  if (a == "--heads" && hasValue) {
+    double v = 0;
+    if (!number(v) || v < 1 || v > 20 || v != static_cast<int>(v)) return -1;
+    out.options.headCount = static_cast<int>(v);
+    return 1;
+  }
   if (a == "--control") {
     out.options.controlFd = STDIN_FILENO;
     fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
@@ -197,6 +204,7 @@ void OnlineMatch::StartMatch() {
   if (app->localDataManager && options.ladderScore) app->localDataManager->SetLadderScore(*options.ladderScore);
   if (app->instantDeviceID && !options.nickName.empty()) app->instantDeviceID->SetNickName(options.nickName);
   root->gameStartManager->CurrentGameStartType = GameStartManager::GameStartType::Online;
+  if (root->masterClientManager) root->masterClientManager->aiCountOverride = options.headCount;
 
   // The mode as the battle-mode popup stores it, then the start popup's quick join.
   const LastGameMode mode = options.mode == RoomTypes::RoomType::FFA           ? LastGameMode::FFA_Type_1
@@ -555,6 +563,19 @@ void OnlineMatch::Update() {
       break;
     }
     case Phase::Result: {
+      // The recent players as the stored history keeps them after this match.
+      if (GameStart* app = GameStart::Instance(); app && app->localDataManager) {
+        std::string met;
+        if (auto stored = app->localDataManager->GetFriendHistory()) {
+          try {
+            for (const auto& e : eng::json::read<std::vector<Tovix::RES_Friend_RequestData>>(*stored))
+              met += (met.empty() ? "" : ", ") + e.NickName;
+          } catch (const std::exception&) {
+            met = "(unreadable)";
+          }
+        }
+        Print("online: history " + met);
+      }
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
       if (wall > 0) Print("online: pace " + eng::text::FormatFixed(Now() / wall, 2, false));
       Print("online: done");

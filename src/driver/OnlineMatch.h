@@ -18,6 +18,7 @@
 //   online: knocked out at <t>                       the own spinner was knocked out
 //   online: struck <nickname>                        a "strike" command's hit was sent
 //   online: board <name> <score>, ...                the leaderboard's rows, whenever they change
+//   online: history <nickname>, ...                  the stored recent players after the match
 //   online: forged row <name> <score>                a "forge-row" command's row was sent
 //   online: refused rows N                           leaderboard calls refused so far (wrong sender)
 //   online: strike <nickname> missed|blocked         no such spinner in play, or a shield is up
@@ -61,6 +62,9 @@ struct OnlineMatchOptions {
   std::string nickName;
   // The own spinner keeps away from the others instead of hunting them.
   bool evade = false;
+  // The room's head count that a master fills with bots, players included ("--heads N"; 0: the
+  // mode's count).
+  int headCount = 0;
   // (In a 10 vs 10 match it keeps away from the other team only.)
   // Commands read line by line from this descriptor (standard input with --control): "start"
   // presses the quick join (the run waits for it at the menu and writes "online: ready"), "leave"

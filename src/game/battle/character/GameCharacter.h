@@ -357,6 +357,10 @@ class GameCharacter : public eng::Component {
   void BeginCreation();
   void CreateFreeForAll();
   void CreateTeam10vs10();
+  // A 3 vs 3 character: player type, model, levels and stats, full energy and the spawn shield as
+  // in the other rooms; crowns in place of stars on its status, its side from its slot (SetTeam),
+  // and no player count (the crown race decides the end).
+  void CreateTeam3vs3();
   void ReadPlayerType();
   void ReadCommonItems(bool team10vs10);
   void ReadPlayerItems(bool team10vs10);

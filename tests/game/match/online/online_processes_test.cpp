@@ -124,10 +124,13 @@ class OnlineProcesses : public ::testing::Test {
   }
 
   // A player that keeps out of fights and waits for "start".
-  ChildProcess& evader(const std::string& name, const std::string& mode, int ladder, const std::string& nick,
-                       int seed) {
-    return game(name, {"--online-match", mode, "--ladder", std::to_string(ladder), "--nickname", nick, "--evade",
-                       "--control", "--match-seconds", "200", "--seed", std::to_string(seed)});
+  ChildProcess& evader(const std::string& name, const std::string& mode, int ladder, const std::string& nick, int seed,
+                       std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--online-match",  mode,  "--ladder", std::to_string(ladder),
+                                     "--nickname",      nick,  "--evade",  "--control",
+                                     "--match-seconds", "200", "--seed",   std::to_string(seed)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return game(name, args);
   }
   // Both at the menu, then the first joins (and opens the room), then the second.
   bool joinInTurn(ChildProcess& first, ChildProcess& second) {
@@ -291,9 +294,10 @@ TEST_F(OnlineProcesses, FreeForAllPlayersMeetByLadderLevelAndPlayTheMatchThrough
 
 TEST_F(OnlineProcesses, AKnockOutDecidedOnTheVictimsCopyIsCountedOnTheKillersOnce) {
   // Fay's spinner hits Eve's as a contact does (the hit goes to Eve's game, which takes the
-  // damage); Eve's game decides the knock-out and Fay's counts the kill.
-  ChildProcess& eve = evader("eve", "ffa", 700, "Eve", 31);
-  ChildProcess& fay = evader("fay", "ffa", 700, "Fay", 32);
+  // damage); Eve's game decides the knock-out and Fay's counts the kill. No bots: only Fay's hits
+  // can knock Eve out.
+  ChildProcess& eve = evader("eve", "ffa", 700, "Eve", 31, {"--heads", "2"});
+  ChildProcess& fay = evader("fay", "ffa", 700, "Fay", 32, {"--heads", "2"});
   ASSERT_TRUE(joinInTurn(eve, fay));
   ASSERT_TRUE(waitFor(
       all(), [&] { return fay.has("online: saw Eve move"); }, 30000));
@@ -408,6 +412,13 @@ TEST_F(OnlineProcesses, EveryBoardHoldsEveryRowALateJoinerGetsThemAllAndAForgedR
 
   for (ChildProcess* g : {&ann, &ben, &cat}) g->send("leave");
   ASSERT_TRUE(allDone(30000));
+  // Each game keeps the other players it met, never a bot nor itself.
+  const std::string annMet = ann.line(ann.find("online: history"));
+  const std::string benMet = ben.line(ben.find("online: history"));
+  EXPECT_NE(annMet.find("Ben"), std::string::npos) << annMet;
+  EXPECT_EQ(annMet.find("Ann"), std::string::npos) << annMet;
+  EXPECT_NE(benMet.find("Ann"), std::string::npos) << benMet;
+  for (const std::string& met : {annMet, benMet}) EXPECT_EQ(met.find("User_"), std::string::npos) << met;
 }
 
 TEST_F(OnlineProcesses, TeamBattlePlayersTakeOppositeSidesAndTheClockEndsTheMatchOnceForBoth) {
