@@ -15,20 +15,26 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/app/GameStart.h"
+#include "game/app/LocalDataManager.h"
 #include "game/app/startup/StartupFixture.h"
 #include "game/battle/character/CharacterDisplay.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/character/GameCharacterMovements.h"
 #include "game/battle/world/BattleGeometry.h"
+#include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/GroundItems.h"
+#include "game/battle/world/Result_Panel.h"
 #include "game/battle/world/WorldWidgets.h"
+#include "game/chests/Result_Chest.h"
 #include "game/compose/GameScenes.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
+#include "game/menu/UIPopUpManager.h"
 #include "realtime/RoomClient.h"
 #include "support/Seams.h"
 
@@ -181,6 +187,66 @@ TEST_F(MatchPickupsTest, BotsTakeMapStarsAndNoLandedSpinnerLeavesItsHeight) {
   ASSERT_TRUE(until([&] { return run->phase == OfflineMatch::Phase::Ending || run->Finished(); }, 60, watch));
   EXPECT_GE(botStars, 1) << "no bot took a map star in 30 s";
   EXPECT_EQ(offHeight, 0) << offWho;
+}
+
+TEST_F(MatchPickupsTest, AChestTakenInPlayOpensOnTheChestScreenThenTheResultStoresTheMatchAndTheMenuComesBack) {
+  LocalDataManager& store = *GameStart::Instance()->localDataManager;
+  const int killsBefore = store.GetKillCount();
+  OfflineMatch* run = begin(11, false, 120);
+  ASSERT_TRUE(until([&] { return run->phase == OfflineMatch::Phase::Playing && own() && landed(*own()); }, 30));
+  GameCharacter& gc = *own();
+  GameScoreManager& score = *root().gameScoreManager;
+
+  // A chest the master (this offline client) puts beside the spinner; the spinner rolls over it.
+  eng::Vector3 at = gc.transform().position();
+  at = {at.x * 0.8f, BattleGeometry::kItemHeight, at.z * 0.8f + 3};
+  rt::InstantiateOptions o;
+  o.position = {2000, 0, 0};
+  o.roomObject = true;
+  o.data = {rt::Value(at)};
+  rt::NetObject* net =
+      root().zarq_NetworkManager->Room().instantiate(std::string(ChestBox::kTemplatePrefix) + "1004", o);
+  ASSERT_TRUE(net);
+  eng::GameObject* chest = nullptr;
+  for (const auto& c : root().groundItemManager->ChestBoxPos->children())
+    if (auto* box = c->GetComponent<ChestBox>(); box && box->viewId == net->viewId()) chest = c.get();
+  ASSERT_TRUE(chest);
+  ASSERT_TRUE(steerOnto(*chest, [&] { return !score.ChestBoxList.empty(); })) << "the chest was never touched";
+  EXPECT_EQ(score.ChestBoxList, std::vector<int>{1004});
+  eng::Input::Scripted().ReleaseStick();
+
+  // The match ends as the exit button ends it; the chest screen opens instead of the result.
+  root().gameClearManager->GameOver();
+  Result_Chest* screen = nullptr;
+  ASSERT_TRUE(until(
+      [&] {
+        screen = dynamic_cast<Result_Chest*>(
+            Main::Instance()->uiPopUpManager->Cached(UIPopUpManager::PopUpType::Result_Chest));
+        return screen && screen->IsOpen();
+      },
+      10));
+  EXPECT_FALSE(Main::Instance()->result_Panel->gameObject()->activeSelf());
+  // Open all, then OK: the result panel stores the match.
+  eng::Input::Scripted().Tap(screen->Button_CheatOpen.get());
+  ASSERT_TRUE(until([&] { return screen->Button_OK->activeInHierarchy(); }, 10));
+  const int ladder = score.LadderScore;
+  const int kills = score.currentKillCount.value();
+  const int stars = score.currentStarPoint.value();
+  eng::Input::Scripted().Tap(screen->Button_OK.get());
+  Result_Panel& panel = *Main::Instance()->result_Panel;
+  ASSERT_TRUE(until([&] { return panel.gameObject()->activeSelf() && panel.CountingDone(); }, 20));
+  EXPECT_EQ(store.GetLadderScore(), ladder);
+  EXPECT_EQ(store.GetKillCount(), killsBefore + kills);
+  EXPECT_GE(store.GetBestScore(), stars);
+  EXPECT_EQ(panel.text_Score->text(), std::to_string(stars));
+  const double coins = store.GetCoin();
+  EXPECT_GT(coins, 0);
+
+  // The panel's menu button, pressed through the input layer, leads back to the menu.
+  ASSERT_TRUE(panel.Button_Main_Center->activeInHierarchy());
+  eng::Input::Scripted().Tap(panel.Button_Main_Center.get());
+  ASSERT_TRUE(until([&] { return Main::Instance()->Main_UI->activeSelf() && !panel.gameObject()->activeSelf(); }, 2));
+  EXPECT_DOUBLE_EQ(store.GetCoin(), coins);
 }
 
 }  // namespace
