@@ -3,6 +3,7 @@
 //   grumbleball-backend --port P --db FILE [--host 127.0.0.1] [--cert FILE --key FILE] [--path PREFIX]
 //                       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]
 //                       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...
+//                       [--account DEVICE=NICK]... [--friends A,B]... [--request A>B]...
 //
 // The balance and localisation sets served are the game's built-in ones unless a file with a
 // newer set is given; a login gets a set only when its own version is older. --gift (repeatable)
@@ -18,6 +19,7 @@
 
 #include "BackendServer.h"
 #include "DataSets.h"
+#include "KindHandlers.h"
 #include "LocalBackend.h"
 #include "engine/core/Settings.h"
 #include "protocol/ProtocolUtil.h"
@@ -28,6 +30,7 @@ void Usage() {
                "usage: grumbleball-backend --port P --db FILE [--host HOST] [--cert FILE --key FILE] [--path PREFIX]\n"
                "       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]\n"
                "       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...\n"
+               "       [--account DEVICE=NICK]... [--friends A,B]... [--request A>B]...\n"
                "  --port 0 picks a free port; the chosen port is printed on the first line.\n");
 }
 }  // namespace
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
   localbackend::ServerOptions options;
   localbackend::BackendConfig config;
   localbackend::DataSetOptions sets;
+  localbackend::Seeds seeds;
   bool havePort = false, haveDb = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -82,6 +86,24 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--gift") {
       sets.gifts.push_back(value());
+    } else if (a == "--account") {
+      // DEVICE=NICK
+      const std::string v = value();
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == v.size()) {
+        Usage();
+        return 2;
+      }
+      seeds.accounts.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--friends" || a == "--request") {
+      // A,B (friends) or A>B (A asks B)
+      const std::string v = value();
+      const size_t at = v.find(a == "--friends" ? ',' : '>');
+      if (at == std::string::npos || at == 0 || at + 1 == v.size()) {
+        Usage();
+        return 2;
+      }
+      (a == "--friends" ? seeds.friends : seeds.requests).emplace_back(v.substr(0, at), v.substr(at + 1));
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -109,6 +131,7 @@ int main(int argc, char** argv) {
     config.errorLogPassword = settings.get("save.password");
     localbackend::LocalBackend backend(config);
     localbackend::InstallDataSets(backend, sets);
+    if (!seeds.empty()) backend.ApplySeeds(seeds);
     localbackend::BackendServer server(backend, options);
     server.Start();
     std::printf("%d\n", server.port());

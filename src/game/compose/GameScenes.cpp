@@ -42,6 +42,7 @@
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/social/SocialScene.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
 
@@ -214,6 +215,7 @@ void buildStartUp(eng::Scene&) {
   });
   GameObject::Create("Text", diskOK)->AddComponent<eng::Label>()->setText("OK");
   root->checkDiskSpace = disk;
+  BuildChatToast(*root, canvas);
 
   root->gameSettingManager =
       GameObject::Create("GameSettingManager", rootObj)->AddComponent<GameSettingManager>(storage);
@@ -274,6 +276,7 @@ void buildMain(eng::Scene&) {
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
   BuildResultPrompts(*main, canvas);
+  BuildSocial(*main, canvas);
 
   // The battle runs inside this scene under its own root.
   GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));

@@ -11,6 +11,7 @@
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/match/GameStartManager.h"
+#include "game/menu/SocialLinks.h"
 #include "game/menu/StartControls.h"
 
 namespace {
@@ -143,4 +144,8 @@ void Main::ShowVersion() {
 
 void Main::CheckLoginReward() { notYet(kRefresh, 7, 9, "LoginRewardManager.CheckLoginReward"); }
 void Main::CheckFreeBox() { notYet(kRefresh, 8, 9, "FreeBoxManager.CheckFreeBox"); }
-void Main::ConnectChat() { notYet(kRefresh, 9, 9, "Zarq_ChatManager.Connect"); }
+void Main::ConnectChat() {
+  if (!Seam<SocialLinks>().connect) return notYet(kRefresh, 9, 9, "Zarq_ChatManager.Connect");
+  step(kRefresh, 9, 9, "Zarq_ChatManager.Connect");
+  Seam<SocialLinks>().Connect();
+}
