@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "Db.h"
+#include "FieldBounds.h"
 #include "KindHandlers.h"
 #include "ReplyStore.h"
 #include "protocol/ProtocolUtil.h"
@@ -89,6 +90,8 @@ HttpAnswer LocalBackend::HandleProtocol(const std::string& body, const std::stri
   req.kind = static_cast<int>(envelope.ProtocolType);
   req.kindName = eng::json::enumName(envelope.ProtocolType);
   req.record = envelope.JSONProtocol;
+  // Nothing over its size bound reaches a handler, so nothing of it is stored.
+  if (auto oversized = OversizedField(req.record)) return Refusal("a field is too long: " + *oversized);
 
   Interceptor interceptor;
   bool fail = false;
@@ -171,6 +174,7 @@ HttpAnswer LocalBackend::HandleErrorLog(const std::string& password, const std::
   bool ok = !expected.empty() && password.size() == expected.size() &&
             CRYPTO_memcmp(password.data(), expected.data(), expected.size()) == 0;
   if (!ok) return HttpAnswer{403, "forbidden"};
+  if (report.size() > kMaxErrorReportBytes) return Refusal("the report is too long");
   std::lock_guard<std::mutex> lock(dbMutex_);
   db_->prepare("INSERT INTO error_logs(received_ticks, report) VALUES(?, ?)").bind(1, NowTicks()).bind(2, report).run();
   return HttpAnswer{200, "OK"};

@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -90,11 +91,38 @@ void Settings::set(const std::string& key, const std::string& value) {
   it->second = value;
 }
 
+Settings::TextPosition Settings::positionOf(const std::string& text, size_t byte) {
+  // The parser counts bytes from 1 and points one past the last byte it read.
+  const size_t end = std::min(text.size(), byte > 0 ? byte - 1 : 0);
+  TextPosition at;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++at.line;
+      at.column = 1;
+    } else {
+      ++at.column;
+    }
+  }
+  return at;
+}
+
 std::vector<std::string> Settings::loadFile(const std::string& path) {
   std::vector<std::string> unknown;
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read settings file " + path);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, true, true);
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string text = read.str();
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text, nullptr, true, true);
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser's own message quotes the text around the fault, and a settings file holds
+    // secrets: the error names only the place.
+    const TextPosition at = positionOf(text, e.byte);
+    throw std::runtime_error("settings file " + path + ": not valid JSON at line " + std::to_string(at.line) +
+                             ", column " + std::to_string(at.column));
+  }
   if (!j.is_object()) throw std::runtime_error("settings file is not a JSON object: " + path);
   for (auto& [k, v] : j.items()) {
     if (!values_.count(k)) {

@@ -34,8 +34,15 @@ class Settings {
   bool getBool(const std::string& key) const;  // "1", "true", "yes", "on" (any case) are true
   void set(const std::string& key, const std::string& value);
 
-  // Reads a settings file (JSON object); unknown keys are reported in the returned list.
+  // Reads a settings file (JSON object); unknown keys are reported in the returned list. A file
+  // that is not valid JSON is an error naming the file, line and column, never the text read.
   std::vector<std::string> loadFile(const std::string& path);
+  struct TextPosition {
+    size_t line = 1;
+    size_t column = 1;
+  };
+  // Line and column (from 1) of the byte the JSON parser stopped at (its 1-based count).
+  static TextPosition positionOf(const std::string& text, size_t byte);
   void loadEnvironment();
   // Resets to defaults, then applies the default file and the environment.
   void reload();

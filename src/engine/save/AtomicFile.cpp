@@ -1,10 +1,12 @@
 #include "engine/save/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "engine/save/SaveError.h"
@@ -16,6 +18,25 @@ namespace {
 [[noreturn]] void ioFail(const std::string& what, const std::filesystem::path& p, int err) {
   throw SaveError(SaveErrorKind::Io, what + " " + p.filename().string() + ": " + std::strerror(err));
 }
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+// The writer's pid of a temporary file name "<file>.tmp-<pid>-<n>", or 0 when it is not one.
+pid_t writerOf(const std::string& name) {
+  const size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos || mark == 0) return 0;
+  const char* p = name.data() + mark + kTempMark.size();
+  const char* end = name.data() + name.size();
+  long pid = 0;
+  auto [afterPid, e1] = std::from_chars(p, end, pid);
+  if (e1 != std::errc() || afterPid == p || afterPid == end || *afterPid != '-' || pid <= 0) return 0;
+  unsigned long n = 0;
+  auto [afterN, e2] = std::from_chars(afterPid + 1, end, n);
+  if (e2 != std::errc() || afterN == afterPid + 1 || afterN != end) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 void syncFolder(const std::filesystem::path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -103,6 +124,22 @@ bool setAsideDamaged(const std::filesystem::path& path) {
   if (::rename(path.c_str(), aside.c_str()) != 0) return false;
   syncFolder(path.parent_path());
   return true;
+}
+
+size_t removeStaleTemporaries(const std::filesystem::path& folder) {
+  size_t removed = 0;
+  std::error_code ec;
+  const auto options = std::filesystem::directory_options::skip_permission_denied;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, options, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it.depth() > 4) it.disable_recursion_pending();
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    const pid_t writer = writerOf(it->path().filename().string());
+    if (writer == 0 || writer == ::getpid() || processRuns(writer)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace eng

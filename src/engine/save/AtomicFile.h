@@ -19,6 +19,11 @@ bool removeFileDurably(const std::filesystem::path& path);
 // older one of that name is replaced), so the store can start a fresh file and the bytes stay
 // for a look. True when the file was moved; false when it was gone already or the rename failed.
 bool setAsideDamaged(const std::filesystem::path& path);
+// Removes the temporary files that writers killed mid-write left under `folder` (and its
+// sub-folders): "<file>.tmp-<pid>-<n>" of a process that no longer runs. Files of a running
+// process (this one included) are left alone, and so is anything else. Returns how many went;
+// files that cannot be removed are skipped.
+size_t removeStaleTemporaries(const std::filesystem::path& folder);
 // The suffix of a file set aside.
 inline constexpr const char* kDamagedSuffix = ".damaged";
 

@@ -7,6 +7,7 @@
 #include "engine/save/AtomicFile.h"
 #include "engine/timing/Clock.h"
 #include "game/app/NetworkDataSaveType.h"
+#include "game/app/StartupTrace.h"
 #include "protocol/ProtocolUtil.h"
 
 LocalStorage::LocalStorage(std::filesystem::path dataFolder, const eng::Settings& settings)
@@ -52,6 +53,12 @@ void LocalStorage::rebuild(const std::string& prefPrefix, eng::SaveBatch& batch)
     }
     batch.saveString(tag, value);
   }
+}
+
+size_t LocalStorage::removeStaleTemporaries() {
+  const size_t removed = eng::removeStaleTemporaries(dataFolder_);
+  if (removed > 0) StartupTrace::Step("stale temporary files removed: " + std::to_string(removed));
+  return removed;
 }
 
 void LocalStorage::reportOnceFor(const std::string& file, const std::string& message) {

@@ -63,6 +63,10 @@ class LocalStorage {
   int64_t utcNowTicks() const;
   static int64_t systemUtcTicks();
 
+  // Removes the temporary files that a writer killed mid-write left in the data folder (once a
+  // start-up, before the stores read anything); the count goes to the start-up trace.
+  size_t removeStaleTemporaries();
+
   // Reports, once, a preferences file that could not be read (it was set aside and the
   // preferences started empty).
   void checkPrefsLoad();

@@ -169,6 +169,7 @@ void buildStartUp(eng::Scene&) {
   // The stores share the storage of the data folder, named after the store id.
   LocalStorage& storage = Storage();
   storage.setAppId(root->appSwitch->AppID);
+  storage.removeStaleTemporaries();
   rootObj->AddComponent<plat::HttpPump>(HttpService::Client());
   GameObject::Create("ZarqErrorManager", rootObj)
       ->AddComponent<ZarqErrorManager>(HttpService::Client(), eng::Settings::instance());

@@ -2,6 +2,7 @@
 // with the runner they drive; the arena game calls none of them.
 #include "engine/math/Quaternion.h"
 #include "engine/pool/Pool.h"
+#include "engine/ui/Widgets.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayManager.h"
 #include "game/battle/world/GameTimelineManager.h"
@@ -43,4 +44,21 @@ void GamePlayManager::On_TouchUp() {
   } else if (t->CurrentGamePlayState() == GameTimelineManager::GamePlayState::Race) {
     if (runner) runner->Boost();
   }
+}
+
+eng::Color GamePlayManager::BackGroundColor() const {
+  const int c = climbCount;
+  if (c <= colorCount.front()) return backGroundColors.front();
+  for (size_t i = 0; i + 1 < colorCount.size(); ++i) {
+    const int lo = colorCount[i], hi = colorCount[i + 1];
+    if (c >= hi) continue;
+    const float t = hi > lo ? static_cast<float>(c - lo) / static_cast<float>(hi - lo) : 1.0f;
+    const eng::Color a = backGroundColors[i], b = backGroundColors[i + 1];
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  }
+  return backGroundColors.back();
+}
+
+void GamePlayManager::ColorChange() {
+  if (eng::TintedSprite* bg = BackGround.get()) bg->setColor(BackGroundColor());
 }

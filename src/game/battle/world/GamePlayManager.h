@@ -1,15 +1,20 @@
 #pragma once
 // The character collider registry of the current match, the level copied in at match start, and
 // the jewel pattern placed at the start of a free-for-all match.
+#include <array>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
 #include "engine/values/Masked.h"
 
 class DriftCharacter;
+namespace eng {
+class TintedSprite;
+}
 
 class GamePlayManager : public eng::Component {
  public:
@@ -35,4 +40,16 @@ class GamePlayManager : public eng::Component {
   void FirstSetting();
   void On_TouchDown();
   void On_TouchUp();
+
+  // The climbing game's background: its colour follows the climb count, blended between the six
+  // colours at the neighbouring thresholds of colorCount. Nothing in the arena game raises the
+  // count or calls ColorChange.
+  eng::Ref<eng::TintedSprite> BackGround;
+  int climbCount = 0;
+  std::array<int, 6> colorCount{0, 10, 20, 30, 40, 50};
+  std::array<eng::Color, 6> backGroundColors{
+      eng::Color::FromBytes(120, 200, 255), eng::Color::FromBytes(120, 255, 180), eng::Color::FromBytes(255, 240, 120),
+      eng::Color::FromBytes(255, 170, 100), eng::Color::FromBytes(255, 110, 140), eng::Color::FromBytes(170, 110, 255)};
+  eng::Color BackGroundColor() const;
+  void ColorChange();
 };
