@@ -573,6 +573,16 @@ KindReply Handle_Create(KindContext& ctx) {
     res.UserDatasJSON = Categories(ctx.db, existing->id);
     return Answer(RC::AlreadyUser, Write(res));
   }
+  // A seeded account waiting for this device (development seeds) becomes its account.
+  if (!req.RealDeviceID.empty()) {
+    if (auto seeded = AccountByDevice(ctx.db, "seed:" + req.RealDeviceID)) {
+      ctx.db.prepare("UPDATE accounts SET device_id = ? WHERE unique_id = ?")
+          .bind(1, req.DeviceID)
+          .bind(2, seeded->id)
+          .run();
+      return Answer(RC::Success, Write(res));
+    }
+  }
   CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now);
   return Answer(RC::Success, Write(res));
 }
@@ -1235,9 +1245,11 @@ KindReply Handle_Friend(KindContext& ctx) {
 // ---- seeds ---------------------------------------------------------------------------------------
 
 void ApplySeeds(Db& db, const Seeds& seeds, int64_t now) {
+  // A seeded account waits under "seed:DEVICE" until a game whose device identifier is DEVICE
+  // creates its account (Create), and is that game's account from then on.
   for (const auto& [device, nick] : seeds.accounts) {
-    auto a = AccountByDevice(db, device);
-    int64_t id = a ? a->id : CreateAccount(db, device, device, "Guest", "", now);
+    auto a = AccountByNickname(db, nick);
+    int64_t id = a ? a->id : CreateAccount(db, "seed:" + device, device, "Guest", "", now);
     db.prepare("UPDATE accounts SET nickname = ? WHERE unique_id = ?").bind(1, nick).bind(2, id).run();
   }
   auto byNick = [&](const std::string& n) {

@@ -51,8 +51,11 @@ void AcknowledgeGrants(Db& db, const RequestIdentity& identity);
 // rewards, purchases, slots, server settings and data sets).
 void CreateKindSchema(Db& db);
 
-// Development seeds: accounts (device id, nickname; made when missing), friendships and pending
-// requests between nicknames. Applying them again changes nothing. Throws for an unknown nickname.
+// Development seeds: accounts (the game's device identifier, as `device.id_source fixed:ID` gives
+// it, and a nickname; made when no account has the nickname), friendships and pending requests
+// between nicknames. A seeded account becomes the account of the first game with that device
+// identifier that creates its account. Applying them again changes nothing. Throws for an unknown
+// nickname.
 struct Seeds {
   std::vector<std::pair<std::string, std::string>> accounts;
   std::vector<std::pair<std::string, std::string>> friends;

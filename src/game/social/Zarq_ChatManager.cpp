@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/json/Record.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
@@ -84,6 +85,7 @@ void Zarq_ChatManager::Connect() {
   if (!reachable()) return;
   if (LocalDataManager* l = local()) selectedChannelName = l->GetClanName();
   const std::string nick = nickName();
+  triedNick_ = nick;
   if (chatClient || nick == "Guest") return;
   friendStatus.clear();
   chatClient = makeClient ? makeClient() : defaultClient();
@@ -143,6 +145,13 @@ void Zarq_ChatManager::OnDestroy() {
 void Zarq_ChatManager::Update() {
   retired_.clear();
   if (chatClient) chatClient->service();
+  // A nickname that came after the last connect (the first login's reply) connects once, on the
+  // menu, checked once a second.
+  if (!chatClient && Main::Instance() && Main::Instance()->Started() && eng::Time::unscaledTime() >= nextNickCheck_) {
+    nextNickCheck_ = eng::Time::unscaledTime() + 1.0;
+    const std::string nick = nickName();
+    if (nick != "Guest" && nick != triedNick_) Connect();
+  }
   if (keyboard && keyboard->done()) {
     sendText = keyboard->text();
     keyboard.reset();

@@ -103,6 +103,8 @@ class Zarq_ChatManager : public eng::Component, public rt::ChatListener {
   void retire();
 
   std::string userId_;
+  std::string triedNick_ = "Guest";
+  double nextNickCheck_ = 0;
   std::vector<std::unique_ptr<rt::ChatClient>> retired_;
   int dropped_ = 0;
   int replaced_ = 0;

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "FakeChatClient.h"
-#include "driver/Script.h"
-#include "driver/ScriptRunner.h"
 #include "engine/core/Settings.h"
 #include "engine/timing/Clock.h"
 #include "game/app/GameStart.h"
@@ -44,8 +42,8 @@ class ChatRules : public startup_test::StartupRun {
     startup_test::LoopbackPort closed(false);
     temp.PointBackendAt(closed.port());
     Boot();
-    runner = std::make_unique<ScriptRunner>(engine, [](const std::string&) {});
-    runner->Run(Script::Parse("menu"));
+    for (int i = 0; i < 3600 && !(Main::Instance() && Main::Instance()->Started()); ++i) Frames(1);
+    ASSERT_TRUE(Main::Instance() && Main::Instance()->Started());
     clock = std::make_shared<eng::FakeClock>(kNoon);
     eng::SetClock(clock);
     chat = Main::Instance()->zarq_ChatManager.get();
@@ -63,7 +61,6 @@ class ChatRules : public startup_test::StartupRun {
     };
   }
   void TearDown() override {
-    runner.reset();
     eng::SetClock(nullptr);
     eng::Settings::instance().set("reachability.force", "");
     StartupRun::TearDown();
@@ -80,7 +77,6 @@ class ChatRules : public startup_test::StartupRun {
     return s ? ChatWire::ReadInvites(*s) : std::vector<ChatData_CreateRoom>{};
   }
 
-  std::unique_ptr<ScriptRunner> runner;
   std::shared_ptr<eng::FakeClock> clock;
   Zarq_ChatManager* chat = nullptr;
   LocalDataManager* local = nullptr;
