@@ -22,8 +22,8 @@ inline std::string Binary() { return std::string(GRUMBLE_BINARY_DIR) + "/src/gru
 // start.
 class BackendProcess {
  public:
-  // `extra`: further options (seeds, data sets) after --port and --db.
-  explicit BackendProcess(const std::string& db, const std::vector<std::string>& extra = {}) {
+  // `extra` are more arguments of the backend (such as --starter FILE).
+  explicit BackendProcess(const std::string& db, std::vector<std::string> extra = {}) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -32,10 +32,10 @@ class BackendProcess {
       close(out[0]);
       close(out[1]);
       const std::string exe = std::string(GRUMBLE_BINARY_DIR) + "/tools/local-backend/grumbleball-backend";
-      std::vector<std::string> words = {exe, "--port", "0", "--db", db};
-      words.insert(words.end(), extra.begin(), extra.end());
+      std::vector<std::string> args{exe, "--port", "0", "--db", db};
+      args.insert(args.end(), extra.begin(), extra.end());
       std::vector<char*> argv;
-      for (auto& w : words) argv.push_back(w.data());
+      for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
       execv(exe.c_str(), argv.data());
       _exit(127);

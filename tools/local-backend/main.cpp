@@ -4,10 +4,12 @@
 //                       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]
 //                       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...
 //                       [--account DEVICE=NICK]... [--friends A,B]... [--request A>B]...
+//                       [--starter FILE]
 //
 // The balance and localisation sets served are the game's built-in ones unless a file with a
 // newer set is given; a login gets a set only when its own version is older. --gift (repeatable)
-// puts a gift into every account's mailbox once.
+// puts a gift into every account's mailbox once. --starter gives every new account a starter
+// inventory (a JSON object of category name to the category's value).
 //
 // The protocol key and the error-log password are the game's deployment settings ("protocol.key",
 // "save.password"), read from the settings file and the environment like the game reads them.
@@ -31,6 +33,7 @@ void Usage() {
                "       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]\n"
                "       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...\n"
                "       [--account DEVICE=NICK]... [--friends A,B]... [--request A>B]...\n"
+               "       [--starter FILE]\n"
                "  --port 0 picks a free port; the chosen port is printed on the first line.\n");
 }
 }  // namespace
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       (a == "--friends" ? seeds.friends : seeds.requests).emplace_back(v.substr(0, at), v.substr(at + 1));
+    } else if (a == "--starter") {
+      sets.starterFile = value();
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
