@@ -45,8 +45,8 @@
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
-#include "game/social/SocialScene.h"
 #include "game/shop/Main_ShopConnect.h"
+#include "game/social/SocialScene.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
 

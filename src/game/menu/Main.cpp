@@ -11,8 +11,8 @@
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/match/GameStartManager.h"
-#include "game/menu/SocialLinks.h"
 #include "game/menu/MenuLinks.h"
+#include "game/menu/SocialLinks.h"
 #include "game/menu/StartControls.h"
 
 namespace {
