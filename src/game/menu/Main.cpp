@@ -14,6 +14,7 @@
 #include "game/menu/MenuLinks.h"
 #include "game/menu/SocialLinks.h"
 #include "game/menu/StartControls.h"
+#include "game/menu/panels/UserExp.h"
 
 namespace {
 void step(const char* phase, int n, int of, const std::string& what) {
@@ -138,7 +139,11 @@ void Main::SetDummyCharacter() {
   step(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter");
   battle->gameCharacterManager->SetDummyCharacter();
 }
-void Main::SetUserExpView() { notYet(kRefresh, 5, 9, "UserExp.SetView"); }
+void Main::SetUserExpView() {
+  if (!userExp) return notYet(kRefresh, 5, 9, "UserExp.SetView");
+  userExp->SetView();
+  step(kRefresh, 5, 9, "UserExp.SetView \"" + (userExp->LevelText ? userExp->LevelText->text() : std::string()) + "\"");
+}
 
 void Main::ShowVersion() {
   GameStart* root = GameStart::Instance();
