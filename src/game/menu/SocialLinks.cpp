@@ -11,9 +11,6 @@ void SocialLinks::CheckConnect() const {
 void SocialLinks::DisConnect() const {
   if (disConnect) disConnect();
 }
-void SocialLinks::ReConnect() const {
-  if (reConnect) reConnect();
-}
 std::optional<FriendJoinRow> SocialLinks::LastJoinRoomItem() const {
   return lastJoinRoomItem ? lastJoinRoomItem() : std::nullopt;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// What the menu (its refresh, the nickname entry, the room-full popup) asks of the chat client and
-// the friend page, which come with the social screens: connect, reconnect after a new nickname,
-// and the friend row whose join button was pressed last. The social screens set the links when
+// What the menu (its refresh, the room-full popup) asks of the chat client and the friend page,
+// which come with the social screens: connect, and the friend row whose join button was pressed
+// last. (The nickname entry's reconnect is `MenuLinks::reConnectChat`.) The social screens set the links when
 // they are built; unset, nothing happens (and there is no last row).
 //
-//   Seam<SocialLinks>().ReConnect();   // after the backend accepted a new nickname
+//   Seam<SocialLinks>().Connect();
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,11 +23,10 @@ struct FriendJoinRow {
 };
 
 struct SocialLinks {
-  // `Zarq_ChatManager.Connect`, `CheckConnect`, `DisConnect` and `ReConnect`.
+  // `Zarq_ChatManager.Connect`, `CheckConnect` and `DisConnect`.
   std::function<void()> connect;
   std::function<void()> checkConnect;
   std::function<void()> disConnect;
-  std::function<void()> reConnect;
   // `Main_Friend_Panel.LastJoinRoomItem`.
   std::function<std::optional<FriendJoinRow>()> lastJoinRoomItem;
 
@@ -35,7 +34,6 @@ struct SocialLinks {
   bool Connect() const;
   void CheckConnect() const;
   void DisConnect() const;
-  void ReConnect() const;
   std::optional<FriendJoinRow> LastJoinRoomItem() const;
 };
 

@@ -12,6 +12,7 @@
 #include "game/match/MatchLinks.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/MenuLinks.h"
 #include "game/menu/SocialLinks.h"
 #include "game/social/ChatMessageUI.h"
 #include "game/social/Main_Friend_Panel.h"
@@ -221,7 +222,7 @@ void installLinks(Zarq_ChatManager* chatManager, Main_Friend_Panel* panel) {
   s.disConnect = [chat] {
     if (chat) chat->DisConnect();
   };
-  s.reConnect = [chat] {
+  Seam<MenuLinks>().reConnectChat = [chat] {
     if (chat) chat->ReConnect();
   };
   s.lastJoinRoomItem = [friends]() -> std::optional<FriendJoinRow> {
