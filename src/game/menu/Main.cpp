@@ -15,6 +15,9 @@
 #include "game/menu/SocialLinks.h"
 #include "game/menu/StartControls.h"
 #include "game/menu/panels/UserExp.h"
+#include "game/menu/rewards/FreeBox.h"
+#include "game/menu/rewards/GameOutManager.h"
+#include "game/menu/rewards/LoginReward.h"
 
 namespace {
 void step(const char* phase, int n, int of, const std::string& what) {
@@ -96,7 +99,11 @@ void Main::FirstSetting() {
   step(kStart, 6, 11, "GameStartManager.FirstSetting");
   battle->gameStartManager->FirstSetting();
 }
-void Main::ClaimOfflineGold() { notYet(kStart, 7, 11, "GameOutManager.GetGold"); }
+void Main::ClaimOfflineGold() {
+  if (!gameOutManager) return notYet(kStart, 7, 11, "GameOutManager.GetGold");
+  step(kStart, 7, 11, "GameOutManager.GetGold");
+  gameOutManager->GetGold();
+}
 void Main::SetGameMode() {
   if (!gameModeUI) return notYet(kStart, 9, 11, "GameModeUI.SetMode");
   step(kStart, 9, 11, "GameModeUI.SetMode");
@@ -152,8 +159,16 @@ void Main::ShowVersion() {
   step(kRefresh, 6, 9, "Text_Version \"" + version + "\"");
 }
 
-void Main::CheckLoginReward() { notYet(kRefresh, 7, 9, "LoginRewardManager.CheckLoginReward"); }
-void Main::CheckFreeBox() { notYet(kRefresh, 8, 9, "FreeBoxManager.CheckFreeBox"); }
+void Main::CheckLoginReward() {
+  if (!loginRewardManager) return notYet(kRefresh, 7, 9, "LoginRewardManager.CheckLoginReward");
+  step(kRefresh, 7, 9, "LoginRewardManager.CheckLoginReward");
+  loginRewardManager->CheckLoginReward();
+}
+void Main::CheckFreeBox() {
+  if (!freeBoxManager) return notYet(kRefresh, 8, 9, "FreeBoxManager.CheckFreeBox");
+  step(kRefresh, 8, 9, "FreeBoxManager.CheckFreeBox");
+  freeBoxManager->CheckFreeBox();
+}
 void Main::ConnectChat() {
   if (!Seam<SocialLinks>().connect) return notYet(kRefresh, 9, 9, "Zarq_ChatManager.Connect");
   step(kRefresh, 9, 9, "Zarq_ChatManager.Connect");
