@@ -138,12 +138,17 @@ TEST(EquipmentPlay, TheRankUpScriptRanksASpinnerUpAndTheBackendKeepsIt) {
                            R"({"Datas":["Spinner_80001","0","1","1","Skin_80001","Icon_Skin_80001"]},)"
                            R"({"Datas":["Spinner_80000","0","1","1","Skin_80000","Icon_Skin_80000"]}])";
   const std::string stored = Of(s, "stored Coin SelectdSpinner UserDatas_Character_A");
-  EXPECT_TRUE(Has(stored, "  Coin = 3000\n"));
+  // 3000 after the rank-up, plus the menu's idle gold banked when the tab opened (2 a tick).
+  const double coins = ValueAfter(stored, "  Coin = ");
+  EXPECT_GE(coins, 3000);
+  EXPECT_LT(coins, 3020);
+  EXPECT_EQ(static_cast<long long>(coins) % 2, 0);
   EXPECT_TRUE(Has(stored, R"(  SelectdSpinner = {"ID":"Spinner_81000","grade":1})"));
   EXPECT_TRUE(Has(stored, "  UserDatas_Character_A = " + list + "\n"));
   const std::string remote = Of(s, "backend Character_A Goods UserSelected");
   EXPECT_TRUE(Has(remote, "  backend Character_A = " + list + "\n"));
-  EXPECT_TRUE(Has(remote, "  backend Goods = [\"3000\",")) << "the coins (jewels may come from rewards)";
+  EXPECT_TRUE(Has(remote, "  backend Goods = [\"" + std::to_string(static_cast<long long>(coins)) + "\","))
+      << "the coins (jewels may come from rewards)";
   EXPECT_TRUE(Has(remote, R"({\"ID\":\"Spinner_81000\",\"grade\":1})"));
 }
 
