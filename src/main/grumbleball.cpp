@@ -85,9 +85,9 @@ void PumpSignals(eng::Engine& engine) {
     engine.ApplicationFocus(false);
     engine.ApplicationPause(true);
     std::fflush(stdout);
-    std::signal(SIGTSTP, SIG_DFL);
-    std::raise(SIGTSTP);  // stopped here until SIGCONT
-    std::signal(SIGTSTP, onSuspend);
+    // Stopped here until SIGCONT. SIGSTOP, as a stop that no process group state can drop (a
+    // terminal stop is discarded in an orphaned process group).
+    std::raise(SIGSTOP);
   }
   if (g_continued) {
     g_continued = 0;
@@ -148,7 +148,11 @@ int main(int argc, char** argv) {
       // Headless frames run as fast as they can; otherwise each is due 1/60 s after the last.
       auto due = std::chrono::steady_clock::now();
       ScriptRunner runner(
-          engine, [](const std::string& line) { std::printf("%s\n", line.c_str()); },
+          engine,
+          [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);  // each line as it happens, also into a pipe or file
+          },
           [&] {
             PumpSignals(engine);
             if (g_stop) {

@@ -2,9 +2,13 @@
 // local backend, both on one shared clock file, with a gift and a counting chest slot for every
 // account.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,6 +114,61 @@ TEST(RewardsPlay, TheSampleScriptPaysEachRewardOnceOnTheSharedClock) {
   EXPECT_FALSE(Has(Of(a, "menu"), "Main_AttendanceCheck"));
   EXPECT_FALSE(Has(Of(a, "show"), "popup open: Main_AttendanceCheck")) << "one attendance a day";
   EXPECT_TRUE(Has(Of(a, "tree all Button_Mail"), "Button_Mail (inactive)")) << "no gift left";
+}
+
+// Ctrl-Z, a wait and fg, as a terminal sends them: the game pauses and stops, comes back and pays
+// the minutes it was away (the shared clock moved on while it was stopped).
+TEST(RewardsPlay, ASuspendedGameIsPaidItsOfflineGoldWhenItContinues) {
+  TempDir tmp;
+  const std::string clockFile = tmp.str() + "/clock.json";
+  std::ofstream(clockFile) << "{\"shift_seconds\": 0}\n";
+  setenv("GRUMBLE_CLOCK_FILE", clockFile.c_str(), 1);
+  BackendProcess backend(tmp.str() + "/backend.db");
+  ASSERT_GT(backend.port(), 0);
+  // Paced frames (no --headless): the game runs on the wall clock while the test signals it.
+  const std::string script = tmp.str() + "/away.txt";
+  std::ofstream(script) << "menu\nwait 25\nsettle\ntree Main_RewardGold_OffLine\nstored LogOutGameTime\n";
+  setenv("GRUMBLE_DEVICE_FREE_DISK_MB", "", 1);
+  setenv("GRUMBLE_BACKEND_HOST", "127.0.0.1", 1);
+  setenv("GRUMBLE_BACKEND_PORT", std::to_string(backend.port()).c_str(), 1);
+  setenv("DISPLAY", "", 1);
+  setenv("WAYLAND_DISPLAY", "", 1);
+  const std::string out = tmp.str() + "/out.txt";
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);  // a job of its own, as a shell starts it
+    if (!freopen(out.c_str(), "w", stdout)) _exit(126);
+    dup2(fileno(stdout), STDERR_FILENO);
+    const std::string bin = gameproc::Binary(), data = tmp.str() + "/game";
+    execl(bin.c_str(), bin.c_str(), "--data", data.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (const char* name :
+       {"GRUMBLE_CLOCK_FILE", "GRUMBLE_DEVICE_FREE_DISK_MB", "GRUMBLE_BACKEND_HOST", "GRUMBLE_BACKEND_PORT"})
+    unsetenv(name);
+  ASSERT_GT(pid, 0);
+  auto shown = [&](const std::string& what) {
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Has(text, what);
+  };
+  for (int i = 0; i < 300 && !shown("> wait 25"); ++i) usleep(100000);
+  ASSERT_TRUE(shown("> wait 25")) << "the menu came up";
+  usleep(500000);
+  kill(pid, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+  EXPECT_TRUE(WIFSTOPPED(status)) << "Ctrl-Z still suspends";
+  // Four minutes pass for the game and its backend while it is stopped.
+  std::ofstream(clockFile) << "{\"shift_seconds\": 240}\n";
+  kill(pid, SIGCONT);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  std::ifstream in(out);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SCOPED_TRACE(text);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(Has(text, "Text_RewardGold \"<b>6</b>\"")) << "four minutes of 1.5 gold";
+  EXPECT_TRUE(Has(text, "  LogOutGameTime = -1\n")) << "the paid leaving is used up";
 }
 
 }  // namespace

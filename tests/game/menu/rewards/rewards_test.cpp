@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "AccountFixture.h"
 #include "engine/core/Settings.h"
@@ -85,6 +86,41 @@ TEST(RewardTexts, TheClockFileMovesAndZonesTheSystemClock) {
   clock.Reload();
   EXPECT_EQ(clock.ShiftSeconds(), 0);
   for (const char* bad : {"+15:00", "0900", "+09:60", "+9:00"}) EXPECT_FALSE(eng::FileClock::ParseZone(bad)) << bad;
+}
+
+// The built-in sets hold what the rewards read, in forms they can use.
+TEST(RewardTexts, TheBuiltInSetsHoldTheRewardKeysInUsableForms) {
+  std::ifstream in(std::string(GRUMBLE_SOURCE_DIR) + "/data/balance.json");
+  const eng::json::Json set = eng::json::Json::parse(in);
+  std::map<std::string, std::string> v;
+  for (const auto& item : set["BalanceDataList"]) v[item["KeyData"]] = item["ValueData"];
+  for (const char* key : {"LoginReward_Time", "LoginReward_Gold", "Attendance", "freeChestTime", "OfflineGoldTimeMinut",
+                          "Status_4", "Status_13", "freeRewardGold", "movieAdsRewardGold", "movieAdsRewardCash"})
+    EXPECT_TRUE(v.count(key)) << key;
+  // The countdown assumes the windows in order within the day.
+  const Data_TimeLoginRewardTime w = Data_TimeLoginRewardTime::Parse(v["LoginReward_Time"]);
+  EXPECT_LE(0, w.Type_A_Start);
+  for (int i = 0; i < 3; ++i) EXPECT_LT(w.Start(i), w.End(i)) << i;
+  EXPECT_LT(w.Type_A_Start, w.Type_B_Start);
+  EXPECT_LT(w.Type_B_Start, w.Type_C_Start);
+  EXPECT_LE(w.Type_C_End, 24);
+  // More than 28 collected days are never paid, so no more than 28 amounts.
+  const auto days = eng::json::read<std::vector<std::string>>(v["Attendance"]);
+  EXPECT_GE(days.size(), 1u);
+  EXPECT_LE(days.size(), 28u);
+  for (const auto& d : days) EXPECT_TRUE(eng::text::ParseInt32(d)) << d;
+  EXPECT_GT(eng::text::ParseDouble(v["freeChestTime"]).value_or(0), 0);
+  // The popups' texts in both languages.
+  std::ifstream texts(std::string(GRUMBLE_SOURCE_DIR) + "/data/localization.json");
+  const eng::json::Json loc = eng::json::Json::parse(texts);
+  std::map<std::string, int> languages;
+  for (const auto& item : loc["LocalizationDataList"]) {
+    const std::string key = item["Localization_Key"];
+    if (key == "Mail_RewardGold_Text_Title" || key == "RewardCash_Normal" || key == "RewardCash_Title")
+      ++languages[key];
+  }
+  for (const char* key : {"Mail_RewardGold_Text_Title", "RewardCash_Normal", "RewardCash_Title"})
+    EXPECT_EQ(languages[key], 2) << key;
 }
 
 class MenuRewards : public logintest::AccountTest {
