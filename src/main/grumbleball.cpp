@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     std::signal(SIGCONT, onContinue);
     // One clock with the local backend when a shared clock file is set.
     if (const std::string file = settings.get("clock.file"); !file.empty())
-      eng::SetClock(std::make_shared<eng::FileClock>(file, 0.05));
+      eng::SetClock(std::make_shared<eng::FileClock>(file));
 
     eng::Engine engine;
     GameScenes::Boot(engine);
