@@ -9,6 +9,7 @@
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
+#include "game/equipment/info/EquipCommon.h"
 #include "game/equipment/info/EquipLayout.h"
 #include "game/equipment/info/ItemRules.h"
 #include "game/equipment/info/PageAccess.h"
@@ -16,36 +17,11 @@
 #include "game/menu/UIPopUpManager.h"
 
 using namespace equiplayout;
+using namespace equipcommon;
 
 namespace {
 
 using P = UIPopUpManager::PopUpType;
-
-void PlayClick() {
-  if (GameStart* root = GameStart::Instance(); root && root->gameSoundManager) root->gameSoundManager->PlayClick();
-}
-
-UIPopUpManager* Popups() {
-  Main* main = Main::Instance();
-  return main ? main->uiPopUpManager.get() : nullptr;
-}
-
-// A problem with one record or balance row, reported once per run.
-void ReportOnce(const std::string& what) {
-  static std::set<std::string> reported;
-  if (reported.insert(what).second) eng::LogWarning("Equipment", what);
-}
-
-bool IsParts(ItemKind k) { return k == ItemKind::Parts1 || k == ItemKind::Parts2 || k == ItemKind::Parts3; }
-
-// The fixed plate of a parts popup.
-const char* PartsPlate(ItemKind k) {
-  switch (k) {
-    case ItemKind::Parts1: return "ChestBox/Grade_Back_1";
-    case ItemKind::Parts2: return "ChestBox/Grade_Back_2";
-    default: return "ChestBox/Grade_Back_3";
-  }
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/ZarqErrorManager.h"
+#include "game/equipment/info/EquipCommon.h"
 #include "game/equipment/info/EquipLayout.h"
 #include "game/equipment/info/InformationPopups.h"
 #include "game/equipment/info/ItemRules.h"
@@ -19,33 +20,17 @@
 #include "game/menu/UIPopUpManager.h"
 
 using namespace equiplayout;
+using namespace equipcommon;
 
 namespace {
 
 using P = UIPopUpManager::PopUpType;
-
-void PlayClick() {
-  if (GameStart* root = GameStart::Instance(); root && root->gameSoundManager) root->gameSoundManager->PlayClick();
-}
-
-UIPopUpManager* Popups() {
-  Main* main = Main::Instance();
-  return main ? main->uiPopUpManager.get() : nullptr;
-}
 
 // A record whose slot cannot be drawn: one report per record and run, with the steps reached.
 void ReportBadRecord(const ItemRecord& r, const std::string& why, const std::vector<std::string>& marks) {
   static std::set<std::string> reported;
   if (!reported.insert(eng::json::write(r, eng::json::EnumStyle::Number)).second) return;
   ZarqErrorManager::Report(ZarqErrorManager::ErrorTitle::Item_Spinner, why, &marks);
-}
-
-const char* PartsPlate(ItemKind k) {
-  switch (k) {
-    case ItemKind::Parts1: return "ChestBox/Grade_Back_1";
-    case ItemKind::Parts2: return "ChestBox/Grade_Back_2";
-    default: return "ChestBox/Grade_Back_3";
-  }
 }
 
 InventoryTab* TabOf(ItemKind kind) {

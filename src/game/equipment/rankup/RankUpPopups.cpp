@@ -9,6 +9,7 @@
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
+#include "game/equipment/info/EquipCommon.h"
 #include "game/equipment/info/EquipLayout.h"
 #include "game/equipment/info/ItemRules.h"
 #include "game/equipment/info/PageAccess.h"
@@ -18,27 +19,11 @@
 #include "game/menu/UIPopUpManager.h"
 
 using namespace equiplayout;
+using namespace equipcommon;
 
 namespace {
 
 using P = UIPopUpManager::PopUpType;
-
-void PlayClick() {
-  if (GameStart* root = GameStart::Instance(); root && root->gameSoundManager) root->gameSoundManager->PlayClick();
-}
-
-UIPopUpManager* Popups() {
-  Main* main = Main::Instance();
-  return main ? main->uiPopUpManager.get() : nullptr;
-}
-
-void ReportOnce(const std::string& what) {
-  static std::set<std::string> reported;
-  if (reported.insert(what).second) eng::LogWarning("Equipment", what);
-}
-
-bool IsParts(ItemKind k) { return k == ItemKind::Parts1 || k == ItemKind::Parts2 || k == ItemKind::Parts3; }
-const char* PartsPlate(ItemKind k) { return k == ItemKind::Parts2 ? "ChestBox/Grade_Back_2" : "ChestBox/Grade_Back_1"; }
 
 ItemInformationPopup* InformationOf(ItemKind kind) {
   UIPopUpManager* popups = Popups();
