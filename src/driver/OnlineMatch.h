@@ -13,6 +13,7 @@
 //   online: phase <name> at <t>                      the free-for-all phase, on every copy
 //   online: flooded <k> at <t>                       lava areas flooded so far
 //   online: kills <n>                                the own kill count
+//   online: chests on the ground <g>, collected <c> at <t>   whenever either changes
 //   online: knocked out at <t>                       the own spinner was knocked out
 //   online: struck <nickname>                        a "strike" command's hit was sent
 //   online: strike <nickname> missed|blocked         no such spinner in play, or a shield is up
@@ -22,7 +23,10 @@
 //   online: team result|mvp shown                    the team result or the MVP panel, then its OK
 //   online: game over at <t>
 //   online: result score <s> kills <k> ladder <l>    the result panel, counted
-//   online: result chests <n>                        the chest screen comes first (chests collected)
+//   online: result chests <n>                        the chest screen comes first (chests collected);
+//                                                    its lines follow (driver/ChestScreenRun.h), then
+//                                                    the result panel's, then
+//   online: menu shown (coins <c>, honey box gold <h>, chests opened <n>)   after its main button
 //   online: pace <x>                                 game seconds per wall second while playing
 //   online: done | online: failed <why>
 //
@@ -32,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,6 +50,7 @@
 namespace eng {
 class Engine;
 }
+class ChestScreenRun;
 
 struct OnlineMatchOptions {
   RoomTypes::RoomType mode = RoomTypes::RoomType::FFA;
@@ -57,6 +63,8 @@ struct OnlineMatchOptions {
   // The own spinner keeps away from the others instead of hunting them.
   bool evade = false;
   // (In a 10 vs 10 match it keeps away from the other team only.)
+  // The evading spinner still goes for the chests on the ground.
+  bool seekChests = false;
   // Commands read line by line from this descriptor (standard input with --control): "start"
   // presses the quick join (the run waits for it at the menu and writes "online: ready"), "leave"
   // leaves the match at once, "strike <nickname>" sends the own spinner's hit to that player's
@@ -93,6 +101,12 @@ class OnlineMatch : public eng::Component {
   // The commands that arrived since the last call.
   std::vector<std::string> ReadCommands();
   std::string controlBuffer_;
+  // The chest screen's run, once game over opened it.
+  std::shared_ptr<ChestScreenRun> chests_;
+  double menuSince_ = -1;
+  int lastGroundChests_ = -1;
+  int lastCollectedChests_ = -1;
+  bool menuShown_ = false;
   bool ready_ = false;
   bool startAsked_ = false;
   double Now() const;
@@ -116,7 +130,8 @@ class OnlineMatch : public eng::Component {
 
 // The command line of an online run: --online-match ffa|10v10|10v10-2, --speed K (game time runs
 // K times the wall clock), --ladder N (the own ladder score), --nickname NAME, --evade (the
-// spinner keeps away from the others), --control (commands on standard input).
+// spinner keeps away from the others), --seek-chests (and goes for the chests on the ground),
+// --control (commands on standard input).
 struct OnlineMatchArgs {
   bool on = false;
   double speed = 1.0;
