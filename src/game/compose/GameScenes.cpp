@@ -38,6 +38,7 @@
 #include "game/chests/ChestScreens.h"
 #include "game/compose/AccountSetup.h"
 #include "game/compose/BattleExtrasScene.h"
+#include "game/compose/EquipmentSetup.h"
 #include "game/compose/OnlineMatchSetup.h"
 #include "game/equipment/upgrade/UpgradePage.h"
 #include "game/menu/Main.h"
@@ -280,6 +281,7 @@ void buildMain(eng::Scene&) {
   BuildUpgradePage(*main, canvas);
   Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);
+  BuildEquipmentScreens(*main);
 
   // The battle runs inside this scene under its own root.
   GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));
