@@ -15,6 +15,7 @@
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/startup/StartupFixture.h"
+#include "game/backend/AccountLinks.h"
 #include "game/backend/LoginManager.h"
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
@@ -107,6 +108,11 @@ TEST_F(ChestBackend, AShopShowingSendsOneRequestAndTheBackendThenHoldsTheStoredC
   GameStart* app = GameStart::Instance();
   UserDatasManager* sync = app->userDatasManager.get();
   ASSERT_NE(sync, nullptr);
+  // Opened chests count toward the player's level; the player starts well inside a level, so the
+  // level bar's own commit of a level-up does not come with this showing.
+  app->localDataManager->SetChestOpenCount(4);
+  Seam<AccountLinks>().UserExpSetView();
+  ASSERT_TRUE(RunUntil([&] { return Idle(); }));
   const int sent = sync->SentCount();
 
   auto* screen = dynamic_cast<Result_Chest*>(Seam<ChestLinks>().OpenShopChests({1004, 1004, 1101}));
