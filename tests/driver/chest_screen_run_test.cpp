@@ -3,6 +3,8 @@
 // main button then leads back to the menu.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,7 @@ TEST_F(ChestScreenRunTest, GameOverWithChestsIsPlayedThroughTheScreenTheResultPa
   ASSERT_NE(screen, nullptr);
   std::string all;
   for (const auto& l : lines) all += l + "\n";
+  if (std::getenv("GRUMBLE_TEST_SHOW")) std::cerr << all;
   ASSERT_EQ(Count(lines, "online: credited coins "), 1) << all;
   EXPECT_EQ(Count(lines, "online: chest "), static_cast<int>(screen->PlacedChestIds().size())) << all;
   EXPECT_EQ(Count(lines, "online: opened "), static_cast<int>(screen->openItemList.size())) << all;
