@@ -138,12 +138,17 @@ TEST(EquipmentPlay, TheRankUpScriptRanksASpinnerUpAndTheBackendKeepsIt) {
                            R"({"Datas":["Spinner_80001","0","1","1","Skin_80001","Icon_Skin_80001"]},)"
                            R"({"Datas":["Spinner_80000","0","1","1","Skin_80000","Icon_Skin_80000"]}])";
   const std::string stored = Of(s, "stored Coin SelectdSpinner UserDatas_Character_A");
-  EXPECT_TRUE(Has(stored, "  Coin = 3000\n"));
+  // 5000 less the cost of 2000, and the menu's idle gold of the few seconds played.
+  const size_t at = stored.find("  Coin = ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string coins = stored.substr(at + 9, stored.find('\n', at) - at - 9);
+  EXPECT_GE(std::stod(coins), 3000);
+  EXPECT_LT(std::stod(coins), 3100);
   EXPECT_TRUE(Has(stored, R"(  SelectdSpinner = {"ID":"Spinner_81000","grade":1})"));
   EXPECT_TRUE(Has(stored, "  UserDatas_Character_A = " + list + "\n"));
   const std::string remote = Of(s, "backend Character_A Goods UserSelected");
   EXPECT_TRUE(Has(remote, "  backend Character_A = " + list + "\n"));
-  EXPECT_TRUE(Has(remote, "  backend Goods = [\"3000\",")) << "the coins (jewels may come from rewards)";
+  EXPECT_TRUE(Has(remote, "  backend Goods = [\"" + coins + "\",")) << "the coins (jewels may come from rewards)";
   EXPECT_TRUE(Has(remote, R"({\"ID\":\"Spinner_81000\",\"grade\":1})"));
 }
 

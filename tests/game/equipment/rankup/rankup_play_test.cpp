@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/pool/Pool.h"
+#include "engine/text/Number.h"
 #include "game/equipment/EquipmentGame.h"
 #include "game/equipment/info/InformationPopups.h"
 #include "game/equipment/rankup/MainMenuEffectManager.h"
@@ -80,9 +81,12 @@ TEST_F(RankUpPlay, ASureRankUpFromTheSpinnerTab) {
   EXPECT_TRUE(IsOn(row, "Item_0/Selected"));
   EXPECT_FALSE(IsOn(row, "Item_1/Selected"));
   EXPECT_EQ(*Local().GetData("SelectdSpinner"), R"({"ID":"Spinner_81000","grade":1})");
-  EXPECT_EQ(Local().GetCoin(), 3000);
+  // 5000 less the cost of 2000, and the menu's idle gold of the few seconds played.
+  EXPECT_GE(Local().GetCoin(), 3000);
+  EXPECT_LT(Local().GetCoin(), 3100);
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(Remote(backend, "Goods").value_or("").rfind(R"(["3000",)", 0), 0u)
+  const std::string coins = eng::text::FormatRoundTrip(Local().GetCoin());
+  EXPECT_EQ(Remote(backend, "Goods").value_or("").rfind("[\"" + coins + "\",", 0), 0u)
       << "the coins (jewels may come from rewards)";
   auto selected = Remote(backend, "UserSelected");
   ASSERT_TRUE(selected);
