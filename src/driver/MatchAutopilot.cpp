@@ -81,14 +81,14 @@ void MatchAutopilot::Update() {
     }
   }
 
-  // The nearest chest on the ground comes first.
+  // With no spinner within reach, the nearest chest on the ground comes before the stars.
   eng::GameObject* chest = NearestChest(here);
 
   eng::Vector3 target{0, here.y, 0};
-  if (chest) {
-    target = chest->transform().position();
-  } else if (enemy) {
+  if (enemy) {
     target = enemy->transform().position();
+  } else if (chest) {
+    target = chest->transform().position();
   } else if (GroundItemManager* items = root->groundItemManager.get(); items && items->StarPointPos) {
     float best = -1;
     for (const auto& child : items->StarPointPos->children()) {
