@@ -17,6 +17,23 @@ float flatDistance(eng::Vector3 a, eng::Vector3 b) {
 }
 }  // namespace
 
+eng::GameObject* MatchAutopilot::NearestChest(const eng::Vector3& here) {
+  GamePlay* root = GamePlay::Instance();
+  GroundItemManager* items = root ? root->groundItemManager.get() : nullptr;
+  if (!items || !items->ChestBoxPos) return nullptr;
+  eng::GameObject* best = nullptr;
+  float bestDistance = -1;
+  for (const auto& child : items->ChestBoxPos->children()) {
+    if (!child || !child->activeSelf()) continue;
+    const float d = flatDistance(here, child->transform().position());
+    if (bestDistance < 0 || d < bestDistance) {
+      best = child.get();
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 eng::Vector2 MatchAutopilot::StickFor(eng::Vector3 worldDirection) {
   worldDirection.y = 0;
   if (worldDirection.sqrMagnitude() < 1e-8f) return {0, 0};
@@ -64,9 +81,14 @@ void MatchAutopilot::Update() {
     }
   }
 
+  // With no spinner within reach, the nearest chest on the ground comes before the stars.
+  eng::GameObject* chest = NearestChest(here);
+
   eng::Vector3 target{0, here.y, 0};
   if (enemy) {
     target = enemy->transform().position();
+  } else if (chest) {
+    target = chest->transform().position();
   } else if (GroundItemManager* items = root->groundItemManager.get(); items && items->StarPointPos) {
     float best = -1;
     for (const auto& child : items->StarPointPos->children()) {

@@ -1,10 +1,10 @@
 #pragma once
 // A scripted pilot for the own spinner, for headless runs and tests: it steers through the input
-// layer the way a player's thumb would. Every frame it picks a target (the nearest star on the
-// ground, or the arena's centre when there is none; an enemy spinner that comes within reach
-// instead), turns the world direction into stick coordinates (the free-for-all screen is turned by
-// 225 degrees against the arena) and holds the scripted stick there; at a near enemy it presses
-// the dash button.
+// layer the way a player's thumb would. Every frame it picks a target (an enemy spinner that comes
+// within reach; without one the nearest chest on the ground, then the nearest star, then the
+// arena's centre), turns the world direction into stick coordinates (the free-for-all screen is
+// turned by 225 degrees against the arena) and holds the scripted stick there; at a near enemy it
+// presses the dash button.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector.h"
@@ -26,6 +26,8 @@ class MatchAutopilot : public eng::Component {
 
   // The stick reading that moves the own spinner along a world direction (unit length or zero).
   static eng::Vector2 StickFor(eng::Vector3 worldDirection);
+  // The chest on the ground nearest to a position (null when there is none).
+  static eng::GameObject* NearestChest(const eng::Vector3& here);
 
  private:
   GameCharacter* Own() const;

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "driver/ChestScreenRun.h"
 #include "driver/MatchAutopilot.h"
 #include "driver/MatchLookups.h"
 #include "engine/core/Engine.h"
@@ -33,6 +34,7 @@
 #include "game/battle/world/GamePlayRank.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/GameTimelineManager.h"
+#include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/MapLoadPosition.h"
 #include "game/battle/world/Map_X.h"
 #include "game/battle/world/Result_Panel.h"
@@ -48,6 +50,7 @@
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/StartControls.h"
+#include "game/menu/SystemPopups.h"
 #include "protocol/ProtocolRecords.h"
 
 namespace {
@@ -127,6 +130,10 @@ int ParseOnlineMatchArg(int argc, char** argv, int& i, OnlineMatchArgs& out) {
   }
   if (a == "--evade") {
     out.options.evade = true;
+    return 1;
+  }
+  if (a == "--seek-chests") {
+    out.options.seekChests = true;
     return 1;
   }
   if (a == "--heads" && hasValue) {
@@ -274,6 +281,12 @@ void OnlineMatch::Evade() {
   // Keep off the walls: a pull toward the centre grows with the distance from it.
   eng::Vector3 centre{-here.x, 0, -here.z};
   away = away + centre * 0.004f;
+  // With --seek-chests a chest on the ground pulls as hard as a spinner at one unit pushes.
+  if (eng::GameObject* chest = options.seekChests ? MatchAutopilot::NearestChest(here) : nullptr) {
+    eng::Vector3 to = chest->transform().position() - here;
+    to.y = 0;
+    if (const float m = to.magnitude(); m > 0.01f) away = away + to * (1.0f / m);
+  }
   const eng::Vector2 stick = MatchAutopilot::StickFor(away);
   if (stick.x == 0 && stick.y == 0) input.ReleaseStick();
   else input.HoldStick(stick.x, stick.y);
@@ -298,6 +311,17 @@ void OnlineMatch::Watch() {
           names += (names.empty() ? "" : ", ") + gc->NickName;
       Print("online: bots " + names);
     }
+  }
+  // Chests on the ground and collected.
+  int grounded = 0;
+  if (root->groundItemManager && root->groundItemManager->ChestBoxPos)
+    for (const auto& child : root->groundItemManager->ChestBoxPos->children()) grounded += child && child->activeSelf();
+  const int collected = root->gameScoreManager ? static_cast<int>(root->gameScoreManager->ChestBoxList.size()) : 0;
+  if (grounded != lastGroundChests_ || collected != lastCollectedChests_) {
+    lastGroundChests_ = grounded;
+    lastCollectedChests_ = collected;
+    Print("online: chests on the ground " + std::to_string(grounded) + ", collected " + std::to_string(collected) +
+          " at " + fixed(Now()));
   }
   if (root->OtherPlayerPos) {
     for (const auto& child : root->OtherPlayerPos->children()) {
@@ -553,16 +577,40 @@ void OnlineMatch::Update() {
               std::to_string(root->gameScoreManager ? root->gameScoreManager->currentKillCount.value() : 0) +
               " ladder " + std::to_string(store ? store->GetLadderScore() : 0));
         phase = Phase::Result;
-      } else if (ChestScreenAsked()) {
+      } else if (chests_ || ChestScreenAsked()) {
         // Collected chests are opened on the chest screen before the result panel.
-        Print("online: result chests " + std::to_string(root->gameScoreManager->ChestBoxList.size()));
-        phase = Phase::Result;
+        if (!chests_) {
+          Print("online: result chests " + std::to_string(root->gameScoreManager->ChestBoxList.size()));
+          chests_ = std::make_shared<ChestScreenRun>([this](const std::string& line) { Print(line); });
+        }
+        if (chests_->Step() == ChestScreenRun::State::Failed) Fail(chests_->failure());
+        else if (eng::Time::time() - endingSince_ > kEndingSeconds + 60) Fail("the result panel did not come");
       } else if (eng::Time::time() - endingSince_ > kEndingSeconds) {
         Fail("the result panel did not come");
       }
       break;
     }
     case Phase::Result: {
+      // After the chests, the result panel's main button leads back to the menu.
+      if (chests_ && !menuShown_) {
+        Result_Panel* panel = resultPanel();
+        Main* menu = Main::Instance();
+        if (menuSince_ < 0) {
+          if (panel && panel->Button_Main_Center) eng::Input::Scripted().Tap(panel->Button_Main_Center.get());
+          menuSince_ = eng::Time::time();
+          break;
+        }
+        const bool up = menu && menu->Main_Panel && menu->Main_Panel->gameObject()->activeInHierarchy();
+        if (!up && eng::Time::time() - menuSince_ < kEndingSeconds) break;
+        if (!up) return Fail("the menu did not come back");
+        menuShown_ = true;
+        GameStart* app = GameStart::Instance();
+        LocalDataManager* store = app ? app->localDataManager.get() : nullptr;
+        Print("online: menu shown (coins " +
+              (store ? eng::text::FormatFixed(store->GetCoin(), 2, false) : std::string("?")) + ", honey box gold " +
+              eng::text::FormatFixed(panel ? panel->lastBoxGold : 0.0, 2, false) + ", chests opened " +
+              std::to_string(store ? store->GetChestOpenCount() : 0) + ")");
+      }
       // The recent players as the stored history keeps them after this match.
       if (GameStart* app = GameStart::Instance(); app && app->localDataManager) {
         std::string met;

@@ -15,6 +15,7 @@
 //   online: phase <name> at <t>                      the free-for-all phase, on every copy
 //   online: flooded <k> at <t>                       lava areas flooded so far
 //   online: kills <n>                                the own kill count
+//   online: chests on the ground <g>, collected <c> at <t>   whenever either changes
 //   online: knocked out at <t>                       the own spinner was knocked out
 //   online: struck <nickname>                        a "strike" command's hit was sent
 //   online: board <name> <score>, ...                the leaderboard's rows, whenever they change
@@ -28,7 +29,10 @@
 //   online: team result|mvp shown                    the team result or the MVP panel, then its OK
 //   online: game over at <t>
 //   online: result score <s> kills <k> ladder <l>    the result panel, counted
-//   online: result chests <n>                        the chest screen comes first (chests collected)
+//   online: result chests <n>                        the chest screen comes first (chests collected);
+//                                                    its lines follow (driver/ChestScreenRun.h), then
+//                                                    the result panel's, then
+//   online: menu shown (coins <c>, honey box gold <h>, chests opened <n>)   after its main button
 //   online: pace <x>                                 game seconds per wall second while playing
 //   online: done | online: failed <why>
 //
@@ -38,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,6 +56,7 @@
 namespace eng {
 class Engine;
 }
+class ChestScreenRun;
 
 struct OnlineMatchOptions {
   RoomTypes::RoomType mode = RoomTypes::RoomType::FFA;
@@ -66,6 +72,8 @@ struct OnlineMatchOptions {
   // mode's count).
   int headCount = 0;
   // (In a 10 vs 10 match it keeps away from the other team only.)
+  // The evading spinner still goes for the chests on the ground.
+  bool seekChests = false;
   // Commands read line by line from this descriptor (standard input with --control): "start"
   // presses the quick join (the run waits for it at the menu and writes "online: ready"), "leave"
   // leaves the match at once, "strike <nickname>" takes the own spinner beside that player's
@@ -115,6 +123,12 @@ class OnlineMatch : public eng::Component {
   // The commands that arrived since the last call.
   std::vector<std::string> ReadCommands();
   std::string controlBuffer_;
+  // The chest screen's run, once game over opened it.
+  std::shared_ptr<ChestScreenRun> chests_;
+  double menuSince_ = -1;
+  int lastGroundChests_ = -1;
+  int lastCollectedChests_ = -1;
+  bool menuShown_ = false;
   bool ready_ = false;
   bool startAsked_ = false;
   // --nickname: registered with the backend after the login, before the match starts (so the
@@ -142,7 +156,8 @@ class OnlineMatch : public eng::Component {
 
 // The command line of an online run: --online-match ffa|10v10|10v10-2, --speed K (game time runs
 // K times the wall clock), --ladder N (the own ladder score), --nickname NAME, --evade (the
-// spinner keeps away from the others), --control (commands on standard input).
+// spinner keeps away from the others), --seek-chests (and goes for the chests on the ground),
+// --control (commands on standard input).
 struct OnlineMatchArgs {
   bool on = false;
   double speed = 1.0;

@@ -182,6 +182,8 @@ void Result_Chest::ClearChests() {
 
 void Result_Chest::SetChestBoxs() {
   placed_.clear();
+  coinsCredited_ = 0;
+  jewelsCredited_ = 0;
   GamePlay* battle = GamePlay::Instance();
   GameScoreManager* s = score();
   ChestBoxManager* roll = battle ? battle->chestBoxManager.get() : nullptr;
@@ -221,6 +223,8 @@ void Result_Chest::SetChestBoxs() {
     }
   }
   credit.Commit();
+  coinsCredited_ = credit.CoinsAdded();
+  jewelsCredited_ = credit.JewelsAdded();
 }
 
 std::vector<Item_Chest_X*> Result_Chest::Chests() const {

@@ -97,6 +97,9 @@ class Result_Chest : public UIPopUp {
   int AllOpenStarts() const { return allOpenStarts_; }
   // The chest ids rolled by the last Show, one per placed chest.
   const std::vector<int>& PlacedChestIds() const { return placed_; }
+  // What the last Show credited.
+  double CoinsCredited() const { return coinsCredited_; }
+  int JewelsCredited() const { return jewelsCredited_; }
 
   // Regroups by type (jewels, coins, spinners, auras, parts 1 to 3, materials; other types leave)
   // keeping the order within each group.
@@ -111,6 +114,8 @@ class Result_Chest : public UIPopUp {
   int passes_ = 0;
   int allOpenStarts_ = 0;
   std::vector<int> placed_;
+  double coinsCredited_ = 0;
+  int jewelsCredited_ = 0;
 };
 
 // Builds the template "Result_Chest" (the screen, its chest points, buttons, list and present box)
