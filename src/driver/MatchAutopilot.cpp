@@ -81,8 +81,9 @@ void MatchAutopilot::Update() {
     }
   }
 
-  // With no spinner within reach, the nearest chest on the ground comes before the stars.
-  eng::GameObject* chest = NearestChest(here);
+  // When asked to, with no spinner within reach, the nearest chest on the ground comes before the
+  // stars.
+  eng::GameObject* chest = seekChests ? NearestChest(here) : nullptr;
 
   eng::Vector3 target{0, here.y, 0};
   if (enemy) {

@@ -1,8 +1,8 @@
 #pragma once
 // A scripted pilot for the own spinner, for headless runs and tests: it steers through the input
 // layer the way a player's thumb would. Every frame it picks a target (an enemy spinner that comes
-// within reach; without one the nearest chest on the ground, then the nearest star, then the
-// arena's centre), turns the world direction into stick coordinates (the free-for-all screen is
+// within reach; without one the nearest chest on the ground when seekChests is set, then the
+// nearest star, then the arena's centre), turns the world direction into stick coordinates (the free-for-all screen is
 // turned by 225 degrees against the arena) and holds the scripted stick there; at a near enemy it
 // presses the dash button.
 #include "engine/core/Component.h"
@@ -28,6 +28,9 @@ class MatchAutopilot : public eng::Component {
   static eng::Vector2 StickFor(eng::Vector3 worldDirection);
   // The chest on the ground nearest to a position (null when there is none).
   static eng::GameObject* NearestChest(const eng::Vector3& here);
+
+  // Go for chests on the ground before stars (the online run's --seek-chests).
+  bool seekChests = false;
 
  private:
   GameCharacter* Own() const;

@@ -544,7 +544,7 @@ void OnlineMatch::Update() {
                                                                             : "None"));
         }
         if (options.autopilot && !options.evade && !root->gameObject()->GetComponent<MatchAutopilot>())
-          root->gameObject()->AddComponent<MatchAutopilot>();
+          root->gameObject()->AddComponent<MatchAutopilot>()->seekChests = options.seekChests;
         phase = Phase::Playing;
       } else if (eng::Time::time() - waitSince_ > kJoinSeconds) {
         Fail("the room was not joined in time");
