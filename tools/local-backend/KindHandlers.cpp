@@ -10,6 +10,7 @@
 #include "Db.h"
 #include "LocalBackend.h"
 #include "ReplyStore.h"
+#include "UserDataRules.h"
 #include "engine/core/SignedToken.h"
 #include "engine/text/Number.h"
 #include "protocol/ProtocolRecords.h"
@@ -614,6 +615,15 @@ KindReply Handle_UserDatas(KindContext& ctx) {
         if (static_cast<int>(c.key) < 0 || static_cast<int>(c.key) > static_cast<int>(REQ_UserDatas_DataType::Parts_3))
           return Answer(RC::NotFindItem);
         if (c.dataJSON.size() > kMaxCategoryBytes) return Answer(RC::OverAddCount);
+      }
+      // Every category is checked before any is stored: one bad one refuses the whole update.
+      auto refused = CheckUserDataUpdate(*req.jsonDatas, State(ctx.db, "BalanceData"), [&](REQ_UserDatas_DataType key) {
+        return Category(ctx.db, account->id, key);
+      });
+      if (refused) {
+        KindReply reply = Answer(RC::NotFindItem);
+        reply.error = *refused;
+        return reply;
       }
       const bool pending = HasPendingGrant(ctx.db, account->id);
       res.jsonDatas = *req.jsonDatas;
