@@ -1,0 +1,90 @@
+// The upgrade page's menu script run by the game binary against the local backend process: each
+// step prints what the page shows, and the levels the script bought reach the backend's database.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "support/GameProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using gameproc::BackendProcess;
+using gameproc::GameRun;
+using gameproc::RunGame;
+
+// The output of each command, by its echoed line, in order.
+std::vector<std::pair<std::string, std::string>> Sections(const std::string& out) {
+  std::vector<std::pair<std::string, std::string>> s;
+  size_t at = 0;
+  while (at < out.size()) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(at, end - at);
+    if (line.rfind("> ", 0) == 0) s.emplace_back(line.substr(2), "");
+    else if (!s.empty() && line.rfind("grumbleball: ", 0) != 0 && line.rfind("[", 0) != 0)
+      s.back().second += line + "\n";
+    at = end + 1;
+  }
+  return s;
+}
+
+std::string Section(const std::vector<std::pair<std::string, std::string>>& s, size_t i) {
+  return i < s.size() ? s[i].second : std::string();
+}
+
+bool Has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
+
+std::string StoredCategory(const std::string& db, const std::string& category) {
+  sqlite3* h = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT data FROM user_data WHERE category = ?", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, category.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return out;
+}
+
+TEST(ScriptedGame, TheUpgradeScriptBuysAttackLevelsWithATapAndAHoldAndClosesThePage) {
+  TempDir tmp;
+  const std::string db = tmp.str() + "/backend.db";
+  BackendProcess backend(db);
+  ASSERT_GT(backend.port(), 0);
+  const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                          std::to_string(backend.port());
+  GameRun r = RunGame(
+      env, "--headless --data '" + tmp.str() + "/game' --script '" + GRUMBLE_SOURCE_DIR + "/scripts/menu/upgrade.txt'");
+  SCOPED_TRACE(r.out);
+  ASSERT_EQ(r.exitCode(), 0);
+  auto s = Sections(r.out);
+  ASSERT_EQ(s.size(), 22u);
+  EXPECT_TRUE(Has(Section(s, 1), "  Coin = 1000\n"));
+  // The attack row: name, level, cost of the next level.
+  const std::string row = Section(s, 3);
+  EXPECT_TRUE(Has(row, "Text_Name \"Attack\"\n"));
+  EXPECT_TRUE(Has(row, "Text_Level \"Lv. 1\"\n"));
+  EXPECT_TRUE(Has(row, "Text_Gold_Enable \"66\"\n"));
+  // A tap: one level, its cost off the coins.
+  EXPECT_TRUE(Has(Section(s, 6), "Text_Level \"Lv. 2\"\n"));
+  EXPECT_EQ(Section(s, 7), "  Menu_Text_Gold \"934\"\n");
+  // Held 0.75 s: two more levels (114 and 194 coins), no ladder point for them.
+  EXPECT_TRUE(Has(Section(s, 11), "Text_Level \"Lv. 4\"\n"));
+  EXPECT_EQ(Section(s, 12), "  Menu_Text_Gold \"626\"\n");
+  EXPECT_TRUE(Has(Section(s, 13), "  Coin = 626\n"));
+  // The spinner tab: its header and one row; the material tab: no rows.
+  EXPECT_TRUE(Has(Section(s, 16), "Cell 0\n") && Has(Section(s, 16), "Cell 1\n"));
+  EXPECT_FALSE(Has(Section(s, 18), "Cell 0"));
+  // Back closes the page.
+  EXPECT_FALSE(Has(Section(s, 21), "page open:"));
+  EXPECT_EQ(StoredCategory(db, "UserUpgrade"), R"(["4","1","1","1","1","1","1","1","1","1","1","1","1","1","1"])");
+  EXPECT_EQ(StoredCategory(db, "Goods"), R"(["626","0"])");
+}
+
+}  // namespace
