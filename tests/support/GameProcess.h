@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace gameproc {
 
@@ -21,7 +22,8 @@ inline std::string Binary() { return std::string(GRUMBLE_BINARY_DIR) + "/src/gru
 // start.
 class BackendProcess {
  public:
-  explicit BackendProcess(const std::string& db) {
+  // `extra` are more arguments of the backend (such as --starter FILE).
+  explicit BackendProcess(const std::string& db, std::vector<std::string> extra = {}) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -30,7 +32,12 @@ class BackendProcess {
       close(out[0]);
       close(out[1]);
       const std::string exe = std::string(GRUMBLE_BINARY_DIR) + "/tools/local-backend/grumbleball-backend";
-      execl(exe.c_str(), exe.c_str(), "--port", "0", "--db", db.c_str(), static_cast<char*>(nullptr));
+      std::vector<std::string> args{exe, "--port", "0", "--db", db};
+      args.insert(args.end(), extra.begin(), extra.end());
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(exe.c_str(), argv.data());
       _exit(127);
     }
     close(out[1]);

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "Db.h"
+#include "ItemListCheck.h"
 #include "LocalBackend.h"
 #include "ReplyStore.h"
 #include "UserDataRules.h"
 #include "engine/core/SignedToken.h"
 #include "engine/text/Number.h"
+#include "protocol/ItemKinds.h"
 #include "protocol/ProtocolRecords.h"
 
 namespace localbackend {
@@ -187,6 +189,17 @@ void SetCategory(Db& db, int64_t uid, REQ_UserDatas_DataType key, const std::str
       .bind(3, static_cast<int>(key))
       .bind(4, data)
       .run();
+}
+
+// A new account's categories from the starter inventory in the server state (a development
+// option: a JSON array of {"key", "dataJSON"}; none by default).
+void SeedStarter(Db& db, int64_t uid) {
+  auto text = State(db, "StarterInventory");
+  if (!text) return;
+  try {
+    for (const auto& c : eng::json::read<std::vector<UserDatas_JSON>>(*text)) SetCategory(db, uid, c.key, c.dataJSON);
+  } catch (const eng::json::Error&) {
+  }
 }
 
 // Goods: ["<coins>", "<jewels>"].
@@ -537,7 +550,7 @@ KindReply Handle_Create(KindContext& ctx) {
     res.UserDatasJSON = Categories(ctx.db, existing->id);
     return Answer(RC::AlreadyUser, Write(res));
   }
-  CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now);
+  SeedStarter(ctx.db, CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now));
   return Answer(RC::Success, Write(res));
 }
 
@@ -599,6 +612,7 @@ KindReply Handle_SocialLogin(KindContext& ctx) {
         .run();
   } else {
     uid = CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now);
+    SeedStarter(ctx.db, uid);
   }
   res.UserDatasJSON = Categories(ctx.db, uid);
   return Answer(RC::Success, Write(res));
@@ -617,13 +631,28 @@ KindReply Handle_UserDatas(KindContext& ctx) {
         if (c.dataJSON.size() > kMaxCategoryBytes) return Answer(RC::OverAddCount);
       }
       // Every category is checked before any is stored: one bad one refuses the whole update.
-      auto refused = CheckUserDataUpdate(*req.jsonDatas, State(ctx.db, "BalanceData"), [&](REQ_UserDatas_DataType key) {
+      auto badCategory = CheckUserDataUpdate(*req.jsonDatas, State(ctx.db, "BalanceData"), [&](REQ_UserDatas_DataType key) {
         return Category(ctx.db, account->id, key);
       });
-      if (refused) {
+      if (badCategory) {
         KindReply reply = Answer(RC::NotFindItem);
-        reply.error = *refused;
+        reply.error = *badCategory;
         return reply;
+      }
+      // The owned-item lists: every new or changed entry must be an item the balance set knows,
+      // at a grade and level the kind has. One refused list refuses the whole update.
+      BalanceLookup balance;
+      bool balanceRead = false;
+      for (const auto& c : *req.jsonDatas) {
+        const ItemKindData* kind = KindOfCategory(c.key);
+        if (!kind) continue;
+        if (!balanceRead) balance = ServedBalanceLookup(State(ctx.db, "BalanceData"));
+        balanceRead = true;
+        if (auto why = CheckItemList(kind->kind, c.dataJSON, Category(ctx.db, account->id, c.key), balance)) {
+          KindReply refused = Answer(RC::NotFindItem);
+          refused.error = *why;
+          return refused;
+        }
       }
       const bool pending = HasPendingGrant(ctx.db, account->id);
       res.jsonDatas = *req.jsonDatas;

@@ -35,8 +35,10 @@
 #include "game/backend/UserDatasManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/chests/ChestScreens.h"
 #include "game/compose/AccountSetup.h"
 #include "game/compose/BattleExtrasScene.h"
+#include "game/compose/EquipmentSetup.h"
 #include "game/compose/OnlineMatchSetup.h"
 #include "game/equipment/upgrade/UpgradePage.h"
 #include "game/menu/Main.h"
@@ -279,10 +281,13 @@ void buildMain(eng::Scene&) {
   BuildUpgradePage(*main, canvas);
   Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);
+  BuildEquipmentScreens(*main);
 
   // The battle runs inside this scene under its own root.
   GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));
   BuildBattleExtras(*battle);
+  // The chest roll and the chest-opening screen.
+  InstallChests(*battle);
   // The match components, the online side and the start controls; they look up the menu and the
   // battle root, so they go on once both are bound.
   eng::Ref<GamePlay> b(battle);
