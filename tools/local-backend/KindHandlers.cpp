@@ -631,9 +631,9 @@ KindReply Handle_UserDatas(KindContext& ctx) {
         if (c.dataJSON.size() > kMaxCategoryBytes) return Answer(RC::OverAddCount);
       }
       // Every category is checked before any is stored: one bad one refuses the whole update.
-      auto badCategory = CheckUserDataUpdate(*req.jsonDatas, State(ctx.db, "BalanceData"), [&](REQ_UserDatas_DataType key) {
-        return Category(ctx.db, account->id, key);
-      });
+      auto badCategory =
+          CheckUserDataUpdate(*req.jsonDatas, State(ctx.db, "BalanceData"),
+                              [&](REQ_UserDatas_DataType key) { return Category(ctx.db, account->id, key); });
       if (badCategory) {
         KindReply reply = Answer(RC::NotFindItem);
         reply.error = *badCategory;
