@@ -434,6 +434,43 @@ std::string InventoryJSON(Db& db, const Account& a) {
   return j.dump();
 }
 
+// A nickname: 1 to 9 ASCII letters, digits, "_" or Hangul syllables, and not a placeholder
+// ("Guest", "User_" followed by digits).
+bool ValidNickName(const std::string& name) {
+  size_t points = 0;
+  for (size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
+      ++i;
+    } else if (c == 0xEA || c == 0xEB || c == 0xEC || c == 0xED) {
+      // Hangul syllables U+AC00..U+D7A3 are EA B0 80 .. ED 9E A3.
+      if (i + 3 > name.size()) return false;
+      const unsigned char c1 = static_cast<unsigned char>(name[i + 1]), c2 = static_cast<unsigned char>(name[i + 2]);
+      if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return false;
+      const char32_t cp = (char32_t(c & 0x0F) << 12) | (char32_t(c1 & 0x3F) << 6) | (c2 & 0x3F);
+      if (cp < 0xAC00 || cp > 0xD7A3) return false;
+      i += 3;
+    } else {
+      return false;
+    }
+    ++points;
+  }
+  if (points < 1 || points > 9 || name == "Guest") return false;
+  if (name.rfind("User_", 0) == 0 && name.size() > 5 && name.find_first_not_of("0123456789", 5) == std::string::npos)
+    return false;
+  return true;
+}
+
+// Whether another account holds the name, ignoring the case of ASCII letters.
+bool NickNameTaken(Db& db, const std::string& name, int64_t self) {
+  auto& st = db.prepare("SELECT COUNT(*) FROM accounts WHERE nickname = ? COLLATE NOCASE AND unique_id != ?")
+                 .bind(1, name)
+                 .bind(2, self);
+  const bool taken = st.step() && st.i32(0) > 0;
+  st.reset();
+  return taken;
+}
+
 bool ValidName(const std::string& name, size_t maxCodePoints) {
   if (name.empty() || name.size() > 4 * maxCodePoints) return false;
   size_t points = 0;
@@ -672,9 +709,8 @@ KindReply Handle_RegistNickName(KindContext& ctx) {
   auto req = ReadRecord<Tovix::REQ_RegistNickName>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  if (!ValidName(req.NickName, 12) || req.NickName == "Guest") return Answer(RC::Pass);
-  if (auto other = AccountByNickname(ctx.db, req.NickName); other && other->id != account->id)
-    return Answer(RC::AlreadyUser);
+  if (!ValidNickName(req.NickName)) return Answer(RC::Pass);
+  if (NickNameTaken(ctx.db, req.NickName, account->id)) return Answer(RC::AlreadyUser);
   ctx.db.prepare("UPDATE accounts SET nickname = ? WHERE unique_id = ?")
       .bind(1, req.NickName)
       .bind(2, account->id)
@@ -738,17 +774,17 @@ KindReply Handle_GetRank(KindContext& ctx) {
     res.TopRankList.push_back(RES_GetRank_Item{++rank, list.i32(0), list.i32(1), nick.empty() ? "Guest" : nick});
   }
   list.reset();
+  // An account without a rank gets no own row.
   if (account) {
-    res.MyRank.NickName = NicknameOf(*account);
     auto& mine = ctx.db.prepare("SELECT best_score, best_kill FROM ranks WHERE unique_id = ?").bind(1, account->id);
     if (mine.step()) {
-      res.MyRank.BestScore = mine.i32(0);
-      res.MyRank.BestKill = mine.i32(1);
+      RES_GetRank_Item own{0, mine.i32(0), mine.i32(1), NicknameOf(*account)};
       mine.reset();
-      auto& above = ctx.db.prepare("SELECT COUNT(*) FROM ranks WHERE best_score > ?").bind(1, res.MyRank.BestScore);
+      auto& above = ctx.db.prepare("SELECT COUNT(*) FROM ranks WHERE best_score > ?").bind(1, own.BestScore);
       above.step();
-      res.MyRank.Rank = above.i32(0) + 1;
+      own.Rank = above.i32(0) + 1;
       above.reset();
+      res.MyRank = own;
     }
     mine.reset();
   }

@@ -45,6 +45,7 @@
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/menu/panels/MenuPanels.h"
 #include "game/shop/Main_ShopConnect.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
@@ -278,6 +279,7 @@ void buildMain(eng::Scene&) {
   popups->Main_UI_Canvas = canvas;
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
+  BuildMenuPanels(*main, canvas);
   BuildUpgradePage(*main, canvas);
   Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);

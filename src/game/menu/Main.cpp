@@ -13,6 +13,7 @@
 #include "game/match/GameStartManager.h"
 #include "game/menu/MenuLinks.h"
 #include "game/menu/StartControls.h"
+#include "game/menu/panels/UserExp.h"
 
 namespace {
 void step(const char* phase, int n, int of, const std::string& what) {
@@ -137,7 +138,11 @@ void Main::SetDummyCharacter() {
   step(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter");
   battle->gameCharacterManager->SetDummyCharacter();
 }
-void Main::SetUserExpView() { notYet(kRefresh, 5, 9, "UserExp.SetView"); }
+void Main::SetUserExpView() {
+  if (!userExp) return notYet(kRefresh, 5, 9, "UserExp.SetView");
+  userExp->SetView();
+  step(kRefresh, 5, 9, "UserExp.SetView \"" + (userExp->LevelText ? userExp->LevelText->text() : std::string()) + "\"");
+}
 
 void Main::ShowVersion() {
   GameStart* root = GameStart::Instance();

@@ -191,17 +191,21 @@ TEST_F(LocalBackendTest, NamesPurchasesAndSlotsFollowTheirRules) {
     RC code;
   };
   // Names from outside go through bound parameters only: a quote is just a character.
-  const Nick nicks[] = {
-      {"dev-A", "Ann", RC::Success}, {"dev-B", "Ann", RC::AlreadyUser},          {"dev-B", "", RC::Pass},
-      {"dev-B", "Guest", RC::Pass},  {"dev-B", "a-name-far-too-long", RC::Pass}, {"dev-B", "'; DROP--", RC::Success},
-      {"dev-B", "Bo'b", RC::Success}};
+  const Nick nicks[] = {{"dev-A", "Ann", RC::Success},
+                        {"dev-B", "Ann", RC::AlreadyUser},
+                        {"dev-B", "", RC::Pass},
+                        {"dev-B", "Guest", RC::Pass},
+                        {"dev-B", "a-name-far-too-long", RC::Pass},
+                        {"dev-B", "'; DROP--", RC::Pass},
+                        {"dev-B", "Bo'b", RC::Pass},
+                        {"dev-B", "Bob", RC::Success}};
   for (const auto& n : nicks) {
     Tovix::REQ_RegistNickName r = Common(Tovix::REQ_RegistNickName{}, n.device);
     r.NickName = n.name;
     EXPECT_EQ(Call(P::RegistNickName_v2, r).code, n.code) << n.name;
   }
   REQ_GetRank rank = Common(REQ_GetRank{}, "dev-B");
-  EXPECT_EQ(eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json).MyRank.NickName, "Bo'b");
+  EXPECT_FALSE(eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json).MyRank.has_value()) << "not ranked yet";
 
   REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
   buy.ProductID = "tx417a_item_002";
@@ -353,6 +357,68 @@ TEST_F(LocalBackendTest, SocialSignInNeedsTheSignInToken) {
   EXPECT_EQ(Call(P::Login_v4, login).code, RC::Success);
   // Another device with the token adopts it, as a real sign-in on it would.
   EXPECT_EQ(social("dev-B", eng::SignToken(secret, "player-9")), RC::AlreadyUser);
+}
+
+}  // namespace
+
+namespace {
+
+// Nicknames: 1 to 9 letters, digits, "_" or Hangul syllables, no placeholder, no name another
+// account holds in any letter case. Ranked, named accounts meet by name in the ranks and as ghosts.
+TEST_F(LocalBackendTest, NicknamesFollowTheRulesAndNamedPlayersMeetInRanksAndGhosts) {
+  int ann = CreateAndLogin("dev-A");
+  int ben = CreateAndLogin("dev-B");
+  auto regist = [&](const std::string& device, int uid, const std::string& name) {
+    Tovix::REQ_RegistNickName r = Common(Tovix::REQ_RegistNickName{}, device, uid);
+    r.NickName = name;
+    return Call(P::RegistNickName_v2, r);
+  };
+  struct Case {
+    const char* name;
+    RC code;
+  };
+  const Case cases[] = {
+      {"Guest", RC::Pass},       {"User_77", RC::Pass},      {"Abcdefghij", RC::Pass},
+      {"A!", RC::Pass},          {"A b", RC::Pass},          {"", RC::Pass},
+      {"User_", RC::Success},    {"Ann", RC::Success},       {"Ann_9", RC::Success},
+      {"한글이름", RC::Success}, {"Abcdefghi", RC::Success},
+  };
+  for (const Case& c : cases) EXPECT_EQ(regist("dev-A", ann, c.name).code, c.code) << c.name;
+  EXPECT_EQ(regist("dev-A", ann, "Ann").code, RC::Success);
+  auto accepted = regist("dev-A", ann, "Ann");
+  EXPECT_EQ(eng::json::read<Tovix::RES_RegistNickName>(accepted.json).NickName, "Ann");
+  EXPECT_EQ(regist("dev-B", ben, "ann").code, RC::AlreadyUser) << "taken in another letter case";
+  EXPECT_EQ(regist("dev-B", ben, "ANN").code, RC::AlreadyUser);
+  EXPECT_EQ(regist("dev-B", ben, "Ben").code, RC::Success);
+
+  // A new account has no rank: no own row.
+  REQ_GetRank rank = Common(REQ_GetRank{}, "dev-A", ann);
+  auto unranked = eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json);
+  EXPECT_FALSE(unranked.MyRank.has_value());
+  EXPECT_TRUE(unranked.TopRankList.empty());
+
+  for (auto [device, uid, score] : {std::tuple{"dev-A", ann, 120}, std::tuple{"dev-B", ben, 80}}) {
+    Tovix::REQ_UpdateRank u = Common(Tovix::REQ_UpdateRank{}, device, uid);
+    u.Score = score;
+    EXPECT_EQ(Call(P::UpdateRank_v3, u).code, RC::Success);
+  }
+  Open();  // what follows is read back from the database
+  auto ranked = eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json);
+  ASSERT_TRUE(ranked.MyRank.has_value());
+  EXPECT_EQ(ranked.MyRank->Rank, 1);
+  EXPECT_EQ(ranked.MyRank->NickName, "Ann");
+  ASSERT_EQ(ranked.TopRankList.size(), 2u);
+  EXPECT_EQ(ranked.TopRankList[0].NickName, "Ann");
+  EXPECT_EQ(ranked.TopRankList[1].NickName, "Ben");
+  EXPECT_EQ(ranked.TopRankList[1].BestScore, 80);
+
+  auto ghostsOf = [&](const std::string& device, int uid) {
+    REQ_GetGhostPlay g = Common(REQ_GetGhostPlay{}, device, uid);
+    g.Count = 10;
+    return eng::json::read<RES_GetGhostPlay>(Call(P::GetGhostPlay_v1, g).json).NickNameList;
+  };
+  EXPECT_EQ(ghostsOf("dev-A", ann), std::vector<std::string>{"Ben"});
+  EXPECT_EQ(ghostsOf("dev-B", ben), std::vector<std::string>{"Ann"});
 }
 
 }  // namespace
