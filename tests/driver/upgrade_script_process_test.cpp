@@ -64,25 +64,25 @@ TEST(ScriptedGame, TheUpgradeScriptBuysAttackLevelsWithATapAndAHoldAndClosesTheP
   SCOPED_TRACE(r.out);
   ASSERT_EQ(r.exitCode(), 0);
   auto s = Sections(r.out);
-  ASSERT_EQ(s.size(), 22u);
-  EXPECT_TRUE(Has(Section(s, 1), "  Coin = 1000\n"));
+  ASSERT_EQ(s.size(), 23u);
+  EXPECT_TRUE(Has(Section(s, 2), "  Coin = 1000\n"));
   // The attack row: name, level, cost of the next level.
-  const std::string row = Section(s, 3);
+  const std::string row = Section(s, 4);
   EXPECT_TRUE(Has(row, "Text_Name \"Attack\"\n"));
   EXPECT_TRUE(Has(row, "Text_Level \"Lv. 1\"\n"));
   EXPECT_TRUE(Has(row, "Text_Gold_Enable \"66\"\n"));
   // A tap: one level, its cost off the coins.
-  EXPECT_TRUE(Has(Section(s, 6), "Text_Level \"Lv. 2\"\n"));
-  EXPECT_EQ(Section(s, 7), "  Menu_Text_Gold \"934\"\n");
+  EXPECT_TRUE(Has(Section(s, 7), "Text_Level \"Lv. 2\"\n"));
+  EXPECT_EQ(Section(s, 8), "  Menu_Text_Gold \"934\"\n");
   // Held 0.75 s: two more levels (114 and 194 coins), no ladder point for them.
-  EXPECT_TRUE(Has(Section(s, 11), "Text_Level \"Lv. 4\"\n"));
-  EXPECT_EQ(Section(s, 12), "  Menu_Text_Gold \"626\"\n");
-  EXPECT_TRUE(Has(Section(s, 13), "  Coin = 626\n"));
+  EXPECT_TRUE(Has(Section(s, 12), "Text_Level \"Lv. 4\"\n"));
+  EXPECT_EQ(Section(s, 13), "  Menu_Text_Gold \"626\"\n");
+  EXPECT_TRUE(Has(Section(s, 14), "  Coin = 626\n"));
   // The spinner tab: its header and one row; the material tab: no rows.
-  EXPECT_TRUE(Has(Section(s, 16), "Cell 0\n") && Has(Section(s, 16), "Cell 1\n"));
-  EXPECT_FALSE(Has(Section(s, 18), "Cell 0"));
+  EXPECT_TRUE(Has(Section(s, 17), "Cell 0\n") && Has(Section(s, 17), "Cell 1\n"));
+  EXPECT_FALSE(Has(Section(s, 19), "Cell 0"));
   // Back closes the page.
-  EXPECT_FALSE(Has(Section(s, 21), "page open:"));
+  EXPECT_FALSE(Has(Section(s, 22), "page open:"));
   EXPECT_EQ(StoredCategory(db, "UserUpgrade"), R"(["4","1","1","1","1","1","1","1","1","1","1","1","1","1","1"])");
   EXPECT_EQ(StoredCategory(db, "Goods"), R"(["626","0"])");
 }

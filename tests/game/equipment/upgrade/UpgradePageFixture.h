@@ -32,6 +32,7 @@
 #include "game/equipment/upgrade/UpgradeTabs.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/MenuLinks.h"
 #include "game/menu/UIPopUpManager.h"
 
 namespace upgrade_test {
@@ -78,6 +79,12 @@ class UpgradePageRun : public startup_test::StartupRun {
     Boot();
     ASSERT_TRUE(RunUntil([] { return Main::Instance() && Main::Instance()->Started() && Settled(); }));
     Frames(2);
+    // The first login opens the nickname entry; the back key closes it, as a player would.
+    eng::GameObject* nickname = Seam<MenuLinks>().Panel(MenuPanel::SetNickName).object;
+    if (nickname && nickname->activeInHierarchy()) {
+      eng::Input::Scripted().PressBack();
+      Frames(3);
+    }
   }
   void Settle() {
     ASSERT_TRUE(RunUntil([] { return Settled(); }));
