@@ -93,6 +93,56 @@ TEST(ScriptedGame, TheBottomBarScriptPressesEachTabAndTheBackKey) {
   EXPECT_TRUE(Has(again.out, "> stored LastPlayGameMode\n  LastPlayGameMode = 1\n")) << again.out;
 }
 
+// The main page's panels as a player meets them, against the local backend: the first login asks
+// for a name, "Ann" is registered and shown on the settings page, music is switched off, the level
+// label's stage list starts an offline match, and the rankings list Ann's row afterwards. A second
+// start keeps the name and the switch and does not ask again.
+TEST(ScriptedGame, TheMenuPanelsScriptRegistersANameAndPlaysAStage) {
+  TempDir tmp;
+  BackendProcess backend(tmp.str() + "/backend.db");
+  ASSERT_GT(backend.port(), 0);
+  const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                          std::to_string(backend.port());
+  GameRun r = RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + GRUMBLE_SOURCE_DIR +
+                               "/docs/scripts/menu-panels.txt'");
+  SCOPED_TRACE(r.out);
+  ASSERT_EQ(r.exitCode(), 0);
+  auto s = Sections(r.out);
+  ASSERT_EQ(s.size(), 27u);
+  auto at = [&](const std::string& command, size_t from = 0) {
+    for (size_t i = from; i < s.size(); ++i)
+      if (s[i].first == command) return i;
+    return s.size();
+  };
+
+  EXPECT_TRUE(Has(s[1].second, "  panel open: Main_SetNickName \"Guest\"\n"));
+  EXPECT_TRUE(Has(s[1].second, "  level bar: LV. 1 "));
+  const std::string& named = s[at("settle") + 1].second;
+  EXPECT_TRUE(Has(named, "  nickname: Ann\n"));
+  EXPECT_FALSE(Has(named, "Main_SetNickName")) << "a registered name closes the popup";
+  EXPECT_TRUE(Has(s[at("tree Main_Settings_Out_Panel")].second, "    InputField_SetNickName [field \"Ann\"]\n"));
+  EXPECT_TRUE(
+      Has(s[at("tree Button_BGM")].second, "    Button_Sound_On (inactive) [button]\n    Button_Sound_Off [button]\n"));
+  const std::string& stages = s[at("tree Main_Stage_Panel")].second;
+  EXPECT_TRUE(Has(stages, "        Cell 0\n          Button_Open_A [button]\n            Text \"1\"\n"));
+  EXPECT_TRUE(Has(stages, "          Button_Close_B [button]\n            Text \"2\"\n"));
+  const std::string& ranks = s.back().second;
+  EXPECT_TRUE(Has(ranks, "  panel open: Main_Rank_Panel, top ranks\n")) << "the match ended back at the menu";
+  EXPECT_TRUE(Has(ranks, "    own rank: 1 Ann 0\n"));
+  EXPECT_TRUE(Has(ranks, "    rank 1: Ann 0\n")) << "the backend's list carries the registered name";
+
+  // The next start: the name and the switch are kept, the popup is not offered again.
+  std::ofstream(tmp.str() + "/again.txt") << "menu\nshow\npress BottomButton_4\ntree Button_BGM\n";
+  GameRun again = RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + tmp.str() + "/again.txt'");
+  ASSERT_EQ(again.exitCode(), 0) << again.out;
+  auto t = Sections(again.out);
+  ASSERT_EQ(t.size(), 4u) << again.out;
+  EXPECT_TRUE(Has(t[1].second, "  nickname: Ann\n")) << again.out;
+  EXPECT_FALSE(Has(t[1].second, "Main_SetNickName")) << again.out;
+  EXPECT_TRUE(Has(t[3].second, "    Button_Sound_On (inactive) [button]\n    Button_Sound_Off [button]\n"))
+      << again.out;
+}
+
 // A script with a bad line: a line that does not read stops before anything runs (exit 2), a
 // command that cannot be carried out stops the run there (exit 1); both name the file and line.
 TEST(ScriptedGame, ABadLineStopsTheRunWithItsLineNumber) {
