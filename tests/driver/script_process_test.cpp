@@ -44,20 +44,21 @@ TEST(ScriptedGame, TheBottomBarScriptPressesEachTabAndTheBackKey) {
   SCOPED_TRACE(r.out);
   ASSERT_EQ(r.exitCode(), 0);
   auto s = Sections(r.out);
-  ASSERT_EQ(s.size(), 18u);
+  ASSERT_EQ(s.size(), 20u);
 
   EXPECT_EQ(s[0].first, "menu");
-  EXPECT_TRUE(Has(s[1].second, "account: logged in, user 1")) << "menu waits for the login";
-  EXPECT_FALSE(Has(s[1].second, "page open:"));
-  EXPECT_TRUE(Has(s[1].second, "panel open: Main_SetNickName \"Guest\"")) << "the first login asks for a name";
-  EXPECT_EQ(s[2].first, "back") << "echoed without its comment";
-  EXPECT_TRUE(Has(s[3].second, "  LastPlayGameMode: (none)\n"));
-  EXPECT_TRUE(Has(s[4].second, "    BottomButton_1 [button]\n      Text \"Shop\"\n"));
-  EXPECT_TRUE(Has(s[4].second, "    BottomButton_4 [button]\n      Text \"Settings\"\n"));
+  EXPECT_EQ(s[1].first, "press Main_Mail_RewardJewel/Button_OK") << "the attendance jewels of the first login";
+  EXPECT_TRUE(Has(s[3].second, "account: logged in, user 1")) << "menu waits for the login";
+  EXPECT_FALSE(Has(s[3].second, "page open:"));
+  EXPECT_TRUE(Has(s[3].second, "panel open: Main_SetNickName \"Guest\"")) << "the first login asks for a name";
+  EXPECT_EQ(s[4].first, "back") << "echoed without its comment";
+  EXPECT_TRUE(Has(s[5].second, "  LastPlayGameMode: (none)\n"));
+  EXPECT_TRUE(Has(s[6].second, "    BottomButton_1 [button]\n      Text \"Shop\"\n"));
+  EXPECT_TRUE(Has(s[6].second, "    BottomButton_4 [button]\n      Text \"Settings\"\n"));
 
   // After the shop tab: its page shows, the other three do not.
-  EXPECT_EQ(s[5].first, "press BottomButton_1");
-  const std::string& shop = s[6].second;
+  EXPECT_EQ(s[7].first, "press BottomButton_1");
+  const std::string& shop = s[8].second;
   EXPECT_TRUE(Has(shop, "    Main_Shop_Panel\n"));
   for (const char* closed : {"Main_UpGrade_Panel", "Main_Settings_Out_Panel", "Main_Social"})
     EXPECT_TRUE(Has(shop, std::string("    ") + closed + " (inactive)\n")) << closed;
@@ -66,7 +67,7 @@ TEST(ScriptedGame, TheBottomBarScriptPressesEachTabAndTheBackKey) {
 
   // Each other tab: one page open, its own.
   const std::pair<size_t, const char*> opened[] = {
-      {8, "Main_UpGrade_Panel"}, {10, "Main_Social"}, {12, "Main_Settings_Out_Panel"}};
+      {10, "Main_UpGrade_Panel"}, {12, "Main_Social"}, {14, "Main_Settings_Out_Panel"}};
   for (auto [at, page] : opened) {
     ASSERT_EQ(s[at].first, "show");
     EXPECT_EQ(s[at].second.find("page open: "), s[at].second.rfind("page open: ")) << "one page at a time";
@@ -74,17 +75,17 @@ TEST(ScriptedGame, TheBottomBarScriptPressesEachTabAndTheBackKey) {
   }
 
   // The back key closes the settings page: no page open, the bar still there.
-  EXPECT_EQ(s[13].first, "back") << "echoed without its comment";
-  const std::string& after = s[14].second;
+  EXPECT_EQ(s[15].first, "back") << "echoed without its comment";
+  const std::string& after = s[16].second;
   for (const char* closed : {"Main_Shop_Panel", "Main_UpGrade_Panel", "Main_Settings_Out_Panel", "Main_Social"})
     EXPECT_TRUE(Has(after, std::string("    ") + closed + " (inactive)\n")) << closed;
   EXPECT_TRUE(Has(after, "    Main_Bottom_Panel\n"));
   EXPECT_TRUE(Has(after, "    Main_Exit_Panel (inactive)\n")) << "the back key closed the page, not the game";
 
   // A press that stores: the game mode button and the stored key it wrote.
-  EXPECT_TRUE(Has(s[16].second, "    FreeForAll (inactive)\n    TeamBattle\n      Text \"10 vs 10\"\n"));
-  EXPECT_EQ(s[17].second, "  LastPlayGameMode = 1\n");
-  EXPECT_TRUE(Has(r.out, "grumbleball: script done, 18 commands,"));
+  EXPECT_TRUE(Has(s[18].second, "    FreeForAll (inactive)\n    TeamBattle\n      Text \"10 vs 10\"\n"));
+  EXPECT_EQ(s[19].second, "  LastPlayGameMode = 1\n");
+  EXPECT_TRUE(Has(r.out, "grumbleball: script done, 20 commands,"));
 
   // What the game stored is there for the next run too.
   std::ofstream(tmp.str() + "/again.txt") << "menu\nstored LastPlayGameMode\n";

@@ -49,6 +49,8 @@ const std::vector<SettingInfo>& Settings::table() {
       {"device.free_disk_mb", "", false, "force the free disk space reading (MB); empty reads it"},
       {"device.language", "", false, "force the system language (e.g. Korean); empty reads the locale"},
       {"log.enabled", "false", false, "console logging (StaticSet.IsLog)"},
+      {"clock.file", "", false,
+       "shared clock file of the game and the local backend (shift and zone); empty: the system clock"},
       {"reachability.force", "", false, "force internet reachability: online, offline or empty"},
       {"picker.file", "", false, "image the picker returns"},
       {"analytics.file", "", false, "event log file (default <data folder>/events.jsonl)"},

@@ -46,6 +46,7 @@
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
 #include "game/menu/panels/MenuPanels.h"
+#include "game/menu/rewards/MenuRewards.h"
 #include "game/shop/Main_ShopConnect.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
@@ -283,6 +284,7 @@ void buildMain(eng::Scene&) {
   BuildUpgradePage(*main, canvas);
   Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);
+  BuildMenuRewards(*main, canvas);
   BuildEquipmentScreens(*main);
 
   // The battle runs inside this scene under its own root.

@@ -16,6 +16,7 @@
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUpManager.h"
 #include "game/menu/panels/NickNameEntry.h"
+#include "game/menu/rewards/IdleGold.h"
 
 using namespace logintest;
 using RC = DefineType::ResponseCode;
@@ -257,9 +258,12 @@ TEST_F(AccountTest, TheLostConnectionPopupClosedAtTheMenuRunsNoGameOver) {
   StartGame(device);
   ASSERT_TRUE(LoggedIn());
   ASSERT_TRUE(Settle());
-  const double coins = Local().GetCoin();
   Main* menu = Main::Instance();
-  ASSERT_TRUE(menu && menu->uiPopUpManager && menu->result_Panel && menu->main_SetNickName);
+  ASSERT_TRUE(menu && menu->uiPopUpManager && menu->result_Panel && menu->main_SetNickName && menu->idleGameManager);
+  // The menu's idle gold is banked and stopped first: only a game over could change the coins.
+  menu->idleGameManager->SaveLocalCoin();
+  menu->idleGameManager->Idle_End();
+  const double coins = Local().GetCoin();
   // The first login opened the nickname popup, which the back key closes first.
   ASSERT_TRUE(menu->main_SetNickName->IsOpen());
   eng::Input::Scripted().PressBack();
