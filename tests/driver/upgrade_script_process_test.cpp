@@ -64,27 +64,43 @@ TEST(ScriptedGame, TheUpgradeScriptBuysAttackLevelsWithATapAndAHoldAndClosesTheP
   SCOPED_TRACE(r.out);
   ASSERT_EQ(r.exitCode(), 0);
   auto s = Sections(r.out);
-  ASSERT_EQ(s.size(), 23u);
-  EXPECT_TRUE(Has(Section(s, 2), "  Coin = 1000\n"));
+  ASSERT_EQ(s.size(), 25u);
+  EXPECT_TRUE(Has(Section(s, 4), "  Coin = 1000\n"));
   // The attack row: name, level, cost of the next level.
-  const std::string row = Section(s, 4);
+  const std::string row = Section(s, 6);
   EXPECT_TRUE(Has(row, "Text_Name \"Attack\"\n"));
   EXPECT_TRUE(Has(row, "Text_Level \"Lv. 1\"\n"));
   EXPECT_TRUE(Has(row, "Text_Gold_Enable \"66\"\n"));
+  // The coins when the page opened (the menu's idle gold is banked when a tab opens).
+  const std::string info = Section(s, 7);
+  const size_t at = info.find("Text_Gold \"");
+  ASSERT_NE(at, std::string::npos);
+  std::string digits;
+  for (size_t i = at + 11; i < info.size() && info[i] != '"'; ++i)
+    if (info[i] != ',') digits += info[i];
+  const int opened = std::stoi(digits);
+  EXPECT_GE(opened, 1000);
+  auto gold = [](int coins) {
+    std::string t = std::to_string(coins);
+    for (int i = static_cast<int>(t.size()) - 3; i > 0; i -= 3) t.insert(static_cast<size_t>(i), ",");
+    return "  Menu_Text_Gold \"" + t + "\"\n";
+  };
   // A tap: one level, its cost off the coins.
-  EXPECT_TRUE(Has(Section(s, 7), "Text_Level \"Lv. 2\"\n"));
-  EXPECT_EQ(Section(s, 8), "  Menu_Text_Gold \"934\"\n");
+  EXPECT_TRUE(Has(Section(s, 9), "Text_Level \"Lv. 2\"\n"));
+  EXPECT_EQ(Section(s, 10), gold(opened - 66));
   // Held 0.75 s: two more levels (114 and 194 coins), no ladder point for them.
-  EXPECT_TRUE(Has(Section(s, 12), "Text_Level \"Lv. 4\"\n"));
-  EXPECT_EQ(Section(s, 13), "  Menu_Text_Gold \"626\"\n");
-  EXPECT_TRUE(Has(Section(s, 14), "  Coin = 626\n"));
+  EXPECT_TRUE(Has(Section(s, 14), "Text_Level \"Lv. 4\"\n"));
+  const int left = opened - 66 - 114 - 194;
+  EXPECT_EQ(Section(s, 15), gold(left));
+  EXPECT_TRUE(Has(Section(s, 16), "  Coin = " + std::to_string(left) + "\n"));
   // The spinner tab: its header and one row; the material tab: no rows.
-  EXPECT_TRUE(Has(Section(s, 17), "Cell 0\n") && Has(Section(s, 17), "Cell 1\n"));
-  EXPECT_FALSE(Has(Section(s, 19), "Cell 0"));
+  EXPECT_TRUE(Has(Section(s, 19), "Cell 0\n") && Has(Section(s, 19), "Cell 1\n"));
+  EXPECT_FALSE(Has(Section(s, 21), "Cell 0"));
   // Back closes the page.
-  EXPECT_FALSE(Has(Section(s, 22), "page open:"));
+  EXPECT_FALSE(Has(Section(s, 24), "page open:"));
   EXPECT_EQ(StoredCategory(db, "UserUpgrade"), R"(["4","1","1","1","1","1","1","1","1","1","1","1","1","1","1"])");
-  EXPECT_EQ(StoredCategory(db, "Goods"), R"(["626","0"])");
+  EXPECT_EQ(StoredCategory(db, "Goods").rfind("[\"" + std::to_string(left) + "\",", 0), 0u)
+      << StoredCategory(db, "Goods");
 }
 
 }  // namespace

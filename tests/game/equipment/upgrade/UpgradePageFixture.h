@@ -26,13 +26,16 @@
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/UserDatasManager.h"
+#include "game/battle/world/GamePlay.h"
 #include "game/equipment/upgrade/Main_UpGrade_Panel.h"
 #include "game/equipment/upgrade/Main_UpGrade_UserInfo.h"
 #include "game/equipment/upgrade/Main_Upgrade_Status.h"
 #include "game/equipment/upgrade/UpgradeTabs.h"
+#include "game/menu/BackButtonManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/MenuLinks.h"
+#include "game/menu/SystemPopups.h"
 #include "game/menu/UIPopUpManager.h"
 
 namespace upgrade_test {
@@ -79,11 +82,18 @@ class UpgradePageRun : public startup_test::StartupRun {
     Boot();
     ASSERT_TRUE(RunUntil([] { return Main::Instance() && Main::Instance()->Started() && Settled(); }));
     Frames(2);
-    // The first login opens the nickname entry; the back key closes it, as a player would.
-    eng::GameObject* nickname = Seam<MenuLinks>().Panel(MenuPanel::SetNickName).object;
-    if (nickname && nickname->activeInHierarchy()) {
+    // The first start opens popups of its own (the nickname entry, the day's rewards); the back
+    // key closes them one by one, as a player would, until it asks whether to quit.
+    BackButtonManager* key = GamePlay::Instance() ? GamePlay::Instance()->backButtonManager.get() : nullptr;
+    Main_Exit_Panel* exit = key ? key->main_Exit_Panel.get() : nullptr;
+    for (int i = 0; i < 10; ++i) {
       eng::Input::Scripted().PressBack();
       Frames(3);
+      if (exit && exit->gameObject()->activeSelf()) {
+        eng::Input::Scripted().PressBack();
+        Frames(3);
+        break;
+      }
     }
   }
   void Settle() {

@@ -6,6 +6,7 @@
 #include "engine/text/Number.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/LocalizationDataManager.h"
+#include "game/battle/character/CharacterContext.h"
 #include "game/equipment/upgrade/UpgradePageFixture.h"
 #include "game/equipment/upgrade/UpgradeStats.h"
 
@@ -265,6 +266,12 @@ TEST_F(UpgradePageRun, ThePreviewIsRebuiltOnlyForAnotherSkinAndSitsLowerWithAnAu
   EXPECT_EQ(y(), -225);
   EXPECT_EQ(info->Spinner->layer(), eng::LayerMask::NameToLayer("Main_Shop_Panel"));
   EXPECT_EQ(info->GetMySpinnerLevel(), 2);
+  // The battle spawn asks the summary.
+  MyCharacterProfile profile = Seam<CharacterContext>().ReadMyProfile();
+  EXPECT_EQ(profile.spinnerLevel, 2);
+  EXPECT_EQ(profile.auraLevel, 1);
+  Local().SetUserDatas(REQ_UserDatas_DataType::Character_B, R"([{"Datas":["Aura_6001","0","1","4","Aura_6001","I"]}])");
+  EXPECT_EQ(Seam<CharacterContext>().ReadMyProfile().auraLevel, 4);
 
   // An aura without an owned row: no aura model, the anchor back up.
   Local().SetSelectdCharacter({"Aura_6002", 0});
@@ -355,6 +362,54 @@ TEST_F(UpgradePageRun, AnUpdateTheBackendRefusesIsSentAgainWithTheNextChange) {
   EXPECT_EQ(Updates().back(), (std::vector<std::string>{"UserUpgrade", "Goods", "UserExp"}));
   EXPECT_EQ(Stored("Goods"), GameStart::Instance()->userDatasManager->GoodsJSON());
   EXPECT_EQ(Stored("UserUpgrade"), GameStart::Instance()->userDatasManager->UserUpgradeJSON());
+}
+
+}  // namespace
+}  // namespace upgrade_test
+
+namespace upgrade_test {
+namespace {
+
+TEST_F(UpgradePageRun, APartSlotAndThenTheNoneSlotChangeTheBonusTexts) {
+  StartToMenu();
+  Local().SetUserDatas(REQ_UserDatas_DataType::Parts_1,
+                       R"([{"Datas":["Parts1_400000","0","1","1","Parts_A_00","Icon_Parts_A_00"]}])");
+  Tap(BarButton(2));
+  Tap(OnPage("Tabs/Button_Parts_A"));
+  Main_UpGrade_UserInfo* info = Page()->main_UpGrade_UserInfo.get();
+  EXPECT_EQ(Text(info->Status_Up_Texts[0].get()), "+2");  // the spinner's attack alone
+  EXPECT_FALSE(info->Status_Up_Texts[9]->gameObject()->activeSelf());
+  eng::GameObject* row1 = OnPage("Main_Upgrade_Parts_A/ScrollView/Content/Cell 1");
+  ASSERT_NE(row1, nullptr);
+  Tap(At(row1, "Item_1"));
+  EXPECT_EQ(Local().GetSelectd_Parts_1().ID, "Parts1_400000");
+  EXPECT_EQ(Text(info->Status_Up_Texts[0].get()), "+3.5");
+  EXPECT_TRUE(info->Status_Up_Texts[9]->gameObject()->activeSelf());
+  EXPECT_EQ(Text(info->Status_Up_Texts[9].get()), "+3%");
+  Tap(At(row1, "NoneItem"));
+  EXPECT_EQ(Local().GetSelectd_Parts_1().ID, "NoData");
+  EXPECT_EQ(Text(info->Status_Up_Texts[0].get()), "+2");
+  EXPECT_FALSE(info->Status_Up_Texts[9]->gameObject()->activeSelf());
+}
+
+TEST_F(UpgradePageRun, TheFreeGoldButtonAndTheNotEnoughCoinsPopupLeadToTheShop) {
+  StartToMenu();
+  Tap(BarButton(2));
+  MenuPage* shop = Main::Instance()->main_Bottom_Panel->main_Shop_Panel.get();
+  Tap(OnPage("Main_Upgrade_Status/ScrollView/Content/Cell 0/Item_Top/Button_FreeGold"));
+  EXPECT_TRUE(shop->IsOpen());
+  EXPECT_FALSE(Page()->IsOpen());
+
+  Tap(BarButton(2));
+  Local().SetCoin(1);
+  Page()->main_Upgrade_Status->SetSelectItem();
+  Tap(At(Row(1)->gameObject(), "Button_1/Button_Disabled"));
+  ASSERT_TRUE(ShopConnectOpen());
+  UIPopUp* popup = Main::Instance()->uiPopUpManager->Cached(UIPopUpManager::PopUpType::Main_ShopConnect);
+  Tap(At(popup->gameObject(), "Button_OK"));
+  EXPECT_FALSE(ShopConnectOpen());
+  EXPECT_TRUE(shop->IsOpen());
+  EXPECT_FALSE(Page()->IsOpen());
 }
 
 }  // namespace
