@@ -50,6 +50,8 @@ TEST_F(UpgradePageRun, StatRowsBuyWithTheExactCostAndTheBadgeTestsTheWholeCost) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Opened first: opening a tab banks the menu's idle gold.
+    if (!Page()->IsOpen()) Tap(BarButton(2));
     CapAll();
     rows[0] = c.attack;
     GameLocal().SetUpgradeLevel(0, c.level);
@@ -57,7 +59,6 @@ TEST_F(UpgradePageRun, StatRowsBuyWithTheExactCostAndTheBadgeTestsTheWholeCost) 
     // Above the floor of the summed levels, so that only the purchase moves it.
     Local().SetLadderScore(100000);
     const int ladder = Local().GetLadderScore();
-    if (!Page()->IsOpen()) Tap(BarButton(2));
     main->ForceOnEnable();
     Frames(1);
     UpGradeItem* row = Row(1);
@@ -292,10 +293,12 @@ std::string CoinText(double coins) { return LocalizationDataManager::NumberToCom
 
 TEST_F(UpgradePageRun, FromTheMenuTheAttackRowBuysTapsAndHoldsAndTheBackendKeepsWhatTheScreenShows) {
   StartToMenu();
-  Local().SetCoin(3000);
-  Main::Instance()->ForceOnEnable();
   Tap(BarButton(2));
   ASSERT_TRUE(Page()->IsOpen());
+  // Set after the opening, which banks the menu's idle gold; the purchase refresh redraws the texts.
+  Local().SetCoin(3000);
+  Main::Instance()->ForceOnEnable();
+  Page()->SetGoods();
   UpGradeItem* attack = Row(1);
   ASSERT_NE(attack, nullptr);
   EXPECT_EQ(Text(attack->Text_Name.get()), "Attack");
