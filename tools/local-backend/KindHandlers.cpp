@@ -11,6 +11,7 @@
 #include "ItemListCheck.h"
 #include "LocalBackend.h"
 #include "ReplyStore.h"
+#include "UserDataRules.h"
 #include "engine/core/SignedToken.h"
 #include "engine/text/Number.h"
 #include "protocol/ItemKinds.h"
@@ -753,6 +754,15 @@ KindReply Handle_UserDatas(KindContext& ctx) {
         if (static_cast<int>(c.key) < 0 || static_cast<int>(c.key) > static_cast<int>(REQ_UserDatas_DataType::Parts_3))
           return Answer(RC::NotFindItem);
         if (c.dataJSON.size() > kMaxCategoryBytes) return Answer(RC::OverAddCount);
+      }
+      // Every category is checked before any is stored: one bad one refuses the whole update.
+      auto badCategory =
+          CheckUserDataUpdate(*req.jsonDatas, State(ctx.db, "BalanceData"),
+                              [&](REQ_UserDatas_DataType key) { return Category(ctx.db, account->id, key); });
+      if (badCategory) {
+        KindReply reply = Answer(RC::NotFindItem);
+        reply.error = *badCategory;
+        return reply;
       }
       // The owned-item lists: every new or changed entry must be an item the balance set knows,
       // at a grade and level the kind has. One refused list refuses the whole update.

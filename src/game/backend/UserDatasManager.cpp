@@ -1,5 +1,6 @@
 #include "game/backend/UserDatasManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/json/Record.h"
 #include "engine/text/Number.h"
 #include "game/app/GameLocalDataManager.h"
@@ -305,11 +306,31 @@ void UserDatasManager::Send(std::vector<UserDatas_JSON> list) {
   if (list.empty()) return;
   eng::Ref<UserDatasManager> self(this);
   ++sent_;
+  // The categories built from the stores (not kept in the store as lists of their own): when the
+  // backend refuses the update, their copies are forgotten, so a later update sends them again.
+  std::vector<UserDatas_JSON> derived;
+  for (const UserDatas_JSON& d : list)
+    if (d.key == Key::UserUpgrade || d.key == Key::Goods || d.key == Key::UserExp || d.key == Key::Clan ||
+        d.key == Key::UserSelected)
+      derived.push_back(d);
   Protocol_UserDatas::Request(
-      [self](DefineType::ResponseCode rCode, const std::string& rDataStr) {
-        if (self) self->Protocol_UserDatas_Complete(rCode, rDataStr);
+      [self, derived](DefineType::ResponseCode rCode, const std::string& rDataStr) {
+        if (!self) return;
+        if (rCode == DefineType::ResponseCode::NotFindItem) self->Refused(derived);
+        self->Protocol_UserDatas_Complete(rCode, rDataStr);
       },
       REQ_UserDatas_CallType::Update, std::move(list));
+}
+
+void UserDatasManager::Refused(const std::vector<UserDatas_JSON>& sent) {
+  LocalDataManager* local = Local();
+  for (const UserDatas_JSON& d : sent) {
+    const std::string name = eng::json::enumName(d.key);
+    if (refusedReported_.insert(name).second)
+      eng::LogWarning("userdata",
+                      "the backend refused the update of " + name + "; it is sent again with the next change");
+    if (local && local->GetUserDatas(name) == d.dataJSON) local->SetUserDatas(name, std::string());
+  }
 }
 
 void UserDatasManager::Update_Material(const std::string& json) {

@@ -16,6 +16,7 @@
 // so a reply with an unknown category or a category that cannot be read changes no stored value
 // (SetUserDatas throws UserDataError, naming the record).
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,8 +86,12 @@ class UserDatasManager : public eng::Component {
  private:
   void AddIfChanged(std::vector<UserDatas_JSON>& list, REQ_UserDatas_DataType key, const std::string& json);
   void Send(std::vector<UserDatas_JSON> list);
+  // An update the backend refused (NotFindItem): the copies of the categories built from the
+  // stores are forgotten, so the next update sends them again; reported once per category.
+  void Refused(const std::vector<UserDatas_JSON>& sent);
   LocalDataManager* Local() const;
   GameLocalDataManager* GameLocal() const;
 
   int sent_ = 0;
+  std::set<std::string> refusedReported_;
 };

@@ -156,6 +156,11 @@ std::string typedReader(const std::string& key, const Json& entry, GameBalanceMa
   try {
     if (record == "item") {
       cache.GetData_Spinner(key);
+    } else if (record == "status") {
+      // The price divides by Gold_Var1; MaxLv is a cap of at least 1, or -1 for none.
+      auto s = eng::json::read<GameBalanceData_Status>(*balance.GetData(key));
+      if (s.Gold_Var1 == 0) return "Gold_Var1 is 0";
+      if (s.MaxLv != -1 && s.MaxLv < 1) return "MaxLv is " + std::to_string(s.MaxLv) + ", not -1 nor at least 1";
     } else if (record == "chest") {
       eng::json::read<GameBalanceData_ChestOpen>(*balance.GetData(key));
     } else if (key == "Spinner_MaxLv" || key == "Parts1_MaxLv" || key == "Parts2_MaxLv") {

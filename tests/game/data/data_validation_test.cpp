@@ -60,3 +60,30 @@ TEST_F(DataValidation, ACopyWithOneKeyRemovedAndOneValueGarbledNamesExactlyThose
   ASSERT_EQ(missingTexts.size(), 1u) << DataValidator::Describe(missingTexts);
   EXPECT_EQ(missingTexts.begin()->first, "Korean:UserKill");
 }
+
+TEST_F(DataValidation, AStatRowWithoutAPriceDivisorOrWithAZeroCapIsNamed) {
+  PData_Balance set = eng::json::read<PData_Balance>(ReadFile(SourceDir() / "data/balance.json"));
+  auto edit = [&](const char* key, const char* field, const char* value) {
+    for (auto& item : set.BalanceDataList)
+      if (item.KeyData == key) {
+        auto j = eng::json::parse(item.ValueData);
+        j[field] = eng::json::parse(value);
+        item.ValueData = j.dump();
+      }
+  };
+  edit("Status_3", "Gold_Var1", "0");
+  edit("Status_4", "MaxLv", "0");
+  edit("Status_5", "MaxLv", "-1");  // no cap: fine
+  Folder resources;
+  WriteResource(resources.path(), "klyO538HMz", set);
+  WriteResource(resources.path(), "ofrjwR9085",
+                eng::json::read<PData_Localization>(ReadFile(SourceDir() / "data/localization.json")));
+  ScopedEnv env("GRUMBLE_RESOURCES_DIR", resources.path().string());
+  GameRun& r = Start();
+  ASSERT_EQ(r.InstallBalance(), BuiltInInstall::Fast);
+  auto problems = DataValidator(Manifest()).CheckBalance(*r.balance, *r.cache, *r.characters);
+  std::vector<std::string> named;
+  for (const auto& [key, what] : problems) named.push_back(key);
+  EXPECT_EQ(named, (std::vector<std::string>{"Status_3", "Status_4"})) << DataValidator::Describe(problems);
+  EXPECT_EQ(problems["Status_3"], "Gold_Var1 is 0");
+}

@@ -142,6 +142,11 @@ MyCharacterProfile CharacterContext::ReadMyProfile() {
     p.spinnerLevel = OwnedItemLevel(local->GetUserDatas(REQ_UserDatas_DataType::Character_A), p.spinner);
     p.auraLevel = OwnedItemLevel(local->GetUserDatas(REQ_UserDatas_DataType::Character_B), p.aura);
   }
+  // The status summary answers them where the upgrade page is built.
+  const BattleLinks& links = Seam<BattleLinks>();
+  if (links.mySpinnerGrade) p.spinnerGrade = links.mySpinnerGrade();
+  if (links.mySpinnerLevel) p.spinnerLevel = links.mySpinnerLevel();
+  if (links.myCharacterLevel && p.aura.ID != "NoData") p.auraLevel = links.myCharacterLevel();
   if (GameLocalDataManager* game = root->gameLocalDataManager.get())
     for (int i = 0; i < 10; ++i) p.upgradeLevels[i] = game->GetUpgradeLevel(i);
   return p;

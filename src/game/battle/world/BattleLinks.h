@@ -47,6 +47,13 @@ struct BattleLinks {
   // is switched on.
   std::function<void(class TextLabel*)> setTeam10vs10ClockLabel;
 
+  // What the upgrade page's status summary answers about the equipped spinner and aura
+  // (`Main_UpGrade_UserInfo.GetMySpinnerGrade`, `GetMySpinnerLevel`, `GetMyCharacterLevel`), set
+  // when the page is built. Unset: the same rule (OwnedItemLevel) over the local store.
+  std::function<int()> mySpinnerGrade;
+  std::function<int()> mySpinnerLevel;
+  std::function<int()> myCharacterLevel;
+
   // Reads through the links with their defaults.
   RoomTypes::RoomType JoinRoomType() const;
   bool IsConnected() const;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Widgets.h"
+#include "game/battle/world/BattleLinks.h"
 #include "game/equipment/upgrade/Main_UpGrade_Panel.h"
 #include "game/equipment/upgrade/Main_UpGrade_UserInfo.h"
 #include "game/equipment/upgrade/Main_Upgrade_Status.h"
@@ -210,6 +211,13 @@ void BuildUpgradePage(Main& main, GameObject* canvas) {
   page->Accent = accent;
 
   bar->main_UpGrade_Panel = page;
+
+  // The battle spawn's questions about the equipped spinner and aura.
+  eng::Ref<Main_UpGrade_UserInfo> infoRef(info);
+  BattleLinks& battle = Seam<BattleLinks>();
+  battle.mySpinnerGrade = [infoRef] { return infoRef ? infoRef->GetMySpinnerGrade() : 0; };
+  battle.mySpinnerLevel = [infoRef] { return infoRef ? infoRef->GetMySpinnerLevel() : 1; };
+  battle.myCharacterLevel = [infoRef] { return infoRef ? infoRef->GetMyCharacterLevel() : 1; };
 
   // The menu refresh's stat-tab step.
   Seam<MenuLinks>().upgradeStatusRefresh = [] {
