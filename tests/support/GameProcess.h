@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace gameproc {
 
@@ -21,7 +22,8 @@ inline std::string Binary() { return std::string(GRUMBLE_BINARY_DIR) + "/src/gru
 // start.
 class BackendProcess {
  public:
-  explicit BackendProcess(const std::string& db) {
+  // `extra` are more options of the backend ("--balance", FILE, ...).
+  explicit BackendProcess(const std::string& db, const std::vector<std::string>& extra = {}) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -30,7 +32,10 @@ class BackendProcess {
       close(out[0]);
       close(out[1]);
       const std::string exe = std::string(GRUMBLE_BINARY_DIR) + "/tools/local-backend/grumbleball-backend";
-      execl(exe.c_str(), exe.c_str(), "--port", "0", "--db", db.c_str(), static_cast<char*>(nullptr));
+      std::vector<const char*> argv = {exe.c_str(), "--port", "0", "--db", db.c_str()};
+      for (const std::string& a : extra) argv.push_back(a.c_str());
+      argv.push_back(nullptr);
+      execv(exe.c_str(), const_cast<char* const*>(argv.data()));
       _exit(127);
     }
     close(out[1]);
