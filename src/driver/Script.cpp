@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "protocol/ProtocolRecords.h"
+
 namespace {
 
 using Verb = ScriptCommand::Verb;
@@ -186,6 +188,13 @@ ScriptCommand parseLine(const Words& words, int line) {
   } else if (verb == "stored") {
     if (w.size() < 2) throw ScriptError(line, "usage: stored KEY...");
     c.verb = Verb::Stored;
+    c.keys.assign(w.begin() + 1, w.end());
+  } else if (verb == "backend") {
+    if (w.size() < 2) throw ScriptError(line, "usage: backend CATEGORY...");
+    for (size_t i = 1; i < w.size(); ++i)
+      if (!eng::json::enumFromName<REQ_UserDatas_DataType>(w[i]))
+        throw ScriptError(line, "no user-data category \"" + w[i] + "\"");
+    c.verb = Verb::Backend;
     c.keys.assign(w.begin() + 1, w.end());
   } else if (verb == "show") {
     count(w, 0, 0, line, "show");

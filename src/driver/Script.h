@@ -43,13 +43,14 @@ struct ScriptCommand {
     ClockZone,     // clock zone +HH:MM
     Tree,          // tree [all] [TARGET]
     Stored,        // stored KEY...
+    Backend,       // backend CATEGORY...
     Show,          // show
   };
   Verb verb = Verb::Show;
   int line = 0;
   std::string source;             // the line as written, without its comment
   std::string target;             // press, hold, release, tree; type: the text
-  std::vector<std::string> keys;  // stored
+  std::vector<std::string> keys;  // stored, backend
   bool all = false;               // tree all
   eng::KeyCode key = eng::KeyCode::Escape;
   float x = 0, y = 0;    // stick

@@ -18,6 +18,7 @@
 #include "game/app/LocalDataManager.h"
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
+#include "game/backend/ProtocolRequests.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuDescription.h"
 
@@ -413,6 +414,48 @@ void ScriptRunner::run(const ScriptCommand& c) {
       for (const std::string& key : c.keys) {
         std::optional<std::string> v = local->GetData(key);
         say("  " + key + (v ? " = " + *v : std::string(": (none)")));
+      }
+      return;
+    }
+    case Verb::Backend: {
+      // The backend's copy of each category, as a fresh select of the user data answers it. What
+      // the game still sends goes first, so the answer holds it and no other reply is taken.
+      settle(c);
+      bool answered = false;
+      DefineType::ResponseCode code = DefineType::ResponseCode::Fail;
+      std::string reply;
+      Protocol_UserDatas::Request(
+          [&answered, &code, &reply](DefineType::ResponseCode rCode, const std::string& rDataStr) {
+            answered = true;
+            code = rCode;
+            reply = rDataStr;
+          },
+          REQ_UserDatas_CallType::Select, std::nullopt);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleWallSeconds);
+      while (!answered) {
+        frame();
+        if (std::chrono::steady_clock::now() > until) {
+          // The request may still be answered later; its callback must not outlive this frame.
+          Protocol_UserDatas::Callback = nullptr;
+          throw ScriptError(
+              c.line, "the backend did not answer in " + std::to_string(static_cast<int>(kSettleWallSeconds)) + " s");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      Protocol_UserDatas::Callback = nullptr;
+      if (code != DefineType::ResponseCode::Success)
+        throw ScriptError(c.line, "the backend answered " + std::string(eng::json::enumName(code)));
+      RES_UserDatas res;
+      try {
+        res = eng::json::read<RES_UserDatas>(reply);
+      } catch (const eng::json::Error& e) {
+        throw ScriptError(c.line, std::string("the backend's answer does not read: ") + e.what());
+      }
+      for (const std::string& key : c.keys) {
+        const UserDatas_JSON* found = nullptr;
+        for (const UserDatas_JSON& d : res.jsonDatas)
+          if (eng::json::enumName(d.key) == key) found = &d;
+        say("  backend " + key + (found ? " = " + found->dataJSON : std::string(": (none)")));
       }
       return;
     }

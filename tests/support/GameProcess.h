@@ -22,8 +22,8 @@ inline std::string Binary() { return std::string(GRUMBLE_BINARY_DIR) + "/src/gru
 // start.
 class BackendProcess {
  public:
-  // `extra` are more options of the backend ("--balance", FILE, ...).
-  explicit BackendProcess(const std::string& db, const std::vector<std::string>& extra = {}) {
+  // `extra` are more arguments of the backend (such as --starter FILE).
+  explicit BackendProcess(const std::string& db, std::vector<std::string> extra = {}) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -32,10 +32,12 @@ class BackendProcess {
       close(out[0]);
       close(out[1]);
       const std::string exe = std::string(GRUMBLE_BINARY_DIR) + "/tools/local-backend/grumbleball-backend";
-      std::vector<const char*> argv = {exe.c_str(), "--port", "0", "--db", db.c_str()};
-      for (const std::string& a : extra) argv.push_back(a.c_str());
+      std::vector<std::string> args{exe, "--port", "0", "--db", db};
+      args.insert(args.end(), extra.begin(), extra.end());
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      execv(exe.c_str(), const_cast<char* const*>(argv.data()));
+      execv(exe.c_str(), argv.data());
       _exit(127);
     }
     close(out[1]);

@@ -4,10 +4,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ItemListCheck.h"
 #include "LocalBackend.h"
 #include "engine/json/Record.h"
 #include "engine/text/Number.h"
 #include "protocol/BuiltInSets.h"
+#include "protocol/ItemKinds.h"
 #include "protocol/ProtocolRecords.h"
 
 namespace localbackend {
@@ -79,6 +81,29 @@ void InstallDataSets(LocalBackend& backend, const DataSetOptions& options) {
     backend.SetServerState("CrosspromotionData", LoadDataSet("crosspromotion", options.crosspromotionFile));
   if (options.latestVersion) backend.SetServerState("AppVersion.Latest", std::to_string(*options.latestVersion));
   if (options.minimumVersion) backend.SetServerState("AppVersion.Minimum", std::to_string(*options.minimumVersion));
+
+  if (!options.starterFile.empty()) {
+    const std::string where = "the starter inventory " + options.starterFile;
+    Json starter;
+    try {
+      starter = eng::json::parse(ReadFile(options.starterFile));
+    } catch (const eng::json::Error& e) {
+      throw std::runtime_error(where + " is not JSON: " + e.what());
+    }
+    if (!starter.is_object()) throw std::runtime_error(where + " is not an object of categories");
+    std::vector<UserDatas_JSON> categories;
+    BalanceLookup balance = BalanceSetLookup(backend.GetServerState("BalanceData"));
+    for (auto it = starter.begin(); it != starter.end(); ++it) {
+      auto key = eng::json::enumFromName<REQ_UserDatas_DataType>(it.key());
+      if (!key) throw std::runtime_error(where + ": no category " + it.key());
+      std::string text = it->is_string() ? it->get<std::string>() : it->dump();
+      if (const ItemKindData* kind = KindOfCategory(*key))
+        if (auto why = CheckItemList(kind->kind, text, std::nullopt, balance))
+          throw std::runtime_error(where + ": " + *why);
+      categories.push_back(UserDatas_JSON{*key, std::move(text)});
+    }
+    backend.SetServerState("StarterInventory", eng::json::write(categories, kNum));
+  }
 
   if (options.gifts.empty()) return;
   Json gifts = Json::array();

@@ -22,6 +22,10 @@ struct DataSetOptions {
   std::optional<int> latestVersion;   // AppVersion.Latest: older clients are offered an update
   std::optional<int> minimumVersion;  // AppVersion.Minimum: older clients must update
   std::vector<std::string> gifts;     // "message:coins:jewels", each given to every account once
+  // A starter inventory every new account gets (development and tests): a JSON object of category
+  // name ("Character_A", "Parts_1", "Goods", ...) to the category's JSON value. Its item lists are
+  // checked against the balance set served.
+  std::string starterFile;
 };
 
 // Stores the sets and settings in the backend's server state. Throws std::runtime_error naming

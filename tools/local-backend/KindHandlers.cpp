@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "Db.h"
+#include "ItemListCheck.h"
 #include "LocalBackend.h"
 #include "ReplyStore.h"
 #include "engine/core/SignedToken.h"
 #include "engine/text/Number.h"
+#include "protocol/ItemKinds.h"
 #include "protocol/ProtocolRecords.h"
 
 namespace localbackend {
@@ -186,6 +188,17 @@ void SetCategory(Db& db, int64_t uid, REQ_UserDatas_DataType key, const std::str
       .bind(3, static_cast<int>(key))
       .bind(4, data)
       .run();
+}
+
+// A new account's categories from the starter inventory in the server state (a development
+// option: a JSON array of {"key", "dataJSON"}; none by default).
+void SeedStarter(Db& db, int64_t uid) {
+  auto text = State(db, "StarterInventory");
+  if (!text) return;
+  try {
+    for (const auto& c : eng::json::read<std::vector<UserDatas_JSON>>(*text)) SetCategory(db, uid, c.key, c.dataJSON);
+  } catch (const eng::json::Error&) {
+  }
 }
 
 // Goods: ["<coins>", "<jewels>"].
@@ -536,7 +549,7 @@ KindReply Handle_Create(KindContext& ctx) {
     res.UserDatasJSON = Categories(ctx.db, existing->id);
     return Answer(RC::AlreadyUser, Write(res));
   }
-  CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now);
+  SeedStarter(ctx.db, CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now));
   return Answer(RC::Success, Write(res));
 }
 
@@ -598,6 +611,7 @@ KindReply Handle_SocialLogin(KindContext& ctx) {
         .run();
   } else {
     uid = CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now);
+    SeedStarter(ctx.db, uid);
   }
   res.UserDatasJSON = Categories(ctx.db, uid);
   return Answer(RC::Success, Write(res));
@@ -614,6 +628,21 @@ KindReply Handle_UserDatas(KindContext& ctx) {
         if (static_cast<int>(c.key) < 0 || static_cast<int>(c.key) > static_cast<int>(REQ_UserDatas_DataType::Parts_3))
           return Answer(RC::NotFindItem);
         if (c.dataJSON.size() > kMaxCategoryBytes) return Answer(RC::OverAddCount);
+      }
+      // The owned-item lists: every new or changed entry must be an item the balance set knows,
+      // at a grade and level the kind has. One refused list refuses the whole update.
+      BalanceLookup balance;
+      bool balanceRead = false;
+      for (const auto& c : *req.jsonDatas) {
+        const ItemKindData* kind = KindOfCategory(c.key);
+        if (!kind) continue;
+        if (!balanceRead) balance = ServedBalanceLookup(State(ctx.db, "BalanceData"));
+        balanceRead = true;
+        if (auto why = CheckItemList(kind->kind, c.dataJSON, Category(ctx.db, account->id, c.key), balance)) {
+          KindReply refused = Answer(RC::NotFindItem);
+          refused.error = *why;
+          return refused;
+        }
       }
       const bool pending = HasPendingGrant(ctx.db, account->id);
       res.jsonDatas = *req.jsonDatas;

@@ -3,10 +3,12 @@
 //   grumbleball-backend --port P --db FILE [--host 127.0.0.1] [--cert FILE --key FILE] [--path PREFIX]
 //                       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]
 //                       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...
+//                       [--starter FILE]
 //
 // The balance and localisation sets served are the game's built-in ones unless a file with a
 // newer set is given; a login gets a set only when its own version is older. --gift (repeatable)
-// puts a gift into every account's mailbox once.
+// puts a gift into every account's mailbox once. --starter gives every new account a starter
+// inventory (a JSON object of category name to the category's value).
 //
 // The protocol key and the error-log password are the game's deployment settings ("protocol.key",
 // "save.password"), read from the settings file and the environment like the game reads them.
@@ -28,6 +30,7 @@ void Usage() {
                "usage: grumbleball-backend --port P --db FILE [--host HOST] [--cert FILE --key FILE] [--path PREFIX]\n"
                "       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]\n"
                "       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...\n"
+               "       [--starter FILE]\n"
                "  --port 0 picks a free port; the chosen port is printed on the first line.\n");
 }
 }  // namespace
@@ -82,6 +85,8 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--gift") {
       sets.gifts.push_back(value());
+    } else if (a == "--starter") {
+      sets.starterFile = value();
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;

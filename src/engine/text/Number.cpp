@@ -283,4 +283,13 @@ std::optional<std::int64_t> ParseInt64(std::string_view s) { return parseStrictI
 std::int32_t TruncToInt32(double v) { return truncTo<std::int32_t>(v); }
 std::int64_t TruncToInt64(double v) { return truncTo<std::int64_t>(v); }
 
+float RoundHalfEven(float v) {
+  if (!std::isfinite(v)) return v;
+  const float down = std::floor(v);
+  const float diff = v - down;
+  if (diff < 0.5f) return down;
+  if (diff > 0.5f) return down + 1;
+  return std::fmod(down, 2.0f) == 0 ? down : down + 1;
+}
+
 }  // namespace eng::text

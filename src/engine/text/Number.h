@@ -42,5 +42,8 @@ std::int32_t TruncToInt32(double v);
 std::int64_t TruncToInt64(double v);
 // A value computed in single precision, as game arithmetic on floats does.
 inline float ToFloat(double v) { return static_cast<float>(v); }
+// The nearest whole number in single precision, halves to the even one (12.5 gives 12, 13.5
+// gives 14).
+float RoundHalfEven(float v);
 
 }  // namespace eng::text

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 
@@ -136,6 +137,51 @@ std::string TintedSprite::Describe() const {
 void Button::Click() {
   if (!IsInteractable()) return;
   onClick.Invoke();
+}
+
+void Button::OnPointerDown(const PointerEventData& e) {
+  Selectable::OnPointerDown(e);
+  downAt_ = Time::time();
+  swallowClick_ = false;
+}
+
+void Button::OnPointerUp(const PointerEventData& e) {
+  Selectable::OnPointerUp(e);
+  if (holding_) {
+    swallowClick_ = true;
+    endHold();
+  }
+}
+
+void Button::OnPointerExit(const PointerEventData& e) {
+  Selectable::OnPointerExit(e);
+  endHold();
+}
+
+void Button::OnPointerClick(const PointerEventData&) {
+  if (swallowClick_) {
+    swallowClick_ = false;
+    return;
+  }
+  Click();
+}
+
+void Button::OnDisable() {
+  Selectable::OnDisable();
+  endHold();
+}
+
+void Button::Update() {
+  if (holdSeconds <= 0 || holding_ || !pressed() || !IsInteractable()) return;
+  if (Time::time() - downAt_ + 1e-9 < holdSeconds) return;
+  holding_ = true;
+  onHold.Invoke();
+}
+
+void Button::endHold() {
+  if (!holding_) return;
+  holding_ = false;
+  onHoldEnd.Invoke();
 }
 
 std::string Button::Describe() const {

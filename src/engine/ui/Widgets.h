@@ -220,14 +220,32 @@ class Selectable : public Widget, public PointerHandler {
   bool pressed_ = false;
 };
 
+// Press-and-hold: with holdSeconds above 0, a press kept down on the button that long (game time)
+// starts a hold (onHold), and the release that ends it is not a click; a shorter press is a click.
+// A hold ends (onHoldEnd) when the press is let go, leaves the button or the button is switched off.
 class Button : public Selectable {
  public:
   Event<> onClick;
+  Event<> onHold;
+  Event<> onHoldEnd;
+  float holdSeconds = 0;
   // A click as a tap produces it (ignored when not interactable).
   void Click();
-  void OnPointerClick(const PointerEventData&) override { Click(); }
+  bool holding() const { return holding_; }
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+  void OnPointerExit(const PointerEventData& e) override;
+  void OnPointerClick(const PointerEventData&) override;
+  void OnDisable() override;
+  void Update() override;
   const char* TypeName() const override { return "Button"; }
   std::string Describe() const override;
+
+ private:
+  void endHold();
+  double downAt_ = 0;
+  bool holding_ = false;
+  bool swallowClick_ = false;
 };
 
 class Slider : public Selectable {

@@ -36,13 +36,17 @@
 #include "game/backend/UserDatasManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/chests/ChestScreens.h"
 #include "game/compose/AccountSetup.h"
 #include "game/compose/BattleExtrasScene.h"
+#include "game/compose/EquipmentSetup.h"
 #include "game/compose/OnlineMatchSetup.h"
+#include "game/equipment/upgrade/UpgradePage.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/shop/Main_ShopConnect.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
 
@@ -276,11 +280,16 @@ void buildMain(eng::Scene&) {
   popups->Main_UI_Canvas = canvas;
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
+  BuildUpgradePage(*main, canvas);
+  Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);
+  BuildEquipmentScreens(*main);
 
   // The battle runs inside this scene under its own root.
   GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));
   BuildBattleExtras(*battle);
+  // The chest roll and the chest-opening screen.
+  InstallChests(*battle);
   // The match components, the online side and the start controls; they look up the menu and the
   // battle root, so they go on once both are bound.
   eng::Ref<GamePlay> b(battle);

@@ -11,6 +11,7 @@
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/match/GameStartManager.h"
+#include "game/menu/MenuLinks.h"
 #include "game/menu/StartControls.h"
 
 namespace {
@@ -120,7 +121,11 @@ void Main::ShowStage() {
   if (Text_Stage) Text_Stage->setText(text);
   step(kRefresh, 1, 9, "Text_Stage \"" + text + "\"");
 }
-void Main::RefreshUpgradeStatus() { notYet(kRefresh, 2, 9, "Main_Upgrade_Status"); }
+void Main::RefreshUpgradeStatus() {
+  auto& refresh = Seam<MenuLinks>().upgradeStatusRefresh;
+  if (!refresh || !refresh()) return notYet(kRefresh, 2, 9, "Main_Upgrade_Status");
+  step(kRefresh, 2, 9, "Main_Upgrade_Status.SetCoin, SetSelectItem, CheckBuyPossible");
+}
 void Main::SetOnOffLineButton() {
   if (!button_OnOffLineMode) return notYet(kRefresh, 3, 9, "Button_OnOffLineMode.SetButton");
   step(kRefresh, 3, 9, "Button_OnOffLineMode.SetButton");

@@ -64,6 +64,10 @@ struct MenuLinks {
   // "GamePlay_2D" when unset.
   std::function<eng::GameObject*()> gamePlay2D;
 
+  // The upgrade page's stat-tab step of the menu refresh (`Main_Upgrade_Status.SetCoin`,
+  // `SetSelectItem`, `CheckBuyPossible`); false while there is no stat tab.
+  std::function<bool()> upgradeStatusRefresh;
+
   // Reads through the links with their defaults.
   MenuPanelHandle Panel(MenuPanel p) const;
   // Forces the game over only while a match runs; at the menu it does nothing.

@@ -545,6 +545,10 @@ def build_balance():
     for g in range(6):
         tab = chance_table(len(PART_COUNT[g]) + 1, 50 - 5 * g, 6)
         put("Parts1_%d_RankUpPer" % g, texts(tab), S_arr(2 * (len(PART_COUNT[g]) + 1), of="int"))
+    # Shells rank up as blades do, a little harder.
+    for g in range(6):
+        tab = chance_table(len(PART_COUNT[g]) + 1, 45 - 5 * g, 6)
+        put("Parts2_%d_RankUpPer" % g, texts(tab), S_arr(2 * (len(PART_COUNT[g]) + 1), of="int"))
 
     # ---- item records --------------------------------------------------------------------
     item_ids = []
@@ -730,6 +734,15 @@ def build_localization():
             text("Status_4_Text_Normal", "{0} / min", "분당 {0}", 24)
         else:
             text("Status_%d_Text_Normal" % i, fmt, fmt, 24)
+    # The captions of the stats with no upgrade row (the item popups name all ten).
+    for i, en, ko in ((2, "Move Speed", "이동 속도"), (6, "Ignore Defence", "방어 무시"), (7, "Dash Time", "대시 시간")):
+        text("Status_%d_Text_Name" % i, en, ko, 26)
+    text("Equip_Text_RankUpInfo", "Rank up with a second item of the same grade at level 6 or more.",
+         "같은 등급의 6레벨 이상 아이템이 하나 더 있어야 승급할 수 있습니다.", 24)
+    text("Equip_Text_RankUpFail", "The rank-up failed. Both items are back at level 1.",
+         "승급에 실패했습니다. 두 아이템 모두 1레벨이 되었습니다.", 24)
+    text("Equip_Text_FreeGold", "Free gold", "무료 골드", 24)
+    text("Equip_Text_BuySkin", "Buy skins", "스킨 구매", 24)
     text("T_M_ChestWaitTime", "{0}h", "{0}시간", 24)
     text("Text_SkinOpenLv", "Opens at Lv. {0}", "Lv. {0}에 열림", 22)
     text("Msg_Text_CreatedRoom", "A friend invited you to a room!", "친구가 방에 초대했습니다!")

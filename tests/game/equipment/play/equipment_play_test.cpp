@@ -1,0 +1,102 @@
+// The equipment screens played as a player would: the game binary and the local backend as
+// processes, a starter inventory, the sample script pressing through the input layer (bottom tab
+// 2, the parts-1 tab, a slot, its level-up button, the level-up, the back key, a spinner's
+// information button, closing the page), and what the store and the backend hold after it, also
+// for a fresh data folder of the same device.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/GameProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using gameproc::BackendProcess;
+using gameproc::GameRun;
+using gameproc::RunGame;
+
+bool Has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
+
+// The output of each command of a run, by its echoed line, in order.
+std::vector<std::pair<std::string, std::string>> Sections(const std::string& out) {
+  std::vector<std::pair<std::string, std::string>> s;
+  size_t at = 0;
+  while (at < out.size()) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(at, end - at);
+    if (line.rfind("> ", 0) == 0) s.emplace_back(line.substr(2), "");
+    else if (!s.empty() && line.rfind("grumbleball: ", 0) != 0) s.back().second += line + "\n";
+    at = end + 1;
+  }
+  return s;
+}
+
+std::string Of(const std::vector<std::pair<std::string, std::string>>& s, const std::string& command, int nth = 0) {
+  for (const auto& [c, out] : s)
+    if (c == command && nth-- == 0) return out;
+  return "<no command " + command + ">";
+}
+
+TEST(EquipmentPlay, ALevelUpFromTheUpgradePageIsStoredAndKeptByTheBackend) {
+  TempDir tmp;
+  const std::string source = GRUMBLE_SOURCE_DIR;
+  BackendProcess backend(tmp.str() + "/backend.db", {"--starter", source + "/scripts/menu/starter.json"});
+  ASSERT_GT(backend.port(), 0);
+  const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                          std::to_string(backend.port());
+  GameRun r =
+      RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + source + "/scripts/menu/equipment.txt'");
+  SCOPED_TRACE(r.out);
+  ASSERT_EQ(r.exitCode(), 0);
+  auto s = Sections(r.out);
+
+  // The slot: equipped, at level 1, its level-up button with the price.
+  const std::string slot = Of(s, "tree \"Cell 1/Item_1\"");
+  EXPECT_TRUE(Has(slot, "    Lv \"Lv 1\"\n"));
+  EXPECT_TRUE(Has(slot, "    Selected\n"));
+  EXPECT_TRUE(Has(slot, "    BT_LvUp [button]\n"));
+  // The popup before and after the level-up: level, copies, next price.
+  const std::string before = Of(s, "tree Main_Parts_1_Information", 0);
+  EXPECT_TRUE(Has(before, "    Lv \"Lv 1\"\n"));
+  EXPECT_TRUE(Has(before, "    ItemCount \"3 / 1\"\n"));
+  EXPECT_TRUE(Has(before, "      Text_LvUp_Gold \"50\"\n"));
+  const std::string after = Of(s, "tree Main_Parts_1_Information", 1);
+  EXPECT_TRUE(Has(after, "    Lv \"Lv 2\"\n"));
+  EXPECT_TRUE(Has(after, "    ItemCount \"2 / 2\"\n"));
+  EXPECT_TRUE(Has(after, "      Text_LvUp_Gold \"80\"\n")) << "the next level's cost";
+  EXPECT_TRUE(Has(after, "    fx_SpinnerLvUp\n")) << "the level-up effect";
+  // The back key closed the popup; the cell shows the new level.
+  EXPECT_TRUE(Has(Of(s, "tree \"Cell 1/Item_1\"", 1), "    Lv \"Lv 2\"\n"));
+  const std::string blade = R"({"Datas":["Parts1_400000","0","2","2","Parts_A_00","Icon_Parts_A_00"]})";
+  const std::string stored = Of(s, "stored Coin UserDatas_Parts_1 SetSelectd_Parts_1");
+  EXPECT_TRUE(Has(stored, "  Coin = 950\n"));
+  EXPECT_TRUE(Has(stored, "  UserDatas_Parts_1 = [" + blade + ","));
+  EXPECT_TRUE(Has(stored, R"(  SetSelectd_Parts_1 = {"ID":"Parts1_400000","grade":0})"));
+  // The spinner's popup.
+  const std::string spinner = Of(s, "tree Main_SpinnerInformation");
+  EXPECT_TRUE(Has(spinner, "    RockName \"Pebble\"\n"));
+  EXPECT_TRUE(Has(spinner, "    Lv \"Lv 1\"\n"));
+  // The backend's copies: the list as the game wrote it, the coins, and the equipped blade sent
+  // when the page closed.
+  const std::string remote = Of(s, "backend Parts_1 Goods UserSelected");
+  EXPECT_TRUE(Has(remote, "  backend Parts_1 = [" + blade + ","));
+  EXPECT_TRUE(Has(remote, "  backend Goods = [\"950\",\"0\"]\n"));
+  EXPECT_TRUE(Has(remote, R"({\"ID\":\"Parts1_400000\",\"grade\":0})")) << remote;
+
+  // A fresh data folder with only the account's identity file (a reinstall) logs in and gets all
+  // of it back.
+  std::filesystem::create_directories(tmp.str() + "/fresh");
+  std::filesystem::copy_file(tmp.str() + "/game/LocalData_47.es", tmp.str() + "/fresh/LocalData_47.es");
+  std::ofstream(tmp.str() + "/again.txt") << "menu\nstored Coin UserDatas_Parts_1 SetSelectd_Parts_1\n";
+  GameRun again = RunGame(env, "--headless --data '" + tmp.str() + "/fresh' --script '" + tmp.str() + "/again.txt'");
+  ASSERT_EQ(again.exitCode(), 0) << again.out;
+  const std::string back = Of(Sections(again.out), "stored Coin UserDatas_Parts_1 SetSelectd_Parts_1");
+  EXPECT_EQ(back, stored) << again.out;
+}
+
+}  // namespace
