@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/json/Record.h"
 #include "engine/random/Random.h"
 #include "engine/text/Number.h"
 #include "engine/timing/Clock.h"
@@ -24,6 +25,7 @@
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/backend/LoginManager.h"
+#include "game/backend/ProtocolRequests.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/world/GameClearManager.h"
@@ -212,6 +214,34 @@ void OnlineMatch::StartMatch() {
   phase = Phase::Joining;
 }
 
+bool OnlineMatch::RegisterNickName() {
+  GameStart* app = GameStart::Instance();
+  const bool loggedIn = app && app->loginManager && app->loginManager->LoginCount() > 0;
+  if (options.nickName.empty() || !loggedIn || nickState_ == 2) return true;
+  if (nickState_ == 0) {
+    nickState_ = 1;
+    nickSentAt_ = eng::Time::time();
+    eng::Ref<OnlineMatch> self(this);
+    const std::string name = options.nickName;
+    Tovix::Protocol_RegistNickName::Request(
+        [self, name](DefineType::ResponseCode rCode, const std::string&) {
+          if (!self) return;
+          self->nickState_ = 2;
+          if (rCode == DefineType::ResponseCode::Success) {
+            if (GameStart* a = GameStart::Instance(); a && a->instantDeviceID) a->instantDeviceID->SetNickName(name);
+            self->Print("online: nickname " + name + " registered");
+          } else {
+            self->Print("online: nickname " + name + " refused (" + eng::json::enumName(rCode) + ")");
+          }
+        },
+        name);
+    return false;
+  }
+  // No answer in time: play on under the name given.
+  if (eng::Time::time() - nickSentAt_ > kLoginWaitSeconds) nickState_ = 2;
+  return nickState_ == 2;
+}
+
 void OnlineMatch::Evade() {
   GamePlay* root = battle();
   GameCharacter* me = own();
@@ -251,6 +281,13 @@ void OnlineMatch::Watch() {
     lastCharacters_ = players + bots;
     Print("online: characters " + std::to_string(players + bots) + " (players " + std::to_string(players) + ", bots " +
           std::to_string(bots) + ")");
+    if (bots > 0 && root->AIPlayerPos) {
+      std::string names;
+      for (const auto& child : root->AIPlayerPos->children())
+        if (auto* gc = child ? child->GetComponent<GameCharacter>() : nullptr)
+          names += (names.empty() ? "" : ", ") + gc->NickName;
+      Print("online: bots " + names);
+    }
   }
   if (root->OtherPlayerPos) {
     for (const auto& child : root->OtherPlayerPos->children()) {
@@ -397,6 +434,7 @@ void OnlineMatch::Update() {
       // The ghost names need the session of the login.
       const bool loggedIn = !app->loginManager || app->loginManager->LoginCount() > 0;
       if (!loggedIn && eng::Time::time() - waitSince_ <= kLoginWaitSeconds) break;
+      if (!RegisterNickName()) break;
       if (options.controlFd >= 0 && !startAsked_) {
         if (!ready_) Print("online: ready");
         ready_ = true;

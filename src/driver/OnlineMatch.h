@@ -9,6 +9,8 @@
 //   online: joined <room name> as master|guest (players P)
 //   online: team Blue|Red                            the own side in a 10 vs 10 match
 //   online: characters <n> (players P, bots B)      whenever the count changes
+//   online: bots <nickname>, ...                     the bots' names, whenever the count changes
+//   online: nickname <name> registered|refused (<code>)  --nickname, after the login
 //   online: saw <nickname> move                      another player's spinner moved
 //   online: phase <name> at <t>                      the free-for-all phase, on every copy
 //   online: flooded <k> at <t>                       lava areas flooded so far
@@ -85,6 +87,8 @@ class OnlineMatch : public eng::Component {
   void StartMatch();
   void Watch();
   void Evade();
+  // True once the --nickname registration is answered (or not asked for, or timed out).
+  bool RegisterNickName();
   // The own spinner's hit on another player's spinner as a contact sends it ("strike <nickname>").
   void Strike(const std::string& nickName);
   // Presses OK on the team result and the MVP panels once they have been up a moment.
@@ -95,6 +99,10 @@ class OnlineMatch : public eng::Component {
   std::string controlBuffer_;
   bool ready_ = false;
   bool startAsked_ = false;
+  // --nickname: registered with the backend after the login, before the match starts (so the
+  // other games' bots can bear it as a ghost name). 0 not sent, 1 waiting, 2 answered.
+  int nickState_ = 0;
+  double nickSentAt_ = 0;
   double Now() const;
 
   std::chrono::steady_clock::time_point wallStart_;

@@ -253,7 +253,7 @@ struct RES_GetRank_Item {
   GB_RECORD(RES_GetRank_Item, Rank, BestScore, BestKill, NickName)
 };
 struct RES_GetRank {
-  RES_GetRank_Item MyRank;
+  std::optional<RES_GetRank_Item> MyRank;  // absent for an account without a rank
   std::vector<RES_GetRank_Item> TopRankList;
   GB_RECORD(RES_GetRank, MyRank, TopRankList)
 };

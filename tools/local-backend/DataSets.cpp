@@ -47,6 +47,33 @@ std::string Checked(const std::string& text, const char* versionField, const std
   return j.dump();
 }
 
+// The counting slots every account receives once (server state "Slots": [{"ID", "Chest",
+// "Seconds"}]); a slot already listed keeps its id.
+void InstallSlots(LocalBackend& backend, const std::vector<std::string>& given) {
+  if (given.empty()) return;
+  Json slots = Json::array();
+  if (auto kept = backend.GetServerState("Slots")) {
+    try {
+      slots = eng::json::parse(*kept);
+    } catch (const eng::json::Error&) {
+    }
+    if (!slots.is_array()) slots = Json::array();
+  }
+  for (const std::string& g : given) {
+    const size_t colon = g.rfind(':');
+    auto seconds = colon == std::string::npos ? std::nullopt : eng::text::ParseInt32(g.substr(colon + 1));
+    const std::string chest = colon == std::string::npos ? std::string() : g.substr(0, colon);
+    if (chest.empty() || chest.size() > 64 || !seconds || *seconds < 0)
+      throw std::runtime_error("a slot is CHEST:SECONDS, not \"" + g + "\"");
+    bool known = false;
+    for (const auto& old : slots)
+      if (old.value("Chest", "") == chest && old.value("Seconds", -1) == *seconds) known = true;
+    if (known) continue;
+    slots.push_back({{"ID", static_cast<int>(slots.size()) + 1}, {"Chest", chest}, {"Seconds", *seconds}});
+  }
+  backend.SetServerState("Slots", slots.dump());
+}
+
 }  // namespace
 
 std::string LoadDataSet(const std::string& kind, const std::string& file) {
@@ -82,6 +109,7 @@ void InstallDataSets(LocalBackend& backend, const DataSetOptions& options) {
   if (options.latestVersion) backend.SetServerState("AppVersion.Latest", std::to_string(*options.latestVersion));
   if (options.minimumVersion) backend.SetServerState("AppVersion.Minimum", std::to_string(*options.minimumVersion));
 
+  InstallSlots(backend, options.slots);
   if (!options.starterFile.empty()) {
     const std::string where = "the starter inventory " + options.starterFile;
     Json starter;

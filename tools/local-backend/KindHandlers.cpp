@@ -27,6 +27,7 @@ constexpr auto kNum = eng::json::EnumStyle::Number;
 constexpr int kMaxFriends = 50;
 constexpr int kMaxClanMembers = 50;
 constexpr int kMaxSlots = 5;
+constexpr int kAttendanceDays = 28;
 constexpr size_t kMaxCategoryBytes = 1u << 20;
 constexpr size_t kMaxTextBytes = 64u << 10;
 
@@ -61,6 +62,36 @@ int StateInt(Db& db, const std::string& key, int fallback) {
     return fallback;
   }
 }
+
+// ---- the balance set served ----
+
+// A value of the balance set the backend serves (server state "BalanceData"), as text.
+std::optional<std::string> BalanceValue(Db& db, const std::string& key) {
+  auto text = State(db, "BalanceData");
+  if (!text) return std::nullopt;
+  try {
+    Json set = eng::json::parse(*text);
+    auto list = set.find("BalanceDataList");
+    if (list == set.end() || !list->is_array()) return std::nullopt;
+    for (const auto& item : *list)
+      if (item.is_object() && item.value("KeyData", "") == key && item.contains("ValueData") &&
+          item["ValueData"].is_string())
+        return item["ValueData"].get<std::string>();
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+int BalanceInt(Db& db, const std::string& key, int fallback) {
+  auto v = BalanceValue(db, key);
+  if (!v) return fallback;
+  auto n = eng::text::ParseDouble(*v);
+  return n ? static_cast<int>(*n) : fallback;
+}
+
+// The chest slots of the server state "Slots" that an account has not received yet (defined with
+// the slots below).
+void DeliverServerSlots(Db& db, int64_t uid, int64_t now);
 
 // ---- accounts ----
 
@@ -106,6 +137,14 @@ std::optional<Account> AccountBySession(Db& db, const std::string& type, const s
 std::optional<Account> AccountByNickname(Db& db, const std::string& nickname) {
   return AccountFrom(
       db.prepare("SELECT " ACCOUNT_COLUMNS " FROM accounts WHERE nickname = ? LIMIT 1").bind(1, nickname));
+}
+
+int64_t CreatedTicks(Db& db, int64_t uid) {
+  auto& st = db.prepare("SELECT created_ticks FROM accounts WHERE unique_id = ?").bind(1, uid);
+  int64_t t = 0;
+  if (st.step()) t = st.i64(0);
+  st.reset();
+  return t;
 }
 
 bool IsSocial(const std::string& type, const std::string& id) {
@@ -433,6 +472,43 @@ std::string InventoryJSON(Db& db, const Account& a) {
   return j.dump();
 }
 
+// A nickname: 1 to 9 ASCII letters, digits, "_" or Hangul syllables, and not a placeholder
+// ("Guest", "User_" followed by digits).
+bool ValidNickName(const std::string& name) {
+  size_t points = 0;
+  for (size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
+      ++i;
+    } else if (c == 0xEA || c == 0xEB || c == 0xEC || c == 0xED) {
+      // Hangul syllables U+AC00..U+D7A3 are EA B0 80 .. ED 9E A3.
+      if (i + 3 > name.size()) return false;
+      const unsigned char c1 = static_cast<unsigned char>(name[i + 1]), c2 = static_cast<unsigned char>(name[i + 2]);
+      if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return false;
+      const char32_t cp = (char32_t(c & 0x0F) << 12) | (char32_t(c1 & 0x3F) << 6) | (c2 & 0x3F);
+      if (cp < 0xAC00 || cp > 0xD7A3) return false;
+      i += 3;
+    } else {
+      return false;
+    }
+    ++points;
+  }
+  if (points < 1 || points > 9 || name == "Guest") return false;
+  if (name.rfind("User_", 0) == 0 && name.size() > 5 && name.find_first_not_of("0123456789", 5) == std::string::npos)
+    return false;
+  return true;
+}
+
+// Whether another account holds the name, ignoring the case of ASCII letters.
+bool NickNameTaken(Db& db, const std::string& name, int64_t self) {
+  auto& st = db.prepare("SELECT COUNT(*) FROM accounts WHERE nickname = ? COLLATE NOCASE AND unique_id != ?")
+                 .bind(1, name)
+                 .bind(2, self);
+  const bool taken = st.step() && st.i32(0) > 0;
+  st.reset();
+  return taken;
+}
+
 bool ValidName(const std::string& name, size_t maxCodePoints) {
   if (name.empty() || name.size() > 4 * maxCodePoints) return false;
   size_t points = 0;
@@ -479,6 +555,7 @@ void CreateKindSchema(Db& db) {
       "CREATE TABLE IF NOT EXISTS gifts(id INTEGER PRIMARY KEY AUTOINCREMENT, unique_id INTEGER, message TEXT,"
       " coin REAL, jewel INTEGER, date_ticks INTEGER, claimed INTEGER NOT NULL DEFAULT 0);"
       "CREATE TABLE IF NOT EXISTS gift_deliveries(unique_id INTEGER, gift_id INTEGER, PRIMARY KEY(unique_id, gift_id));"
+      "CREATE TABLE IF NOT EXISTS slot_deliveries(unique_id INTEGER, slot_id INTEGER, PRIMARY KEY(unique_id, slot_id));"
       "CREATE TABLE IF NOT EXISTS counters(unique_id INTEGER, kind TEXT, ticks INTEGER, count INTEGER,"
       " extra INTEGER, day INTEGER, PRIMARY KEY(unique_id, kind));"
       "CREATE TABLE IF NOT EXISTS purchases(token TEXT PRIMARY KEY, unique_id INTEGER, product_id TEXT,"
@@ -580,6 +657,7 @@ KindReply Handle_Login(KindContext& ctx) {
   // The reply carries the balance: every grant so far is seen.
   ctx.db.prepare("DELETE FROM pending_grants WHERE unique_id = ?").bind(1, account->id).run();
   DeliverServerGifts(ctx.db, account->id, ctx.now);
+  DeliverServerSlots(ctx.db, account->id, ctx.now);
   res["GiftData"] = eng::json::toJson(OpenGifts(ctx.db, account->id), kNum);
   res["UserDatasJSON"] = eng::json::toJson(Categories(ctx.db, account->id), kNum);
   res["PeriodInAppItemList"] = eng::json::toJson(RunningTickets(ctx.db, account->id, ctx.now), kNum);
@@ -662,9 +740,8 @@ KindReply Handle_RegistNickName(KindContext& ctx) {
   auto req = ReadRecord<Tovix::REQ_RegistNickName>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  if (!ValidName(req.NickName, 12) || req.NickName == "Guest") return Answer(RC::Pass);
-  if (auto other = AccountByNickname(ctx.db, req.NickName); other && other->id != account->id)
-    return Answer(RC::AlreadyUser);
+  if (!ValidNickName(req.NickName)) return Answer(RC::Pass);
+  if (NickNameTaken(ctx.db, req.NickName, account->id)) return Answer(RC::AlreadyUser);
   ctx.db.prepare("UPDATE accounts SET nickname = ? WHERE unique_id = ?")
       .bind(1, req.NickName)
       .bind(2, account->id)
@@ -728,17 +805,17 @@ KindReply Handle_GetRank(KindContext& ctx) {
     res.TopRankList.push_back(RES_GetRank_Item{++rank, list.i32(0), list.i32(1), nick.empty() ? "Guest" : nick});
   }
   list.reset();
+  // An account without a rank gets no own row.
   if (account) {
-    res.MyRank.NickName = NicknameOf(*account);
     auto& mine = ctx.db.prepare("SELECT best_score, best_kill FROM ranks WHERE unique_id = ?").bind(1, account->id);
     if (mine.step()) {
-      res.MyRank.BestScore = mine.i32(0);
-      res.MyRank.BestKill = mine.i32(1);
+      RES_GetRank_Item own{0, mine.i32(0), mine.i32(1), NicknameOf(*account)};
       mine.reset();
-      auto& above = ctx.db.prepare("SELECT COUNT(*) FROM ranks WHERE best_score > ?").bind(1, res.MyRank.BestScore);
+      auto& above = ctx.db.prepare("SELECT COUNT(*) FROM ranks WHERE best_score > ?").bind(1, own.BestScore);
       above.step();
-      res.MyRank.Rank = above.i32(0) + 1;
+      own.Rank = above.i32(0) + 1;
       above.reset();
+      res.MyRank = own;
     }
     mine.reset();
   }
@@ -918,15 +995,24 @@ KindReply Handle_Gift(KindContext& ctx) {
   auto req = ReadRecord<Tovix::REQ_Gift>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  Tovix::GiftData open = OpenGifts(ctx.db, account->id);
+  // One claim takes the oldest gift; the others stay and come back as the rest.
+  auto& oldest = ctx.db
+                     .prepare(
+                         "SELECT id, message, coin, jewel FROM gifts WHERE unique_id = ? AND claimed = 0"
+                         " ORDER BY id LIMIT 1")
+                     .bind(1, account->id);
   Tovix::RES_Gift res;
-  if (open.GiftItems.empty()) return Answer(RC::Pass, Write(res));
-  res.Message = open.GiftItems.front().Message;
-  for (const auto& g : open.GiftItems) {
-    res.Coin += g.Coin;
-    res.Jewel += g.Jewel;
+  int64_t giftId = 0;
+  if (oldest.step()) {
+    giftId = oldest.i64(0);
+    res.Message = oldest.text(1);
+    res.Coin = oldest.real(2);
+    res.Jewel = oldest.i32(3);
   }
-  ctx.db.prepare("UPDATE gifts SET claimed = 1 WHERE unique_id = ? AND claimed = 0").bind(1, account->id).run();
+  oldest.reset();
+  if (giftId == 0) return Answer(RC::Pass, Write(res));
+  ctx.db.prepare("UPDATE gifts SET claimed = 1 WHERE id = ?").bind(1, giftId).run();
+  res.RestGiftData = OpenGifts(ctx.db, account->id);
   // The claimed coins and jewels join the balance here too, so a later sync cannot drop them
   // before the client has them.
   auto goods = Goods(ctx.db, account->id);
@@ -1224,11 +1310,15 @@ KindReply Handle_GetOutGameReward(KindContext& ctx) {
   auto req = ReadRecord<REQ_GetOutGameReward>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  int maxMinutes = StateInt(ctx.db, "OutGameReward.MaxMinutes", 720);
+  const int cap = BalanceInt(ctx.db, "OfflineGoldTimeMinut", 480);
+  // Minutes since the account's previous request (its first: since the account was made); the
+  // previous request is also the time of its last grant.
   Counter last = LoadCounter(ctx.db, account->id, "OutGame");
-  int64_t sinceLast = last.ticks > 0 ? (ctx.now - last.ticks) / (60 * kTicksPerSecond) : maxMinutes;
-  int granted = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>({req.reqTime, maxMinutes, sinceLast})));
+  int64_t since = last.ticks > 0 ? last.ticks : CreatedTicks(ctx.db, account->id);
+  int64_t passed = since > 0 && ctx.now > since ? (ctx.now - since) / (60 * kTicksPerSecond) : 0;
+  int granted = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>({req.reqTime, cap, passed})));
   last.ticks = ctx.now;
+  last.count += granted;
   SaveCounter(ctx.db, account->id, "OutGame", last);
   return Answer(RC::Success, Write(RES_GetOutGameReward{granted}));
 }
@@ -1284,16 +1374,33 @@ KindReply Handle_TimeLoginReward(KindContext& ctx) {
   auto req = ReadRecord<REQ_TimeLoginReward>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  // Three reward windows a day (UTC 0-8, 8-16, 16-24); one reward per window.
-  int64_t window = ctx.now / (8 * 3600 * kTicksPerSecond);
-  Counter c = LoadCounter(ctx.db, account->id, "TimeLogin");
+  // The windows of "LoginReward_Time" on the backend's local clock; one reward per window and
+  // local day.
   RES_TimeLoginReward res;
-  res.IsReward = c.day != window;
+  const int64_t local = ctx.now + ctx.utcOffset;
+  const int hour = static_cast<int>((local % kTicksPerDay) / (3600 * kTicksPerSecond));
+  int window = -1;
+  try {
+    auto rows =
+        eng::json::read<std::vector<std::vector<std::string>>>(BalanceValue(ctx.db, "LoginReward_Time").value_or("[]"));
+    for (size_t i = 0; i < rows.size() && i < 3 && window < 0; ++i) {
+      if (rows[i].size() < 2) continue;
+      auto start = eng::text::ParseInt32(rows[i][0]);
+      auto end = eng::text::ParseInt32(rows[i][1]);
+      if (start && end && *start <= hour && hour < *end) window = static_cast<int>(i);
+    }
+  } catch (const std::exception&) {
+    window = -1;
+  }
+  if (window < 0) return Answer(RC::Success, Write(res));
+  const std::string kind = "TimeLogin_" + std::to_string(window);
+  Counter c = LoadCounter(ctx.db, account->id, kind.c_str());
+  res.IsReward = c.day != DayOf(local);
   if (res.IsReward) {
-    c.day = window;
+    c.day = DayOf(local);
     c.ticks = ctx.now;
     ++c.count;
-    SaveCounter(ctx.db, account->id, "TimeLogin", c);
+    SaveCounter(ctx.db, account->id, kind.c_str(), c);
   }
   return Answer(RC::Success, Write(res));
 }
@@ -1302,12 +1409,18 @@ KindReply Handle_FreeBox(KindContext& ctx) {
   auto req = ReadRecord<REQ_FreeBox>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  int cooldown = StateInt(ctx.db, "FreeBox.CooldownSeconds", 86400);
+  // T minutes ("freeChestTime") after the last claim one chest, after 2T two; the first period
+  // runs from the account's creation.
+  const int64_t period =
+      static_cast<int64_t>(std::max(1, BalanceInt(ctx.db, "freeChestTime", 240))) * 60 * kTicksPerSecond;
   Counter c = LoadCounter(ctx.db, account->id, "FreeBox");
+  const int64_t since = c.ticks > 0 ? c.ticks : CreatedTicks(ctx.db, account->id);
   RES_FreeBox res;
-  if (c.ticks == 0 || ctx.now - c.ticks >= cooldown * kTicksPerSecond) {
-    res.RewardCount = 1;
+  const int64_t passed = ctx.now - since;
+  res.RewardCount = passed >= 2 * period ? 2 : passed >= period ? 1 : 0;
+  if (res.RewardCount > 0) {
     c.ticks = ctx.now;
+    c.count += res.RewardCount;
     SaveCounter(ctx.db, account->id, "FreeBox", c);
   }
   return Answer(RC::Success, Write(res));
@@ -1342,12 +1455,19 @@ KindReply Handle_DailyReward(KindContext& ctx) {
   auto req = ReadRecord<REQ_DailyReward>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  // Seven attendance days; a new day collects the next one, the cycle restarts after the 7th.
-  int64_t today = DayOf(ctx.now);
+  // One attendance day per new local day, over the days of "Attendance" (at most 28), then again
+  // from day 1; the reply marks today's day as collected.
+  int days = kAttendanceDays;
+  try {
+    auto table = eng::json::read<std::vector<std::string>>(BalanceValue(ctx.db, "Attendance").value_or("[]"));
+    if (!table.empty()) days = std::min<int>(kAttendanceDays, static_cast<int>(table.size()));
+  } catch (const std::exception&) {
+  }
+  const int64_t today = DayOf(ctx.now + ctx.utcOffset);
   Counter c = LoadCounter(ctx.db, account->id, "Daily");
   RES_DailyReward res;
   if (c.day != today) {
-    c.count = c.count >= 7 ? 1 : c.count + 1;
+    c.count = c.count >= days ? 1 : c.count + 1;
     c.day = today;
     c.ticks = ctx.now;
     SaveCounter(ctx.db, account->id, "Daily", c);
@@ -1355,11 +1475,11 @@ KindReply Handle_DailyReward(KindContext& ctx) {
   } else {
     res.rewardType = RES_DailyReward_Type::AlreadyGet;
   }
-  Json days = Json::object();
-  for (int d = 1; d <= 7; ++d)
-    days["Day_" + std::to_string(d)] =
+  Json list = Json::object();
+  for (int d = 1; d <= days; ++d)
+    list["Day_" + std::to_string(d)] =
         static_cast<int>(d <= c.count ? RES_DailyReward_Type::AlreadyGet : RES_DailyReward_Type::None);
-  res.rewardListDataJSON = days.dump();
+  res.rewardListDataJSON = list.dump();
   return Answer(RC::Success, Write(res));
 }
 
@@ -1410,6 +1530,46 @@ std::string SlotList(Db& db, int64_t uid, int64_t now) {
   Json list = Json::object();
   list["ItemList"] = std::move(items);
   return list.dump();
+}
+}  // namespace
+
+namespace {
+void DeliverServerSlots(Db& db, int64_t uid, int64_t now) {
+  auto text = State(db, "Slots");
+  if (!text) return;
+  Json slots;
+  try {
+    slots = eng::json::parse(*text);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!slots.is_array()) return;
+  bool added = false;
+  for (const auto& g : slots) {
+    if (!g.is_object() || !g.contains("ID") || !g["ID"].is_number_integer() || !g.contains("Chest") ||
+        !g["Chest"].is_string() || !g.contains("Seconds") || !g["Seconds"].is_number_integer())
+      continue;
+    const int64_t id = g["ID"].get<int64_t>();
+    auto& seen =
+        db.prepare("SELECT 1 FROM slot_deliveries WHERE unique_id = ? AND slot_id = ?").bind(1, uid).bind(2, id);
+    bool delivered = seen.step();
+    seen.reset();
+    if (delivered) continue;
+    db.prepare("INSERT INTO slot_deliveries(unique_id, slot_id) VALUES(?, ?)").bind(1, uid).bind(2, id).run();
+    if (Slots(db, uid).size() >= kMaxSlots) continue;
+    // Counting from now.
+    db.prepare(
+          "INSERT INTO slots(unique_id, chest_id, state, register_ticks, open_second, start_ticks)"
+          " VALUES(?, ?, 2, ?, ?, ?)")
+        .bind(1, uid)
+        .bind(2, g["Chest"].get<std::string>())
+        .bind(3, now)
+        .bind(4, g["Seconds"].get<int>())
+        .bind(5, now)
+        .run();
+    added = true;
+  }
+  if (added) SetCategory(db, uid, REQ_UserDatas_DataType::MainMenuSlot, SlotList(db, uid, now));
 }
 }  // namespace
 

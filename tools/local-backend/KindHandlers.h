@@ -19,6 +19,7 @@ struct KindContext {
   const std::string& record;
   const std::string& signInSecret;
   const RequestIdentity* identity = nullptr;  // the request's identity, when it has one
+  int64_t utcOffset = 0;                      // local time minus UTC of the backend's clock, in ticks
 };
 
 struct KindReply {

@@ -9,6 +9,7 @@
 #include "FieldBounds.h"
 #include "KindHandlers.h"
 #include "ReplyStore.h"
+#include "engine/timing/Clock.h"
 #include "protocol/ProtocolUtil.h"
 
 namespace localbackend {
@@ -59,6 +60,9 @@ void LocalBackend::CreateSchema() {
 }
 
 int64_t LocalBackend::NowTicks() const { return config_.clock ? config_.clock() : SystemNowTicks(); }
+int64_t LocalBackend::UtcOffsetAt(int64_t utc) const {
+  return config_.utcOffset ? config_.utcOffset(utc) : eng::SystemClock().UtcOffsetAt(utc);
+}
 
 std::string LocalBackend::EncipherReply(const Protocol_Response_Root& reply) {
   return Tovix::ProtocolUtil::EncryptString(eng::json::write(reply, eng::json::EnumStyle::Number));
@@ -133,6 +137,7 @@ HttpAnswer LocalBackend::HandleProtocol(const std::string& body, const std::stri
     // A later request of a queue shows that the replies before it were applied.
     if (identity) AcknowledgeGrants(*db_, *identity);
     KindContext ctx{*db_, NowTicks(), req.record, config_.signInSecret, identity ? &*identity : nullptr};
+    ctx.utcOffset = UtcOffsetAt(ctx.now);
     KindReply r = handler(ctx);
     reply.rCode = r.code;
     reply.JSONProtocol = std::move(r.json);

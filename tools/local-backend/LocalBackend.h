@@ -47,6 +47,9 @@ struct BackendConfig {
   std::string errorLogPassword;
   // UTC now as ticks (100 ns since 0001-01-01); empty uses the system clock.
   std::function<int64_t()> clock;
+  // Local time minus UTC at a UTC instant, in ticks (the local days and hours of the reward
+  // rules); empty uses the system's time zone.
+  std::function<int64_t(int64_t utc)> utcOffset;
   // Secret of the social sign-in tokens (the "signin.secret" setting): a sign-in with a games
   // service or game center id is taken only with a token made with it.
   std::string signInSecret = eng::Settings::instance().get("signin.secret");
@@ -95,6 +98,7 @@ class LocalBackend {
   static HttpAnswer Reply(const Protocol_Response_Root& reply);
 
   int64_t NowTicks() const;
+  int64_t UtcOffsetAt(int64_t utc) const;
 
   // Kept replies (tests): how many and how many times one was given again.
   size_t KeptReplyCount();

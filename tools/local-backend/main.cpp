@@ -3,12 +3,17 @@
 //   grumbleball-backend --port P --db FILE [--host 127.0.0.1] [--cert FILE --key FILE] [--path PREFIX]
 //                       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]
 //                       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...
-//                       [--starter FILE]
+//                       [--slot CHEST:SECONDS]... [--starter FILE]
 //
 // The balance and localisation sets served are the game's built-in ones unless a file with a
 // newer set is given; a login gets a set only when its own version is older. --gift (repeatable)
-// puts a gift into every account's mailbox once. --starter gives every new account a starter
-// inventory (a JSON object of category name to the category's value).
+// puts a gift into every account's mailbox once; --slot (repeatable) gives every account one
+// chest slot of that chest, counting SECONDS from its next login, once. --starter gives every new
+// account a starter inventory (a JSON object of category name to the category's value).
+//
+// The clock is the system's unless the setting "clock.file" names a shared clock file
+// (engine/timing/FileClock.h): the game's scripted runs move it, and the reward rules read their
+// local days and hours from it.
 //
 // The protocol key and the error-log password are the game's deployment settings ("protocol.key",
 // "save.password"), read from the settings file and the environment like the game reads them.
@@ -16,12 +21,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "BackendServer.h"
 #include "DataSets.h"
 #include "LocalBackend.h"
 #include "engine/core/Settings.h"
+#include "engine/timing/FileClock.h"
 #include "protocol/ProtocolUtil.h"
 
 namespace {
@@ -30,7 +37,7 @@ void Usage() {
                "usage: grumbleball-backend --port P --db FILE [--host HOST] [--cert FILE --key FILE] [--path PREFIX]\n"
                "       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]\n"
                "       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...\n"
-               "       [--starter FILE]\n"
+               "       [--slot CHEST:SECONDS]... [--starter FILE]\n"
                "  --port 0 picks a free port; the chosen port is printed on the first line.\n");
 }
 }  // namespace
@@ -85,6 +92,8 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--gift") {
       sets.gifts.push_back(value());
+    } else if (a == "--slot") {
+      sets.slots.push_back(value());
     } else if (a == "--starter") {
       sets.starterFile = value();
     } else if (a == "--help" || a == "-h") {
@@ -112,6 +121,11 @@ int main(int argc, char** argv) {
     const eng::Settings& settings = eng::Settings::instance();
     Tovix::ProtocolUtil::Configure(settings);
     config.errorLogPassword = settings.get("save.password");
+    if (const std::string file = settings.get("clock.file"); !file.empty()) {
+      auto clock = std::make_shared<eng::FileClock>(file);
+      config.clock = [clock] { return clock->UtcNow(); };
+      config.utcOffset = [clock](int64_t utc) { return clock->UtcOffsetAt(utc); };
+    }
     localbackend::LocalBackend backend(config);
     localbackend::InstallDataSets(backend, sets);
     localbackend::BackendServer server(backend, options);

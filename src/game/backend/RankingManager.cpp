@@ -46,7 +46,8 @@ void RankingManager::Protocol_GetRank_Complete(DefineType::ResponseCode rCode, c
 
 void RankingManager::SetMyRank(int rank, int score, const std::string& nickName) {
   if (!rankData) return;
-  rankData->MyRank.Rank = rank;
-  rankData->MyRank.BestScore = score;
-  rankData->MyRank.NickName = nickName;
+  if (!rankData->MyRank) rankData->MyRank.emplace();
+  rankData->MyRank->Rank = rank;
+  rankData->MyRank->BestScore = score;
+  rankData->MyRank->NickName = nickName;
 }

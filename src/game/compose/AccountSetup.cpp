@@ -20,6 +20,7 @@
 #include "game/backend/UserDatasManager.h"
 #include "game/backend/VersionChecker.h"
 #include "game/menu/SystemPopups.h"
+#include "game/menu/rewards/MenuRewards.h"
 
 namespace AccountSetup {
 
@@ -115,6 +116,7 @@ void InstallRestoredReplies() {
     if (GameStart* r = GameStart::Instance(); r && r->userDatasManager)
       r->userDatasManager->Protocol_UserDatas_Complete(code, text);
   };
+  InstallRewardRestoredReplies();
 }
 
 bool Installed(const GameStart& root) { return static_cast<bool>(root.loginManager); }

@@ -46,6 +46,8 @@
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/menu/panels/MenuPanels.h"
+#include "game/menu/rewards/MenuRewards.h"
 #include "game/shop/Main_ShopConnect.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
@@ -280,9 +282,11 @@ void buildMain(eng::Scene&) {
   popups->Main_UI_Canvas = canvas;
   main->uiPopUpManager = popups;
   BuildMenuFrame(*main, canvas, Storage());
+  BuildMenuPanels(*main, canvas);
   BuildUpgradePage(*main, canvas);
   Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);
+  BuildMenuRewards(*main, canvas);
   BuildEquipmentScreens(*main);
 
   // The battle runs inside this scene under its own root.

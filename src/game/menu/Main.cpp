@@ -13,6 +13,10 @@
 #include "game/match/GameStartManager.h"
 #include "game/menu/MenuLinks.h"
 #include "game/menu/StartControls.h"
+#include "game/menu/panels/UserExp.h"
+#include "game/menu/rewards/FreeBox.h"
+#include "game/menu/rewards/GameOutManager.h"
+#include "game/menu/rewards/LoginReward.h"
 
 namespace {
 void step(const char* phase, int n, int of, const std::string& what) {
@@ -94,7 +98,11 @@ void Main::FirstSetting() {
   step(kStart, 6, 11, "GameStartManager.FirstSetting");
   battle->gameStartManager->FirstSetting();
 }
-void Main::ClaimOfflineGold() { notYet(kStart, 7, 11, "GameOutManager.GetGold"); }
+void Main::ClaimOfflineGold() {
+  if (!gameOutManager) return notYet(kStart, 7, 11, "GameOutManager.GetGold");
+  step(kStart, 7, 11, "GameOutManager.GetGold");
+  gameOutManager->GetGold();
+}
 void Main::SetGameMode() {
   if (!gameModeUI) return notYet(kStart, 9, 11, "GameModeUI.SetMode");
   step(kStart, 9, 11, "GameModeUI.SetMode");
@@ -137,7 +145,11 @@ void Main::SetDummyCharacter() {
   step(kRefresh, 4, 9, "GameCharacterManager.SetDummyCharacter");
   battle->gameCharacterManager->SetDummyCharacter();
 }
-void Main::SetUserExpView() { notYet(kRefresh, 5, 9, "UserExp.SetView"); }
+void Main::SetUserExpView() {
+  if (!userExp) return notYet(kRefresh, 5, 9, "UserExp.SetView");
+  userExp->SetView();
+  step(kRefresh, 5, 9, "UserExp.SetView \"" + (userExp->LevelText ? userExp->LevelText->text() : std::string()) + "\"");
+}
 
 void Main::ShowVersion() {
   GameStart* root = GameStart::Instance();
@@ -146,6 +158,14 @@ void Main::ShowVersion() {
   step(kRefresh, 6, 9, "Text_Version \"" + version + "\"");
 }
 
-void Main::CheckLoginReward() { notYet(kRefresh, 7, 9, "LoginRewardManager.CheckLoginReward"); }
-void Main::CheckFreeBox() { notYet(kRefresh, 8, 9, "FreeBoxManager.CheckFreeBox"); }
+void Main::CheckLoginReward() {
+  if (!loginRewardManager) return notYet(kRefresh, 7, 9, "LoginRewardManager.CheckLoginReward");
+  step(kRefresh, 7, 9, "LoginRewardManager.CheckLoginReward");
+  loginRewardManager->CheckLoginReward();
+}
+void Main::CheckFreeBox() {
+  if (!freeBoxManager) return notYet(kRefresh, 8, 9, "FreeBoxManager.CheckFreeBox");
+  step(kRefresh, 8, 9, "FreeBoxManager.CheckFreeBox");
+  freeBoxManager->CheckFreeBox();
+}
 void Main::ConnectChat() { notYet(kRefresh, 9, 9, "Zarq_ChatManager.Connect"); }

@@ -16,6 +16,7 @@
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/menu/panels/MenuPanels.h"
 #include "game/types/UIPopUp.h"
 
 std::string DescribeMenu() {
@@ -65,6 +66,7 @@ std::string DescribeMenu() {
     for (const eng::Ref<MenuPage>* page :
          {&bar->main_Shop_Panel, &bar->main_UpGrade_Panel, &bar->main_Settings_Out_Panel, &bar->main_Social})
       if (*page && (*page)->IsOpen()) out += "  page open: " + (*page)->gameObject()->name() + "\n";
+  out += DescribeMenuPanels(*main);
   if (main->uiPopUpManager) {
     const UIPopUp* last = nullptr;  // types that share one object name it once
     for (int t = 0; t < UIPopUpManager::kTypeCount; ++t) {

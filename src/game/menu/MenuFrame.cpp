@@ -19,6 +19,7 @@
 #include "game/menu/PicturePickerManager.h"
 #include "game/menu/ShareScreens.h"
 #include "game/menu/SystemPopups.h"
+#include "game/menu/panels/MenuSettings.h"
 
 namespace {
 
@@ -71,10 +72,11 @@ void registerPopUp(const char* name, const char* text, std::vector<PopUpButton<T
   });
 }
 
+template <class T = MenuPage>
 MenuPage* page(const char* name, GameObject* parent) {
   GameObject* g = inactive(name, parent);
   g->AddComponent<eng::RectTransform>();
-  return g->AddComponent<MenuPage>();
+  return g->AddComponent<T>();
 }
 
 }  // namespace
@@ -112,7 +114,7 @@ void BuildMenuFrame(Main& main, GameObject* canvas, LocalStorage& storage) {
   // The pages sit beside the bar on the canvas, so hiding the bar leaves them as they are.
   bar->main_Shop_Panel = page("Main_Shop_Panel", canvas);
   bar->main_UpGrade_Panel = page("Main_UpGrade_Panel", canvas);
-  bar->main_Settings_Out_Panel = page("Main_Settings_Out_Panel", canvas);
+  bar->main_Settings_Out_Panel = page<Main_Settings_Out_Panel>("Main_Settings_Out_Panel", canvas);
   bar->main_Social = page("Main_Social", canvas);
   main.main_Bottom_Panel = bar;
   // The four tab buttons, in the bar's order: shop, upgrade, social, settings.

@@ -6,6 +6,8 @@
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/battle/world/GameTimelineManager.h"
+#include "game/menu/Main.h"
+#include "game/menu/Main_Bottom_Panel.h"
 
 const char* MenuPanelName(MenuPanel p) {
   switch (p) {
@@ -57,3 +59,14 @@ SettingsLoginButtons MenuLinks::LoginButtons() const {
 }
 
 eng::GameObject* MenuLinks::GamePlay2D() const { return gamePlay2D ? gamePlay2D() : FindGamePlay2D(); }
+
+void MenuLinks::ReConnectChat() const {
+  if (reConnectChat) return reConnectChat();
+  eng::LogInfo("menu", "Zarq_ChatManager.ReConnect: no chat client yet");
+}
+
+void MenuLinks::ShowShopPage() const {
+  if (showShopPage) return showShopPage();
+  Main* m = Main::Instance();
+  if (m && m->main_Bottom_Panel && m->main_Bottom_Panel->main_Shop_Panel) m->main_Bottom_Panel->main_Shop_Panel->Show();
+}

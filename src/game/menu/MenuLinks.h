@@ -63,6 +63,10 @@ struct MenuLinks {
   // `GameStartManager.gamePlay_2D`, the battle's screen overlay; the battle root's 2D layer
   // "GamePlay_2D" when unset.
   std::function<eng::GameObject*()> gamePlay2D;
+  // `Zarq_ChatManager.ReConnect`: the chat client reconnects under the new nickname. Unset: logged.
+  std::function<void()> reConnectChat;
+  // `Main_Shop_Panel.Show`: the shop page. Unset: the bottom bar's first page opens on its own.
+  std::function<void()> showShopPage;
 
   // The upgrade page's stat-tab step of the menu refresh (`Main_Upgrade_Status.SetCoin`,
   // `SetSelectItem`, `CheckBuyPossible`); false while there is no stat tab.
@@ -76,6 +80,8 @@ struct MenuLinks {
   void SaveIdleCoin() const;
   SettingsLoginButtons LoginButtons() const;
   eng::GameObject* GamePlay2D() const;
+  void ReConnectChat() const;
+  void ShowShopPage() const;
 };
 
 // The links of the running game: Seam<MenuLinks>() (one set per process; ResetSeams puts the defaults back).

@@ -1,6 +1,7 @@
 // The local backend's protocol page and simple rules, called in process without HTTP.
 #include <gtest/gtest.h>
 
+#include "DataSets.h"
 #include "LocalBackend.h"
 #include "ReplyStore.h"
 #include "engine/core/Settings.h"
@@ -191,17 +192,21 @@ TEST_F(LocalBackendTest, NamesPurchasesAndSlotsFollowTheirRules) {
     RC code;
   };
   // Names from outside go through bound parameters only: a quote is just a character.
-  const Nick nicks[] = {
-      {"dev-A", "Ann", RC::Success}, {"dev-B", "Ann", RC::AlreadyUser},          {"dev-B", "", RC::Pass},
-      {"dev-B", "Guest", RC::Pass},  {"dev-B", "a-name-far-too-long", RC::Pass}, {"dev-B", "'; DROP--", RC::Success},
-      {"dev-B", "Bo'b", RC::Success}};
+  const Nick nicks[] = {{"dev-A", "Ann", RC::Success},
+                        {"dev-B", "Ann", RC::AlreadyUser},
+                        {"dev-B", "", RC::Pass},
+                        {"dev-B", "Guest", RC::Pass},
+                        {"dev-B", "a-name-far-too-long", RC::Pass},
+                        {"dev-B", "'; DROP--", RC::Pass},
+                        {"dev-B", "Bo'b", RC::Pass},
+                        {"dev-B", "Bob", RC::Success}};
   for (const auto& n : nicks) {
     Tovix::REQ_RegistNickName r = Common(Tovix::REQ_RegistNickName{}, n.device);
     r.NickName = n.name;
     EXPECT_EQ(Call(P::RegistNickName_v2, r).code, n.code) << n.name;
   }
   REQ_GetRank rank = Common(REQ_GetRank{}, "dev-B");
-  EXPECT_EQ(eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json).MyRank.NickName, "Bo'b");
+  EXPECT_FALSE(eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json).MyRank.has_value()) << "not ranked yet";
 
   REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
   buy.ProductID = "tx417a_item_002";
@@ -238,20 +243,155 @@ TEST_F(LocalBackendTest, NamesPurchasesAndSlotsFollowTheirRules) {
   EXPECT_EQ(eng::json::parse(cheat.JSON)["ItemList"].size(), 4u);
 }
 
-TEST_F(LocalBackendTest, DailyRewardsCountOncePerDay) {
-  CreateAndLogin("dev-A");
-  REQ_DailyReward d = Common(REQ_DailyReward{});
-  EXPECT_EQ(eng::json::read<RES_DailyReward>(Call(P::DailyReward, d).json).rewardType, RES_DailyReward_Type::Get);
-  auto again = eng::json::read<RES_DailyReward>(Call(P::DailyReward, d).json);
-  EXPECT_EQ(again.rewardType, RES_DailyReward_Type::AlreadyGet);
-  EXPECT_EQ(again.rewardListDataJSON,
-            "{\"Day_1\":1,\"Day_2\":0,\"Day_3\":0,\"Day_4\":0,\"Day_5\":0,\"Day_6\":0,\"Day_7\":0}");
-  now += localbackend::kTicksPerDay;
-  EXPECT_EQ(eng::json::read<RES_DailyReward>(Call(P::DailyReward, d).json).rewardType, RES_DailyReward_Type::Get);
+// The reward rules read the balance set the backend serves and its local clock (here UTC+9).
+class RewardRulesTest : public LocalBackendTest {
+ protected:
+  void SetUp() override {
+    LocalBackendTest::SetUp();
+    OpenWithSets();
+  }
+  void OpenWithSets() {
+    backend.reset();
+    localbackend::BackendConfig c;
+    c.dbPath = (folder.path() / "db.sqlite").string();
+    c.errorLogPassword = "pw-of-twenty-chars!!";
+    c.clock = [this] { return now; };
+    c.utcOffset = [](int64_t) { return kZone; };
+    backend = std::make_unique<LocalBackend>(c);
+    localbackend::DataSetOptions sets;
+    sets.gifts = {"Welcome:1500:0", "Jewels:0:30", "Both:200:5"};
+    localbackend::InstallDataSets(*backend, sets);
+  }
+  // Sets UTC now so that the local clock reads day `day` of January 2024 at h:m.
+  void LocalAt(int day, int h, int m = 0) {
+    now = kJan1 + (day - 1) * localbackend::kTicksPerDay + (h * 60 + m) * 60 * localbackend::kTicksPerSecond - kZone;
+  }
+  static constexpr int64_t kZone = 9 * 3600 * localbackend::kTicksPerSecond;
+  static constexpr int64_t kJan1 = 638396640000000000LL;  // 2024-01-01 00:00
+};
 
-  REQ_FreeBox box = Common(REQ_FreeBox{});
-  EXPECT_EQ(eng::json::read<RES_FreeBox>(Call(P::FreeBox_v4, box).json).RewardCount, 1);
-  EXPECT_EQ(eng::json::read<RES_FreeBox>(Call(P::FreeBox_v4, box).json).RewardCount, 0);
+TEST_F(RewardRulesTest, LoginWindowsPayOncePerWindowAndLocalDay) {
+  LocalAt(1, 6);
+  CreateAndLogin("dev-A");
+  const REQ_TimeLoginReward r = Common(REQ_TimeLoginReward{});
+  auto claim = [&] { return eng::json::read<RES_TimeLoginReward>(Call(P::TimeLoginReward_v3, r).json).IsReward; };
+  struct Step {
+    int day, h, m;
+    bool granted;
+    const char* why;
+  };
+  const Step steps[] = {
+      {1, 7, 0, false, "before window A (8-10)"},
+      {1, 8, 0, true, "window A opens"},
+      {1, 9, 59, false, "A again the same day"},
+      {1, 10, 30, false, "between A and B"},
+      {1, 12, 0, true, "window B"},
+      {1, 19, 0, true, "window C"},
+      {1, 23, 0, false, "after C"},
+      {2, 8, 30, true, "A on the next local day"},
+      {2, 13, 0, true, "B on the next local day"},
+  };
+  for (const Step& st : steps) {
+    LocalAt(st.day, st.h, st.m);
+    EXPECT_EQ(claim(), st.granted) << st.why;
+    if (st.day == 1 && st.h == 12) OpenWithSets();  // a restart keeps what was claimed
+  }
+}
+
+TEST_F(RewardRulesTest, AttendanceCollectsOneDayPerLocalDayOverTwentyEightDays) {
+  LocalAt(1, 10);
+  CreateAndLogin("dev-A");
+  const REQ_DailyReward d = Common(REQ_DailyReward{});
+  auto ask = [&] { return eng::json::read<RES_DailyReward>(Call(P::DailyReward, d).json); };
+  auto collected = [](const RES_DailyReward& res) {
+    int n = 0;
+    const eng::json::Json days = eng::json::parse(res.rewardListDataJSON);
+    for (const auto& [k, v] : days.items()) n += v.get<int>() == 1;
+    return n;
+  };
+  auto first = ask();
+  EXPECT_EQ(first.rewardType, RES_DailyReward_Type::Get);
+  EXPECT_EQ(collected(first), 1) << "today is marked in the same reply";
+  EXPECT_EQ(eng::json::parse(first.rewardListDataJSON).size(), 28u);
+  LocalAt(1, 23, 59);
+  auto again = ask();
+  EXPECT_EQ(again.rewardType, RES_DailyReward_Type::AlreadyGet);
+  EXPECT_EQ(collected(again), 1);
+  OpenWithSets();
+  LocalAt(2, 0, 1);
+  EXPECT_EQ(collected(ask()), 2) << "a new local day, also after a restart";
+  for (int day = 3; day <= 28; ++day) {
+    LocalAt(day, 12);
+    EXPECT_EQ(ask().rewardType, RES_DailyReward_Type::Get);
+  }
+  LocalAt(28, 13);
+  EXPECT_EQ(collected(ask()), 28);
+  LocalAt(29, 12);
+  auto restart = ask();
+  EXPECT_EQ(restart.rewardType, RES_DailyReward_Type::Get);
+  EXPECT_EQ(collected(restart), 1) << "after the 28th day the cycle starts from day 1";
+}
+
+TEST_F(RewardRulesTest, AGiftClaimTakesTheOldestAndListsTheRest) {
+  CreateAndLogin("dev-A");
+  const Tovix::REQ_Gift g = Common(Tovix::REQ_Gift{});
+  auto first = Call(P::Gift_v2, g);
+  ASSERT_EQ(first.code, RC::Success);
+  auto one = eng::json::read<Tovix::RES_Gift>(first.json);
+  EXPECT_EQ(one.Message, "Welcome");
+  EXPECT_EQ(one.Coin, 1500);
+  EXPECT_EQ(one.Jewel, 0);
+  ASSERT_EQ(one.RestGiftData.GiftItems.size(), 2u);
+  EXPECT_EQ(one.RestGiftData.GiftItems[0].Message, "Jewels");
+  OpenWithSets();
+  auto two = eng::json::read<Tovix::RES_Gift>(Call(P::Gift_v2, g).json);
+  EXPECT_EQ(two.Jewel, 30);
+  EXPECT_EQ(two.RestGiftData.GiftItems.size(), 1u);
+  auto three = eng::json::read<Tovix::RES_Gift>(Call(P::Gift_v2, g).json);
+  EXPECT_EQ(three.Coin, 200);
+  EXPECT_EQ(three.Jewel, 5);
+  EXPECT_TRUE(three.RestGiftData.GiftItems.empty());
+  EXPECT_EQ(Call(P::Gift_v2, g).code, RC::Pass) << "no gift left";
+}
+
+TEST_F(RewardRulesTest, TheFreeChestCountsPeriodsFromTheAccountsCreation) {
+  CreateAndLogin("dev-A");
+  const int64_t created = now;
+  const REQ_FreeBox box = Common(REQ_FreeBox{});
+  auto chests = [&] { return eng::json::read<RES_FreeBox>(Call(P::FreeBox_v4, box).json).RewardCount; };
+  const int64_t minute = 60 * localbackend::kTicksPerSecond;
+  struct Step {
+    int64_t at;  // minutes after the account was made
+    int count;
+    const char* why;
+  };
+  const Step steps[] = {
+      {239, 0, "before T = 240"},      {240, 1, "at T"},           {241, 0, "a new period started"},
+      {240 + 479, 1, "just under 2T"}, {240 + 479 + 480, 2, "2T"}, {240 + 479 + 480 + 1, 0, "again none"},
+  };
+  for (const Step& st : steps) {
+    now = created + st.at * minute;
+    EXPECT_EQ(chests(), st.count) << st.why;
+    OpenWithSets();
+  }
+}
+
+TEST_F(RewardRulesTest, OfflineGoldGrantsNoMoreMinutesThanPassedOrTheCap) {
+  CreateAndLogin("dev-A");
+  const int64_t minute = 60 * localbackend::kTicksPerSecond;
+  auto grant = [&](int reqTime) {
+    REQ_GetOutGameReward r = Common(REQ_GetOutGameReward{});
+    r.reqTime = reqTime;
+    return eng::json::read<RES_GetOutGameReward>(Call(P::GetOutGameReward_v2, r).json).rewardTime;
+  };
+  now += 90 * minute;
+  EXPECT_EQ(grant(60), 60) << "what was asked, within the 90 minutes since the account was made";
+  now += 10 * minute;
+  EXPECT_EQ(grant(600), 10) << "only the minutes since the previous request";
+  EXPECT_EQ(grant(5), 0) << "no minute passed";
+  OpenWithSets();
+  now += 1000 * minute;
+  EXPECT_EQ(grant(1000), 480) << "the balance cap \"OfflineGoldTimeMinut\"";
 }
 
 TEST_F(LocalBackendTest, TheErrorLogPageChecksItsPassword) {
@@ -353,6 +493,68 @@ TEST_F(LocalBackendTest, SocialSignInNeedsTheSignInToken) {
   EXPECT_EQ(Call(P::Login_v4, login).code, RC::Success);
   // Another device with the token adopts it, as a real sign-in on it would.
   EXPECT_EQ(social("dev-B", eng::SignToken(secret, "player-9")), RC::AlreadyUser);
+}
+
+}  // namespace
+
+namespace {
+
+// Nicknames: 1 to 9 letters, digits, "_" or Hangul syllables, no placeholder, no name another
+// account holds in any letter case. Ranked, named accounts meet by name in the ranks and as ghosts.
+TEST_F(LocalBackendTest, NicknamesFollowTheRulesAndNamedPlayersMeetInRanksAndGhosts) {
+  int ann = CreateAndLogin("dev-A");
+  int ben = CreateAndLogin("dev-B");
+  auto regist = [&](const std::string& device, int uid, const std::string& name) {
+    Tovix::REQ_RegistNickName r = Common(Tovix::REQ_RegistNickName{}, device, uid);
+    r.NickName = name;
+    return Call(P::RegistNickName_v2, r);
+  };
+  struct Case {
+    const char* name;
+    RC code;
+  };
+  const Case cases[] = {
+      {"Guest", RC::Pass},       {"User_77", RC::Pass},      {"Abcdefghij", RC::Pass},
+      {"A!", RC::Pass},          {"A b", RC::Pass},          {"", RC::Pass},
+      {"User_", RC::Success},    {"Ann", RC::Success},       {"Ann_9", RC::Success},
+      {"한글이름", RC::Success}, {"Abcdefghi", RC::Success},
+  };
+  for (const Case& c : cases) EXPECT_EQ(regist("dev-A", ann, c.name).code, c.code) << c.name;
+  EXPECT_EQ(regist("dev-A", ann, "Ann").code, RC::Success);
+  auto accepted = regist("dev-A", ann, "Ann");
+  EXPECT_EQ(eng::json::read<Tovix::RES_RegistNickName>(accepted.json).NickName, "Ann");
+  EXPECT_EQ(regist("dev-B", ben, "ann").code, RC::AlreadyUser) << "taken in another letter case";
+  EXPECT_EQ(regist("dev-B", ben, "ANN").code, RC::AlreadyUser);
+  EXPECT_EQ(regist("dev-B", ben, "Ben").code, RC::Success);
+
+  // A new account has no rank: no own row.
+  REQ_GetRank rank = Common(REQ_GetRank{}, "dev-A", ann);
+  auto unranked = eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json);
+  EXPECT_FALSE(unranked.MyRank.has_value());
+  EXPECT_TRUE(unranked.TopRankList.empty());
+
+  for (auto [device, uid, score] : {std::tuple{"dev-A", ann, 120}, std::tuple{"dev-B", ben, 80}}) {
+    Tovix::REQ_UpdateRank u = Common(Tovix::REQ_UpdateRank{}, device, uid);
+    u.Score = score;
+    EXPECT_EQ(Call(P::UpdateRank_v3, u).code, RC::Success);
+  }
+  Open();  // what follows is read back from the database
+  auto ranked = eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json);
+  ASSERT_TRUE(ranked.MyRank.has_value());
+  EXPECT_EQ(ranked.MyRank->Rank, 1);
+  EXPECT_EQ(ranked.MyRank->NickName, "Ann");
+  ASSERT_EQ(ranked.TopRankList.size(), 2u);
+  EXPECT_EQ(ranked.TopRankList[0].NickName, "Ann");
+  EXPECT_EQ(ranked.TopRankList[1].NickName, "Ben");
+  EXPECT_EQ(ranked.TopRankList[1].BestScore, 80);
+
+  auto ghostsOf = [&](const std::string& device, int uid) {
+    REQ_GetGhostPlay g = Common(REQ_GetGhostPlay{}, device, uid);
+    g.Count = 10;
+    return eng::json::read<RES_GetGhostPlay>(Call(P::GetGhostPlay_v1, g).json).NickNameList;
+  };
+  EXPECT_EQ(ghostsOf("dev-A", ann), std::vector<std::string>{"Ben"});
+  EXPECT_EQ(ghostsOf("dev-B", ben), std::vector<std::string>{"Ann"});
 }
 
 }  // namespace

@@ -802,6 +802,19 @@ def build_localization():
         ("Result_Text_Title", "Result", "결과"), ("Result_Text_Victory", "Victory!", "승리!"),
         ("Result_Text_Defeat", "Defeat", "패배"), ("Result_Text_Kills", "Kills", "처치"),
         ("Result_Text_Honey", "Honey", "꿀"),
+        # rankings, nickname, settings, stages and characters
+        ("Rank_Tab_Top", "Top ranks", "순위"), ("Rank_Tab_HallOfFame", "Hall of fame", "명예의 전당"),
+        ("Rank_Text_Name", "Name", "이름"), ("Rank_Text_Score", "Score", "점수"),
+        ("Rank_Text_NoRank", "No rank", "순위 없음"),
+        ("NickName_Text_Title", "Choose your nickname", "닉네임을 정해 주세요"),
+        ("NickName_Text_Refused", "This nickname cannot be used.", "사용할 수 없는 닉네임입니다."),
+        ("NickName_Text_Taken", "This nickname is already taken.", "이미 사용 중인 닉네임입니다."),
+        ("Settings_Text_Music", "Music", "배경음"), ("Settings_Text_Sound", "Sound", "효과음"),
+        ("Settings_Text_Credits", "Credits", "만든 사람들"), ("Settings_Text_Help", "Help", "도움말"),
+        ("Settings_Text_SocialPage", "Our page", "공식 페이지"), ("Settings_Text_Community", "Community", "카페"),
+        ("Settings_Text_MoreGames", "More games", "다른 게임"), ("Settings_Text_Rate", "Rate", "평가하기"),
+        ("Settings_Text_Share", "Share", "공유하기"), ("Settings_Text_Picture", "Picture", "프로필 사진"),
+        ("Stage_Text_Title", "Stages", "스테이지"), ("Main_Text_Characters", "Characters", "캐릭터"),
     ]
     for key, en, ko in plain:
         text(key, en, ko, 28)

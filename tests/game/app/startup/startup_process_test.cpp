@@ -78,7 +78,9 @@ TEST(GameBinary, TracesTheStartUpAndShowsTheMenu) {
   EXPECT_TRUE(Has(r.out, "busy overlay: hidden"));
   EXPECT_TRUE(Has(r.out, "account: logged in, user 1"));
   EXPECT_FALSE(Has(r.out, "long-loading text: shown"));
-  EXPECT_FALSE(Has(r.out, "popup open:"));
+  // The first login of the day shows the attendance days and their jewels, nothing else.
+  EXPECT_TRUE(Has(r.out, "  popup open: Main_Mail_RewardJewel\n  popup open: Main_AttendanceCheck\n"));
+  EXPECT_EQ(r.out.find("popup open:"), r.out.find("popup open: Main_Mail_RewardJewel"));
   EXPECT_TRUE(Has(r.out, "[frame 4] built-in balance set: installed (fast path)"));
   const std::string gold = DefaultGold();
   EXPECT_TRUE(Has(r.out, "[frame 4] first coins: " + gold + " granted"));

@@ -142,7 +142,8 @@ TEST_F(StartupRun, FreshStartFrameByFrame) {
   ASSERT_NE(gs, nullptr);
   ASSERT_TRUE(gs->loginManager);
   ASSERT_TRUE(RunUntil(engine, [gs] { return gs->loginManager->LoginCount() == 1 && Settled(); }));
-  EXPECT_EQ(backend.Kinds(), (Names{"Create_v1", "Login_v4"}));
+  // The login ends with the day's attendance check.
+  EXPECT_EQ(backend.Kinds(), (Names{"Create_v1", "Login_v4", "DailyReward"}));
   EXPECT_GT(gs->instantDeviceID->GetUniqueID(), 0);
   EXPECT_TRUE(gs->gameObject()->keptAcrossLoads());
   EXPECT_FALSE(gs->txSceneManager->LoadingViewShown());

@@ -145,6 +145,9 @@ class AccountTest : public ::testing::Test {
     GameScenes::Boot(*engine);
     for (int i = 0; i < 60 && !(Main::Instance() && Main::Instance()->Started()); ++i) {
       engine->RunFrames(1, 1.0 / 60);
+      // These tests look at the login's own requests and grants; the attendance check that ends a
+      // login (a request and jewels of its own) is played through in the menu rewards' tests.
+      if (Main::Instance() && !attendance) Seam<AccountLinks>().checkDailyReward = [] {};
       GameStart* root = GameStart::Instance();
       if (root && !AccountSetup::Installed(*root) && root->localDataManager) AccountSetup::Install(*root);
     }
@@ -220,6 +223,8 @@ class AccountTest : public ::testing::Test {
   std::unique_ptr<eng::Engine> engine;
   std::map<std::string, std::string> savedSettings;
   std::vector<ReportLine> reports;
+  // Whether a login's attendance check runs (off: see StartGame).
+  bool attendance = false;
 };
 
 }  // namespace logintest

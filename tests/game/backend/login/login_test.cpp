@@ -15,6 +15,8 @@
 #include "game/battle/world/Result_Panel.h"
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/menu/panels/NickNameEntry.h"
+#include "game/menu/rewards/IdleGold.h"
 
 using namespace logintest;
 using RC = DefineType::ResponseCode;
@@ -256,9 +258,17 @@ TEST_F(AccountTest, TheLostConnectionPopupClosedAtTheMenuRunsNoGameOver) {
   StartGame(device);
   ASSERT_TRUE(LoggedIn());
   ASSERT_TRUE(Settle());
-  const double coins = Local().GetCoin();
   Main* menu = Main::Instance();
-  ASSERT_TRUE(menu && menu->uiPopUpManager && menu->result_Panel);
+  ASSERT_TRUE(menu && menu->uiPopUpManager && menu->result_Panel && menu->main_SetNickName && menu->idleGameManager);
+  // The menu's idle gold is banked and stopped first: only a game over could change the coins.
+  menu->idleGameManager->SaveLocalCoin();
+  menu->idleGameManager->Idle_End();
+  const double coins = Local().GetCoin();
+  // The first login opened the nickname popup, which the back key closes first.
+  ASSERT_TRUE(menu->main_SetNickName->IsOpen());
+  eng::Input::Scripted().PressBack();
+  ASSERT_TRUE(RunUntil([menu] { return !menu->main_SetNickName->IsOpen(); }));
+  ASSERT_TRUE(Settle());  // the key is up again and the placeholder's refusal is in
   menu->uiPopUpManager->Show(UIPopUpManager::PopUpType::Main_ServerError_Kill);
   ASSERT_TRUE(PopUpOpen(UIPopUpManager::PopUpType::Main_ServerError_Kill));
   eng::Input::Scripted().PressBack();

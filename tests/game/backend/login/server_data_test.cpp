@@ -156,20 +156,21 @@ TEST_F(AccountTest, RankingIsFetchedOnlineAndReadFromTheCacheOffline) {
   ranking.GetRanking();
   ASSERT_TRUE(RunUntil([&] { return shown == 1; }));
   ASSERT_TRUE(ranking.rankData.has_value());
-  EXPECT_EQ(ranking.rankData->MyRank.NickName, "Guest");
+  EXPECT_FALSE(ranking.rankData->MyRank.has_value()) << "a new account has no rank";
   const std::string cached = Local().GetData(RankingManager::kCacheKey).value_or("");
   EXPECT_FALSE(cached.empty());
 
   ranking.SetMyRank(4, 900, "Ace");
-  EXPECT_EQ(ranking.rankData->MyRank.BestScore, 900);
+  ASSERT_TRUE(ranking.rankData->MyRank.has_value()) << "the own row is made";
+  EXPECT_EQ(ranking.rankData->MyRank->BestScore, 900);
   EXPECT_EQ(Local().GetData(RankingManager::kCacheKey).value_or(""), cached);
   ranking.Protocol_GetRank_Complete(RC::Pass, "{}");
-  EXPECT_EQ(ranking.rankData->MyRank.NickName, "Ace");
+  EXPECT_EQ(ranking.rankData->MyRank->NickName, "Ace");
 
   online = false;
   ranking.GetRanking();
   EXPECT_EQ(shown, 2);
-  EXPECT_EQ(ranking.rankData->MyRank.NickName, "Guest");
+  EXPECT_FALSE(ranking.rankData->MyRank.has_value()) << "the cached reply again";
 }
 
 TEST_F(AccountTest, CrossPromotionListIsKeptAndShownOncePerRun) {

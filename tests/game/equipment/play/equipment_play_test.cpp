@@ -5,6 +5,8 @@
 // for a fresh data folder of the same device.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,6 +44,12 @@ std::string Of(const std::vector<std::pair<std::string, std::string>>& s, const 
   return "<no command " + command + ">";
 }
 
+// The number written after `prefix` in `out` (-1 when absent).
+double ValueAfter(const std::string& out, const std::string& prefix) {
+  const size_t at = out.find(prefix);
+  return at == std::string::npos ? -1 : std::atof(out.c_str() + at + prefix.size());
+}
+
 TEST(EquipmentPlay, ALevelUpFromTheUpgradePageIsStoredAndKeptByTheBackend) {
   TempDir tmp;
   const std::string source = GRUMBLE_SOURCE_DIR;
@@ -74,7 +82,12 @@ TEST(EquipmentPlay, ALevelUpFromTheUpgradePageIsStoredAndKeptByTheBackend) {
   EXPECT_TRUE(Has(Of(s, "tree \"Cell 1/Item_1\"", 1), "    Lv \"Lv 2\"\n"));
   const std::string blade = R"({"Datas":["Parts1_400000","0","2","2","Parts_A_00","Icon_Parts_A_00"]})";
   const std::string stored = Of(s, "stored Coin UserDatas_Parts_1 SetSelectd_Parts_1");
-  EXPECT_TRUE(Has(stored, "  Coin = 950\n"));
+  // 1000 less the level-up's 50, plus the idle gold banked when the upgrade tab opened (2 a tick
+  // of 0.8 s on the menu, fewer than ten ticks before the press).
+  const double coins = ValueAfter(stored, "  Coin = ");
+  EXPECT_GE(coins, 950);
+  EXPECT_LT(coins, 970);
+  EXPECT_EQ(static_cast<long long>(coins) % 2, 0);
   EXPECT_TRUE(Has(stored, "  UserDatas_Parts_1 = [" + blade + ","));
   EXPECT_TRUE(Has(stored, R"(  SetSelectd_Parts_1 = {"ID":"Parts1_400000","grade":0})"));
   // The spinner's popup.
@@ -85,7 +98,9 @@ TEST(EquipmentPlay, ALevelUpFromTheUpgradePageIsStoredAndKeptByTheBackend) {
   // when the page closed.
   const std::string remote = Of(s, "backend Parts_1 Goods UserSelected");
   EXPECT_TRUE(Has(remote, "  backend Parts_1 = [" + blade + ","));
-  EXPECT_TRUE(Has(remote, "  backend Goods = [\"950\",\"0\"]\n"));
+  // The same coins, and the jewels of the day's first attendance.
+  EXPECT_TRUE(Has(remote, "  backend Goods = [\"" + std::to_string(static_cast<long long>(coins)) + "\",\"10\"]\n"))
+      << remote;
   EXPECT_TRUE(Has(remote, R"({\"ID\":\"Parts1_400000\",\"grade\":0})")) << remote;
 
   // A fresh data folder with only the account's identity file (a reinstall) logs in and gets all
