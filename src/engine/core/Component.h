@@ -16,6 +16,8 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+class Collider2D;
+struct Collision2D;
 
 class Component : public Object {
  public:
@@ -55,6 +57,9 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision& c) {}
   virtual void OnCollisionStay(const Collision& c) {}
   virtual void OnCollisionExit(const Collision& c) {}
+  // Contacts of the 2D layer, dispatched after each fixed step.
+  virtual void OnTriggerEnter2D(Collider2D* other) {}
+  virtual void OnCollisionStay2D(const Collision2D& c) {}
 
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }

@@ -3,12 +3,50 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/resources/EngineLocal.h"
 
 namespace eng {
 
 // ---- camera -------------------------------------------------------------------------------------
+
+void Camera::setPixelSize(int width, int height) {
+  pixelWidth_ = width > 0 ? width : 1;
+  pixelHeight_ = height > 0 ? height : 1;
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  const Transform& t = transform();
+  // Camera space: x right, y up, z forward.
+  const Vector3 local = t.rotation().inverse() * (world - t.position());
+  // The projection looks down -z, as the renderer's view does.
+  const Matrix4x4 p = projectionMatrix();
+  const float v[4] = {local.x, local.y, -local.z, 1};
+  float c[4];
+  for (int i = 0; i < 4; ++i) c[i] = p.m[i][0] * v[0] + p.m[i][1] * v[1] + p.m[i][2] * v[2] + p.m[i][3] * v[3];
+  const float w = std::fabs(c[3]) > 1e-12f ? c[3] : 1e-12f;
+  const float nx = c[0] / w, ny = c[1] / w;
+  return {(nx + 1) * 0.5f * static_cast<float>(pixelWidth_), (ny + 1) * 0.5f * static_cast<float>(pixelHeight_),
+          local.z};
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+  const Transform& t = transform();
+  const float nx = 2 * screen.x / static_cast<float>(pixelWidth_) - 1;
+  const float ny = 2 * screen.y / static_cast<float>(pixelHeight_) - 1;
+  const Matrix4x4 p = projectionMatrix();
+  Vector3 localOrigin, localDir;
+  if (orthographic_ || p.m[3][2] == 0) {
+    // Parallel rays: x and y from the view's half sizes.
+    localOrigin = {nx / p.m[0][0], ny / p.m[1][1], near_};
+    localDir = {0, 0, 1};
+  } else {
+    localDir = Vector3{nx / p.m[0][0], ny / p.m[1][1], 1}.normalized();
+    localOrigin = localDir * (near_ / localDir.z);
+  }
+  return {t.position() + t.rotation() * localOrigin, (t.rotation() * localDir).normalized()};
+}
 
 Matrix4x4 Camera::projectionMatrix() const {
   if (customProjection_) return projection_;

@@ -14,6 +14,13 @@ namespace eng {
 
 class Engine;
 
+// A ray from an origin along a unit direction.
+struct Ray {
+  Vector3 origin;
+  Vector3 direction;
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 class Camera : public Component {
  public:
   bool orthographic() const { return orthographic_; }
@@ -39,6 +46,16 @@ class Camera : public Component {
   void ResetProjectionMatrix() { customProjection_ = false; }
   bool hasCustomProjection() const { return customProjection_; }
 
+  // The screen the camera draws to, in pixels (its aspect stays its own setting).
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
+  void setPixelSize(int width, int height);
+  // Pixels from the bottom left corner of the screen; z is the distance in front of the camera
+  // along its forward axis (negative behind it).
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  // The ray from the near plane through a screen point (its z is not read), in world space.
+  Ray ScreenPointToRay(Vector3 screen) const;
+
   // The first enabled camera on an active object tagged "MainCamera".
   static Camera* main();
 
@@ -48,6 +65,7 @@ class Camera : public Component {
   Color background_ = Color::black();
   bool customProjection_ = false;
   Matrix4x4 projection_;
+  int pixelWidth_ = 1280, pixelHeight_ = 720;
 };
 
 class Light : public Component {

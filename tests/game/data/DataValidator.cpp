@@ -185,6 +185,13 @@ std::string typedReader(const std::string& key, const Json& entry, GameBalanceMa
       if (s && s->Character_Status.empty()) return "Character_Status has no row";
     } else if (std::regex_match(key, m, character)) {
       characters.GetData_CharacterBase(std::stoi(m[1]));
+      // Both shapes in one value: the character base for the arena game, the price record for
+      // the item selection cells.
+      const Json value = eng::json::parse(*balance.GetData(key));
+      if (!value.contains("Character_Base")) return "no Character_Base member";
+      if (!value.contains("Character") || !value["Character"].is_object() || !value["Character"].contains("BuyGold") ||
+          !value["Character"]["BuyGold"].is_number_integer())
+        return "no Character member with an integer BuyGold";
     }
   } catch (const std::exception& e) {
     return e.what();
