@@ -109,15 +109,16 @@ TEST(ScriptedGame, TheMenuPanelsScriptRegistersANameAndPlaysAStage) {
   SCOPED_TRACE(r.out);
   ASSERT_EQ(r.exitCode(), 0);
   auto s = Sections(r.out);
-  ASSERT_EQ(s.size(), 27u);
+  ASSERT_EQ(s.size(), 29u);
   auto at = [&](const std::string& command, size_t from = 0) {
     for (size_t i = from; i < s.size(); ++i)
       if (s[i].first == command) return i;
     return s.size();
   };
 
-  EXPECT_TRUE(Has(s[1].second, "  panel open: Main_SetNickName \"Guest\"\n"));
-  EXPECT_TRUE(Has(s[1].second, "  level bar: LV. 1 "));
+  const std::string& first = s[at("show")].second;
+  EXPECT_TRUE(Has(first, "  panel open: Main_SetNickName \"Guest\"\n"));
+  EXPECT_TRUE(Has(first, "  level bar: LV. 1 "));
   const std::string& named = s[at("settle") + 1].second;
   EXPECT_TRUE(Has(named, "  nickname: Ann\n"));
   EXPECT_FALSE(Has(named, "Main_SetNickName")) << "a registered name closes the popup";
@@ -129,8 +130,9 @@ TEST(ScriptedGame, TheMenuPanelsScriptRegistersANameAndPlaysAStage) {
   EXPECT_TRUE(Has(stages, "          Button_Close_B [button]\n            Text \"2\"\n"));
   const std::string& ranks = s.back().second;
   EXPECT_TRUE(Has(ranks, "  panel open: Main_Rank_Panel, top ranks\n")) << "the match ended back at the menu";
-  EXPECT_TRUE(Has(ranks, "    own rank: 1 Ann 0\n"));
-  EXPECT_TRUE(Has(ranks, "    rank 1: Ann 0\n")) << "the backend's list carries the registered name";
+  EXPECT_TRUE(Has(ranks, "    own rank: 1 Ann ")) << "the match's score";
+  EXPECT_TRUE(Has(ranks, "    rank 1: Ann ")) << "the backend's list carries the registered name";
+  EXPECT_FALSE(Has(ranks, "    rank 2:")) << "one player, one row";
 
   // The next start: the name and the switch are kept, the popup is not offered again.
   std::ofstream(tmp.str() + "/again.txt") << "menu\nshow\npress BottomButton_4\ntree Button_BGM\n";

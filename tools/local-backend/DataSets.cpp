@@ -120,7 +120,7 @@ void InstallDataSets(LocalBackend& backend, const DataSetOptions& options) {
     }
     if (!starter.is_object()) throw std::runtime_error(where + " is not an object of categories");
     std::vector<UserDatas_JSON> categories;
-    BalanceLookup balance = BalanceSetLookup(backend.GetServerState("BalanceData"));
+    BalanceLookup balance = ServedBalanceLookup(backend.GetServerState("BalanceData"));
     for (auto it = starter.begin(); it != starter.end(); ++it) {
       auto key = eng::json::enumFromName<REQ_UserDatas_DataType>(it.key());
       if (!key) throw std::runtime_error(where + ": no category " + it.key());

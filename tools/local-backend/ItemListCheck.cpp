@@ -90,7 +90,6 @@ std::optional<std::string> CheckItemList(ItemKind kind, const std::string& json,
 }
 
 BalanceLookup ServedBalanceLookup(const std::optional<std::string>& served) {
-  if (served) return BalanceSetLookup(served);
   static const BalanceLookup builtIn = [] {
     try {
       return BalanceSetLookup(LoadDataSet("balance", ""));
@@ -98,7 +97,15 @@ BalanceLookup ServedBalanceLookup(const std::optional<std::string>& served) {
       return BalanceLookup{};
     }
   }();
-  return builtIn;
+  if (!served) return builtIn;
+  // A served set adds and replaces keys of the built-in one, as the game installs it.
+  BalanceLookup newer = BalanceSetLookup(served);
+  if (!newer) return builtIn;
+  if (!builtIn) return newer;
+  return [newer, base = builtIn](const std::string& key) {
+    if (auto v = newer(key)) return v;
+    return base(key);
+  };
 }
 
 BalanceLookup BalanceSetLookup(const std::optional<std::string>& setText) {

@@ -23,9 +23,9 @@ std::optional<std::string> CheckItemList(ItemKind kind, const std::string& json,
 
 // The lookup over a balance set's text (a PData_Balance); an empty lookup when it does not read.
 BalanceLookup BalanceSetLookup(const std::optional<std::string>& setText);
-// The set the backend serves: the one in its server state, else the game's built-in set (read
-// once). With neither, the lookup is empty and the lists are checked without the balance rules
-// (ids of the set and level caps).
+// The set the backend serves: the one in its server state over the game's built-in set (read
+// once), as a newer set adds and replaces keys. With neither, the lookup is empty and the lists
+// are checked without the balance rules (ids of the set and level caps).
 BalanceLookup ServedBalanceLookup(const std::optional<std::string>& served);
 
 }  // namespace localbackend

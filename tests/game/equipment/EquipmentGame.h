@@ -19,11 +19,13 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Widgets.h"
 #include "game/app/GameStart.h"
+#include "game/app/InstantDeviceID.h"
 #include "game/app/startup/StartupFixture.h"
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/menu/Main.h"
 #include "protocol/ProtocolRecords.h"
+#include "protocol/ProtocolUtil.h"
 
 namespace equiptest {
 
@@ -50,6 +52,23 @@ class Backend {
   Backend& operator=(const Backend&) = delete;
   int port() const { return server_->port(); }
   localbackend::LocalBackend* operator->() { return backend_.get(); }
+
+  // The backend's copy of a category of the account (a select as the game would send it).
+  std::optional<std::string> Category(const std::string& deviceId, int uniqueId, const std::string& name) {
+    REQ_UserDatas s;
+    s.AppID = 47;
+    s.DeviceID = deviceId;
+    s.UniqueID = uniqueId;
+    s.CallType = REQ_UserDatas_CallType::Select;
+    Protocol_Request_Root root{DefineType::Protocol::UserDatas_V2, eng::json::write(s, eng::json::EnumStyle::Name)};
+    auto http = backend_->HandleProtocol(
+        Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Name)));
+    if (http.status != 200) return std::nullopt;
+    auto reply = eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(http.body));
+    for (const auto& c : eng::json::read<RES_UserDatas>(reply.JSONProtocol).jsonDatas)
+      if (eng::json::enumName(c.key) == name) return c.dataJSON;
+    return std::nullopt;
+  }
 
   // The user-data updates received, in order.
   std::vector<REQ_UserDatas> Updates() const {
@@ -103,6 +122,11 @@ class EquipmentGame : public startup_test::StartupRun {
     });
   }
   LocalDataManager& Local() { return *GameStart::Instance()->localDataManager; }
+  // The backend's copy of one of the player's categories.
+  std::optional<std::string> Remote(Backend& backend, const std::string& category) {
+    InstantDeviceID* id = GameStart::Instance()->instantDeviceID.get();
+    return backend.Category(id->GetDeviceID(), id->GetUniqueID(), category);
+  }
 
   // The one shown object of that name under `root` (or anywhere), failing the test otherwise.
   eng::GameObject* Shown(const std::string& name, eng::GameObject* root = nullptr) {

@@ -103,6 +103,11 @@ void BuildSlot(InventorySlot& s, eng::GameObject* cell, int k, std::function<voi
   s.BT_LvUps = Btn("BT_LvUp", item, "Level up", std::move(lvUp), false);
   s.Text_LvUp_Gold_No = Text("Text_LvUp_Gold_No", s.BT_LvUps.get());
   s.Text_LvUp_Gold_Yes = Text("Text_LvUp_Gold_Yes", s.BT_LvUps.get());
+  // The spinner cell shows neither level nor copies: what it never draws stays hidden.
+  if (spinner)
+    for (eng::GameObject* g : {s.LvMaxs->gameObject(), s.sliders->gameObject(), s.Lv->gameObject(),
+                               s.ItemCounts->gameObject(), s.GradeImages->gameObject()})
+      g->SetActive(false);
 }
 
 template <class T>

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/json/Record.h"
+#include "engine/resources/Resources.h"
 #include "game/app/LocalDataManager.h"
 #include "game/equipment/EquipmentGame.h"
 #include "game/equipment/info/InventoryCells.h"
 #include "game/equipment/info/ItemModel.h"
 #include "game/equipment/upgrade/Main_UpGrade_Panel.h"
 #include "game/equipment/upgrade/UpgradeTabs.h"
+#include "game/menu/UIPopUpManager.h"
 
 namespace {
 
@@ -208,6 +210,41 @@ TEST_F(InventoryCellsTest, MaterialRowsOfFive) {
   };
   EXPECT_EQ(icon(row1, "Item_2"), "ResourcesImage/Icon_Material_2");
   EXPECT_EQ(icon(row2, "Item_1"), "ResourcesImage/Gold_101");
+}
+
+// No list of the page makes aura cells: the cell drawn from its template, on the stored auras.
+TEST_F(InventoryCellsTest, TheAuraCellDrawsTheStoredAurasWithItsNoneSlotFirst) {
+  ItemList auras;
+  for (int k = 1; k <= 4; ++k)
+    auras.push_back(ItemRecord{{"Aura_1000" + std::to_string(k), "0", "1", "1", "Aura_600" + std::to_string(k),
+                                "Icon_Aura_" + std::to_string(k)}});
+  Local().SetUserDatas("Character_B", WriteList(auras));
+  eng::GameObject* holder = eng::GameObject::Create("AuraList", Main::Instance()->uiPopUpManager->Main_UI_Canvas.get());
+  eng::GameObject* g = eng::Resources::Instantiate("Item_AuraParts", holder);
+  ASSERT_NE(g, nullptr);
+  auto* cell = g->GetComponent<Item_AuraParts>();
+  ASSERT_NE(cell, nullptr);
+  cell->index = 0;
+  cell->SetItem();
+  EXPECT_TRUE(IsOn(g, "NoneItem"));
+  EXPECT_TRUE(IsOn(g, "NoneItem/NoneItem_Select"));
+  EXPECT_EQ(SlotsShown(g, 4), (std::vector<bool>{false, true, true, true}));
+  EXPECT_TRUE(IsOn(g, "Item_1/GradeImage")) << "the aura cell draws its badge";
+  EXPECT_EQ(cell->slots[1].GradeImages->sprite().name, "ChestBox/Grade_0");
+  EXPECT_EQ(cell->slots[1].Icons->sprite().name, "AuraPartsImage/Icon_Aura_1");
+  Press("Item_2", g);
+  EXPECT_EQ(Local().GetSelectdCharacter(), (LocalData_SelectdSpinner{"Aura_10002", 0}));
+  cell->SetItem();
+  EXPECT_TRUE(IsOn(g, "Item_2/Selected"));
+  EXPECT_FALSE(IsOn(g, "NoneItem/NoneItem_Select"));
+  cell->index = 1;
+  cell->SetItem();
+  EXPECT_EQ(SlotsShown(g, 4), (std::vector<bool>{true, false, false, false})) << "the fourth aura";
+  Press("Item_0", g);
+  Press("BT_LvUp", g);
+  eng::GameObject* popup = Shown("Main_AuraInformation");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(TextOf(popup, "Lv"), "Lv 1");
 }
 
 }  // namespace

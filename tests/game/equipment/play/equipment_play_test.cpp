@@ -114,4 +114,42 @@ TEST(EquipmentPlay, ALevelUpFromTheUpgradePageIsStoredAndKeptByTheBackend) {
   EXPECT_EQ(back, stored) << again.out;
 }
 
+TEST(EquipmentPlay, TheRankUpScriptRanksASpinnerUpAndTheBackendKeepsIt) {
+  TempDir tmp;
+  const std::string source = GRUMBLE_SOURCE_DIR;
+  BackendProcess backend(tmp.str() + "/backend.db", {"--starter", source + "/scripts/menu/starter-rankup.json",
+                                                     "--balance", source + "/scripts/menu/balance-rankup.json"});
+  ASSERT_GT(backend.port(), 0);
+  const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                          std::to_string(backend.port());
+  GameRun r =
+      RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + source + "/scripts/menu/rankup.txt'");
+  SCOPED_TRACE(r.out);
+  ASSERT_EQ(r.exitCode(), 0);
+  auto s = Sections(r.out);
+  const std::string popup = Of(s, "tree Main_SpinnerRankUp");
+  EXPECT_TRUE(Has(popup, "    Lv \"Lv 7\"\n"));
+  EXPECT_TRUE(Has(popup, "    rankUpCostText \"2,000\"\n"));
+  EXPECT_TRUE(Has(popup, "    Text_Per \"100%\"\n"));
+  EXPECT_TRUE(Has(popup, "        Cell 0\n"));
+  EXPECT_FALSE(Has(popup, "        Cell 1\n")) << "one candidate";
+  EXPECT_TRUE(Has(Of(s, "tree Main_SpinnerInformation"), "    Lv \"Lv 1\"\n"));
+  const std::string list = R"([{"Datas":["Spinner_81000","1","1","1","Skin_80000","Icon_Skin_80000"]},)"
+                           R"({"Datas":["Spinner_80001","0","1","1","Skin_80001","Icon_Skin_80001"]},)"
+                           R"({"Datas":["Spinner_80000","0","1","1","Skin_80000","Icon_Skin_80000"]}])";
+  const std::string stored = Of(s, "stored Coin SelectdSpinner UserDatas_Character_A");
+  // 5000 less the cost of 2000, and the menu's idle gold of the few seconds played.
+  const size_t at = stored.find("  Coin = ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string coins = stored.substr(at + 9, stored.find('\n', at) - at - 9);
+  EXPECT_GE(std::stod(coins), 3000);
+  EXPECT_LT(std::stod(coins), 3100);
+  EXPECT_TRUE(Has(stored, R"(  SelectdSpinner = {"ID":"Spinner_81000","grade":1})"));
+  EXPECT_TRUE(Has(stored, "  UserDatas_Character_A = " + list + "\n"));
+  const std::string remote = Of(s, "backend Character_A Goods UserSelected");
+  EXPECT_TRUE(Has(remote, "  backend Character_A = " + list + "\n"));
+  EXPECT_TRUE(Has(remote, "  backend Goods = [\"" + coins + "\",")) << "the coins (jewels may come from rewards)";
+  EXPECT_TRUE(Has(remote, R"({\"ID\":\"Spinner_81000\",\"grade\":1})"));
+}
+
 }  // namespace

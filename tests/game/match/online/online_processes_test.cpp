@@ -244,6 +244,9 @@ TEST_F(OnlineProcesses, FreeForAllPlayersMeetByLadderLevelAndPlayTheMatchThrough
   EXPECT_TRUE(ann.has("online: saw Ben move") || ann.has("online: saw Cyd move"));
   EXPECT_TRUE(ben.has("online: saw Ann move"));
   EXPECT_TRUE(cyd.has("online: saw Ann move") || cyd.has("online: saw Ben move"));
+  // Each name was registered with the backend before its match (the ghost names of the bots).
+  for (auto [game, name] : {std::pair{&ann, "Ann"}, std::pair{&ben, "Ben"}, std::pair{&cyd, "Cyd"}})
+    EXPECT_TRUE(game->has(std::string("online: nickname ") + name + " registered")) << name;
 
   // The lava cycle on the master's clock: Lock_1 at 10 s, the first flood and Lock_2 at 30 s; the
   // guests, joining in the middle, follow the same phases and see the flood while they play (Ben

@@ -9,6 +9,8 @@
 
 #include "engine/audio/AudioCues.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameLocalDataManager.h"
 #include "game/app/GameSettingManager.h"
@@ -29,6 +31,7 @@
 #include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/MenuCounters.h"
 #include "game/menu/MenuLinks.h"
+#include "game/menu/UIPopUpManager.h"
 #include "game/menu/panels/Main_Character_Panel.h"
 #include "game/menu/panels/Main_Rank_Panel.h"
 #include "game/menu/panels/Main_Stage_Panel.h"
@@ -313,6 +316,11 @@ TEST_F(MenuPanels, OfflineTheRankPanelShowsTheCachedListsAndNoRankWithoutAnOwnRo
   EXPECT_EQ(panel.textMyRank->text(), "4");
   EXPECT_EQ(panel.textMyScore->text(), "900");
   EXPECT_EQ(panel.textMyNickName->text(), "Me");
+
+  // The back key closes the panel.
+  eng::Input::Scripted().PressBack();
+  Frames(3);
+  EXPECT_FALSE(panel.IsOpen());
 }
 
 TEST_F(MenuPanels, SwitchesLanguageButtonsAndCounters) {
@@ -363,6 +371,13 @@ TEST_F(MenuPanels, SwitchesLanguageButtonsAndCounters) {
   Local().SetBestScore(42);
   main->text_Best->Refresh();
   EXPECT_EQ(main->text_Best->bestText->text(), "Best 42");
+
+  // The picture button opens the picture popup (type 82).
+  MenuOutsideButtons::SelectImage();
+  UIPopUp* picture = main->uiPopUpManager->Cached(UIPopUpManager::PopUpType::Main_Sel_Picture);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->IsOpen());
+  picture->Hide();
 
   main->main_Settings_Panel->Show();
   root->instantDeviceID->SetNickName("Ann");
