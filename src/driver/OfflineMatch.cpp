@@ -6,6 +6,8 @@
 #include "driver/MatchAutopilot.h"
 #include "driver/MatchLookups.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/random/Random.h"
 #include "engine/text/Number.h"
 #include "game/app/GameStart.h"
@@ -202,7 +204,9 @@ void OfflineMatch::Update() {
         if (onDone) onDone(result);
         break;
       }
-      if (Result_Panel* panel = resultPanel()) panel->Click_Main();
+      // The panel's menu button, pressed as a player presses it.
+      if (Result_Panel* panel = resultPanel(); panel && panel->Button_Main_Center)
+        eng::Input::Scripted().Tap(panel->Button_Main_Center.get());
       leaveFrames_ = 0;
       phase = Phase::Leaving;
       break;
@@ -216,7 +220,7 @@ void OfflineMatch::Update() {
         Print("offline match: back at the menu");
         phase = Phase::Done;
         if (onDone) onDone(result);
-      } else if (++leaveFrames_ > 10) {
+      } else if (++leaveFrames_ > 20) {
         Fail("the menu did not come back");
       }
       break;

@@ -30,6 +30,7 @@
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GamePlay.h"
+#include "game/battle/world/GamePlayRank.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/GameTimelineManager.h"
 #include "game/battle/world/MapLoadPosition.h"
@@ -41,11 +42,13 @@
 #include "game/match/GameStartManager.h"
 #include "game/match/MasterClientManager.h"
 #include "game/match/MasterClientManager_FFAMode.h"
+#include "game/match/MatchNetwork.h"
 #include "game/match/Team10vs10Manager.h"
 #include "game/match/UIPlayers.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/StartControls.h"
+#include "protocol/ProtocolRecords.h"
 
 namespace {
 using State = GameTimelineManager::State;
@@ -126,6 +129,12 @@ int ParseOnlineMatchArg(int argc, char** argv, int& i, OnlineMatchArgs& out) {
     out.options.evade = true;
     return 1;
   }
+  if (a == "--heads" && hasValue) {
+    double v = 0;
+    if (!number(v) || v < 1 || v > 20 || v != static_cast<int>(v)) return -1;
+    out.options.headCount = static_cast<int>(v);
+    return 1;
+  }
   if (a == "--control") {
     out.options.controlFd = STDIN_FILENO;
     fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
@@ -195,6 +204,7 @@ void OnlineMatch::StartMatch() {
   if (app->localDataManager && options.ladderScore) app->localDataManager->SetLadderScore(*options.ladderScore);
   if (app->instantDeviceID && !options.nickName.empty()) app->instantDeviceID->SetNickName(options.nickName);
   root->gameStartManager->CurrentGameStartType = GameStartManager::GameStartType::Online;
+  if (root->masterClientManager) root->masterClientManager->aiCountOverride = options.headCount;
 
   // The mode as the battle-mode popup stores it, then the start popup's quick join.
   const LastGameMode mode = options.mode == RoomTypes::RoomType::FFA           ? LastGameMode::FFA_Type_1
@@ -332,6 +342,22 @@ void OnlineMatch::Watch() {
     knockedOut_ = true;
     Print("online: knocked out at " + fixed(Now()));
   }
+  if (GamePlayRank* rank = root->gamePlayRank.get()) {
+    std::string board;
+    for (const GamePlayRank::DataRank& e : rank->Entries())
+      board += (board.empty() ? "" : ", ") + e.Name + " " + std::to_string(e.Score);
+    if (board != lastBoard_) {
+      lastBoard_ = board;
+      Print("online: board " + board);
+    }
+  }
+  if (root->zarq_NetworkManager) {
+    const uint64_t refused = root->zarq_NetworkManager->Network().Registry().Refused(GamePlayRank::Calls().Component());
+    if (refused != lastRefusedRows_) {
+      lastRefusedRows_ = refused;
+      Print("online: refused rows " + std::to_string(refused));
+    }
+  }
   const bool master = room && room->inRoom() && room->isMasterClient();
   if (master && !wasMaster_) Print("online: master now at " + fixed(Now()));
   wasMaster_ = master;
@@ -385,11 +411,12 @@ void OnlineMatch::ConfirmTeamPanels() {
   }
   if (eng::Time::time() - panelSince_ < kPanelReadSeconds) return;
   panelSince_ = -1;
-  if (teamUp) team->Click_OK();
-  else mvp->Click_OK();
+  // The panel's OK button, pressed as a player presses it.
+  eng::Component* panel = teamUp ? static_cast<eng::Component*>(team) : static_cast<eng::Component*>(mvp);
+  if (eng::Transform* ok = panel->transform().Find("Button_OK")) eng::Input::Scripted().Tap(ok->gameObject());
 }
 
-void OnlineMatch::Strike(const std::string& nickName) {
+void OnlineMatch::Strike(std::string nickName) {
   GamePlay* root = battle();
   GameCharacter* me = own();
   GameCharacter* target = nullptr;
@@ -398,11 +425,43 @@ void OnlineMatch::Strike(const std::string& nickName) {
       auto* gc = child ? child->GetComponent<GameCharacter>() : nullptr;
       if (gc && !gc->isDead && gc->NickName == nickName) target = gc;
     }
-  if (!me || me->isDead || !target) return Print("online: strike " + nickName + " missed");
+  if (!me || me->isDead || !target) {
+    strikeTarget_.clear();
+    return Print("online: strike " + nickName + " missed");
+  }
   // A shielded spinner takes no contact.
-  if (me->isShield || target->isShield) return Print("online: strike " + nickName + " blocked");
+  if (me->isShield || target->isShield) {
+    strikeTarget_.clear();
+    return Print("online: strike " + nickName + " blocked");
+  }
+  // The own spinner goes to the target and stays beside it until the other copies have seen it
+  // there (the hit is checked against where the victim's game sees the two); then the contact's hit.
+  const eng::Vector3 there = target->transform().position();
+  eng::Vector3 away = me->transform().position() - there;
+  away.y = 0;
+  away = away.sqrMagnitude() > 1e-6f ? away.normalized() : eng::Vector3{1, 0, 0};
+  const eng::Vector3 beside = there + away * kStrikeGap;
+  me->transform().setPosition({beside.x, me->transform().position().y, beside.z});
+  if (strikeTarget_ != nickName) {
+    strikeTarget_ = nickName;
+    strikeAt_ = eng::Time::time() + kStrikeSettleSeconds;
+    return;
+  }
+  if (eng::Time::time() < strikeAt_) return;
+  strikeTarget_.clear();
   me->HitRemote(*target);
   Print("online: struck " + nickName);
+}
+
+void OnlineMatch::ForgeRow(const std::string& nameAndScore) {
+  const size_t space = nameAndScore.rfind(' ');
+  GamePlay* root = battle();
+  if (space == std::string::npos || !root || !root->zarq_NetworkManager) return;
+  // What a tampered client would send: a row about someone else, to every other copy.
+  root->zarq_NetworkManager->Room().rpc(
+      GamePlayRank::kViewId, GamePlayRank::kSetTextCall, rt::RpcTarget::Others,
+      {rt::Value(nameAndScore.substr(0, space)), rt::Value(nameAndScore.substr(space + 1))});
+  Print("online: forged row " + nameAndScore);
 }
 
 bool OnlineMatch::ChestScreenAsked() const {
@@ -419,7 +478,8 @@ void OnlineMatch::Update() {
   for (const std::string& command : ReadCommands()) {
     if (command == "start") startAsked_ = true;
     if (command == "leave") leave = true;
-    if (command.rfind("strike ", 0) == 0 && phase == Phase::Playing) Strike(command.substr(7));
+    if (command.rfind("forge-row ", 0) == 0 && phase == Phase::Playing) ForgeRow(command.substr(10));
+    if (command.rfind("strike ", 0) == 0 && phase == Phase::Playing && strikeTarget_.empty()) Strike(command.substr(7));
   }
   if (leave && phase == Phase::Playing) {
     Print("online: leaving at " + fixed(Now()));
@@ -469,7 +529,8 @@ void OnlineMatch::Update() {
     case Phase::Playing:
       Watch();
       ConfirmTeamPanels();
-      if (options.autopilot && options.evade) Evade();
+      if (!strikeTarget_.empty()) Strike(strikeTarget_);
+      else if (options.autopilot && options.evade) Evade();
       if (timeline() == State::GameClear_GameOver) {
         Print("online: game over at " + fixed(Now()));
         if (auto* pilot = root->gameObject()->GetComponent<MatchAutopilot>()) pilot->setEnabled(false);
@@ -502,6 +563,19 @@ void OnlineMatch::Update() {
       break;
     }
     case Phase::Result: {
+      // The recent players as the stored history keeps them after this match.
+      if (GameStart* app = GameStart::Instance(); app && app->localDataManager) {
+        std::string met;
+        if (auto stored = app->localDataManager->GetFriendHistory()) {
+          try {
+            for (const auto& e : eng::json::read<std::vector<Tovix::RES_Friend_RequestData>>(*stored))
+              met += (met.empty() ? "" : ", ") + e.NickName;
+          } catch (const std::exception&) {
+            met = "(unreadable)";
+          }
+        }
+        Print("online: history " + met);
+      }
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
       if (wall > 0) Print("online: pace " + eng::text::FormatFixed(Now() / wall, 2, false));
       Print("online: done");

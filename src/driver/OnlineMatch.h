@@ -17,6 +17,10 @@
 //   online: kills <n>                                the own kill count
 //   online: knocked out at <t>                       the own spinner was knocked out
 //   online: struck <nickname>                        a "strike" command's hit was sent
+//   online: board <name> <score>, ...                the leaderboard's rows, whenever they change
+//   online: history <nickname>, ...                  the stored recent players after the match
+//   online: forged row <name> <score>                a "forge-row" command's row was sent
+//   online: refused rows N                           leaderboard calls refused so far (wrong sender)
 //   online: strike <nickname> missed|blocked         no such spinner in play, or a shield is up
 //   online: master now at <t>                        this client became the master client
 //   online: clock <m:ss>                             the 10 vs 10 clock, every 10 game seconds
@@ -58,11 +62,15 @@ struct OnlineMatchOptions {
   std::string nickName;
   // The own spinner keeps away from the others instead of hunting them.
   bool evade = false;
+  // The room's head count that a master fills with bots, players included ("--heads N"; 0: the
+  // mode's count).
+  int headCount = 0;
   // (In a 10 vs 10 match it keeps away from the other team only.)
   // Commands read line by line from this descriptor (standard input with --control): "start"
   // presses the quick join (the run waits for it at the menu and writes "online: ready"), "leave"
-  // leaves the match at once, "strike <nickname>" sends the own spinner's hit to that player's
-  // spinner as a contact would (without the physics). -1: none, the run starts by itself.
+  // leaves the match at once, "strike <nickname>" takes the own spinner beside that player's
+  // spinner, keeps it there a moment (so that every copy sees the two together) and sends the hit a
+  // contact sends, without waiting for the physics to join them. -1: none, the run starts by itself.
   int controlFd = -1;
   std::function<void(const std::string&)> print;
 };
@@ -90,7 +98,17 @@ class OnlineMatch : public eng::Component {
   // True once the --nickname registration is answered (or not asked for, or timed out).
   bool RegisterNickName();
   // The own spinner's hit on another player's spinner as a contact sends it ("strike <nickname>").
-  void Strike(const std::string& nickName);
+  void Strike(std::string nickName);
+  // Just out of collider contact, well within the reach a hit is accepted at.
+  static constexpr float kStrikeGap = 2.2f;
+  // "forge-row <name> <score>": a leaderboard row about anyone, sent to the others as a tampered
+  // client would (the others refuse it unless it is about this client's own character).
+  void ForgeRow(const std::string& nameAndScore);
+  std::string lastBoard_;
+  uint64_t lastRefusedRows_ = 0;
+  static constexpr double kStrikeSettleSeconds = 0.4;
+  std::string strikeTarget_;
+  double strikeAt_ = 0;
   // Presses OK on the team result and the MVP panels once they have been up a moment.
   void ConfirmTeamPanels();
   bool ChestScreenAsked() const;

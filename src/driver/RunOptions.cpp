@@ -11,7 +11,7 @@ void PrintRunUsage(std::FILE* out) {
                "                   [--debug-battle]\n"
                "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
                "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
-               "                    [--evade] [--control] [--fast] [--seed N] [--match-seconds S]]\n"
+               "                    [--evade] [--heads N] [--control] [--fast] [--seed N] [--match-seconds S]]\n"
                "                   [--script FILE]\n"
                "                   %s\n",
                render::kWindowUsage);

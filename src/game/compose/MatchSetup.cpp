@@ -10,6 +10,7 @@
 #include "game/battle/character/GameCharacterManager.h"
 #include "game/battle/world/BattleLinks.h"
 #include "game/battle/world/BattlePause.h"
+#include "game/battle/world/FriendHistoryManager.h"
 #include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
@@ -38,6 +39,13 @@ GameObject* anchor(GameObject* parent, const std::string& name, eng::Vector3 at)
   GameObject* g = child(parent, name);
   g->transform().setLocalPosition(at);
   return g;
+}
+
+// A button on the object that calls the panel's handler while the panel lives.
+void bindButton(GameObject* obj, const eng::Ref<Result_Panel>& panel, void (Result_Panel::*handler)()) {
+  obj->AddComponent<eng::Button>()->onClick.AddListener([panel, handler] {
+    if (panel) (panel.get()->*handler)();
+  });
 }
 
 template <class T>
@@ -76,9 +84,12 @@ Result_Panel* BuildResultPanel(GameObject* parent) {
   p->text_Honey = label(obj, "text_Honey", "0");
   p->Button_Main_Center = child(obj, "Button_Main_Center", false);
   eng::Ref<Result_Panel> panelRef(p);
-  p->Button_Main_Center->AddComponent<eng::Button>()->onClick.AddListener([panelRef] {
-    if (panelRef) panelRef->Click_Main();
-  });
+  bindButton(p->Button_Main_Center.get(), panelRef, &Result_Panel::Click_Main);
+  bindButton(p->ButtonVideoGold.get(), panelRef, &Result_Panel::Click_VideoGold);
+  bindButton(p->ButtonFreeGold.get(), panelRef, &Result_Panel::Click_FreeGold);
+  bindButton(anchor(obj, "Button_AddFriend", {-120, -230, 0}), panelRef, &Result_Panel::Click_AddFriend);
+  bindButton(anchor(obj, "Button_Rate", {0, -230, 0}), panelRef, &Result_Panel::Click_Rate);
+  bindButton(anchor(obj, "Button_EditNickName", {120, -230, 0}), panelRef, &Result_Panel::Click_EditNickName);
   p->OnNetwork_ForMulti = child(obj, "OnNetwork_ForMulti", false);
   p->Text_Gold = label(obj, "Text_Gold", "0");
   p->Text_NotSaved = label(obj, "Text_NotSaved", Result_Panel::kNotSavedText);
@@ -104,6 +115,8 @@ bool InstallMatch(GamePlay& root) {
     root.gameCharacterManager = m;
   }
   if (!root.gameClearManager) root.gameClearManager = child(obj, "GameClearManager")->AddComponent<GameClearManager>();
+  if (!root.friendHistoryManager)
+    root.friendHistoryManager = child(obj, "FriendHistoryManager")->AddComponent<FriendHistoryManager>();
   if (!root.aiManager) root.aiManager = child(obj, "AIManager")->AddComponent<AIManager>();
   if (!root.masterClientManager) {
     GameObject* upkeep = child(obj, "MasterClientManager");

@@ -92,6 +92,14 @@ void GameStartManager::Show(const eng::Ref<eng::GameObject>& obj, bool on) {
 
 // ---- match start ------------------------------------------------------------------------------------------
 
+void GameStartManager::ResetScoreAndRecordStartCoins(GamePlay& root) {
+  if (!root.gameScoreManager) return;
+  root.gameScoreManager->ResetScore();
+  // The result panel pays the gain against this match's own starting coins.
+  if (Main* menu = Main::Instance(); menu && menu->result_Panel)
+    menu->result_Panel->coinsAtMatchStart = root.gameScoreManager->currentGold.value();
+}
+
 void GameStartManager::CallGameStart() {
   for (const std::string& key : PreloadedTexts()) (void)Seam<BattleLinks>().Localize(key);
   MatchLinks& links = Seam<MatchLinks>();
@@ -113,11 +121,7 @@ void GameStartManager::CallGameStart() {
     links.LogEvent("GameStart");
     if (root->gameTimelineManager) root->gameTimelineManager->SetState(GameTimelineManager::State::GameStart);
     if (GameStart* a = app(); a && a->localDataManager) a->localDataManager->AddPlayCount();
-    if (root->gameScoreManager) {
-      root->gameScoreManager->ResetScore();
-      if (Main* menu = Main::Instance(); menu && menu->result_Panel)
-        menu->result_Panel->coinsAtMatchStart = root->gameScoreManager->currentGold.value();
-    }
+    ResetScoreAndRecordStartCoins(*root);
     links.SetOfflineGoldPossible(false);
     if (!links.InternetReachable()) CurrentGameStartType = GameStartType::Offline;
 
@@ -474,7 +478,7 @@ void GameStartManager::GameStart_TeamBattle3vs3() {
   links.LogEvent("GameStart");
   if (root && root->gameTimelineManager) root->gameTimelineManager->SetState(GameTimelineManager::State::GameStart);
   if (GameStart* a = app(); a && a->localDataManager) a->localDataManager->AddPlayCount();
-  if (root && root->gameScoreManager) root->gameScoreManager->ResetScore();
+  if (root) ResetScoreAndRecordStartCoins(*root);
   links.SetOfflineGoldPossible(false);
   CurrentGameStartType = GameStartType::Online;
   loadMapName = kMap3vs3;

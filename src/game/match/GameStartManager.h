@@ -93,6 +93,9 @@ class GameStartManager : public eng::Component {
 
   // ---- match start ----
   void CallGameStart();
+  // The score counters reset and the coins at this start noted for the result panel's gain; every
+  // start path (free-for-all, 10 vs 10, 3 vs 3) runs it.
+  void ResetScoreAndRecordStartCoins(GamePlay& root);
   void GetNickName();
   void Protocol_GetGhostPlay_Complete(DefineType::ResponseCode rCode, const std::string& rDataStr);
   void GameStart_AfterJoinRoom();

@@ -8,6 +8,7 @@
 #include "game/app/StaticSet.h"
 #include "game/backend/ProtocolRequests.h"
 #include "game/backend/UserDatasManager.h"
+#include "game/battle/world/FriendHistoryManager.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/TeamResults.h"
 #include "game/menu/Main.h"
@@ -60,8 +61,15 @@ void MatchLinks::DeleteSharedScreenshot() const { call(deleteSharedScreenshot); 
 void MatchLinks::ShowRewardGold(int kind, double gold) const { call(showRewardGold, kind, gold); }
 void MatchLinks::ClaimFreeGold() const { call(claimFreeGold); }
 void MatchLinks::StartVideoGold() const { call(startVideoGold); }
-void MatchLinks::ResetFriendHistory() const { call(resetFriendHistory); }
-void MatchLinks::SaveFriendHistory() const { call(saveFriendHistory); }
+void MatchLinks::ResetFriendHistory() const {
+  if (resetFriendHistory) return resetFriendHistory();
+  if (GamePlay* root = GamePlay::Instance(); root && root->friendHistoryManager)
+    root->friendHistoryManager->ResetData();
+}
+void MatchLinks::SaveFriendHistory() const {
+  if (saveFriendHistory) return saveFriendHistory();
+  if (GamePlay* root = GamePlay::Instance(); root && root->friendHistoryManager) root->friendHistoryManager->SaveData();
+}
 bool MatchLinks::ChatCanChat() const { return chatCanChat && chatCanChat(); }
 void MatchLinks::SendPrivateMessage(const std::string& nickName, int messageType, const std::string& message) const {
   call(sendPrivateMessage, nickName, messageType, message);
@@ -114,10 +122,13 @@ void MatchLinks::ShowFriendHistoryPopup() const {
 }
 void MatchLinks::ConnectChat() const { call(connectChat); }
 
-void MatchLinks::ShowChestResult() const {
-  if (showChestResult) return showChestResult();
-  if (Main* menu = Main::Instance(); menu && menu->uiPopUpManager)
-    menu->uiPopUpManager->Show(UIPopUpManager::PopUpType::Result_Chest);
+bool MatchLinks::ShowChestResult() const {
+  if (showChestResult) {
+    showChestResult();
+    return true;
+  }
+  Main* menu = Main::Instance();
+  return menu && menu->uiPopUpManager && menu->uiPopUpManager->Show(UIPopUpManager::PopUpType::Result_Chest);
 }
 
 void MatchLinks::RequestGhostPlay(Reply reply, int upScore, int downScore, int count) const {

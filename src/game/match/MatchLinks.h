@@ -52,7 +52,7 @@ struct MatchLinks {
   std::function<void()> showFriendHistoryPopup;
 
   // ---- social ----
-  // `FriendHistoryManager.ResetData` and `SaveData`.
+  // `FriendHistoryManager.ResetData` and `SaveData`; the battle root's manager when unset.
   std::function<void()> resetFriendHistory;
   std::function<void()> saveFriendHistory;
   // Whether the chat client exists and can chat, and `Zarq_ChatManager.SendPrivateMessage`.
@@ -69,7 +69,10 @@ struct MatchLinks {
   // menu root.
   std::function<void()> showRatingPrompt;
   std::function<void()> showNicknamePanel;
-  // `UIPopUpManager.Show` of the chest result (type 12); the menu's popup manager when unset.
+  // What game over with collected chests opens: the chest-opening screen. When unset, the menu's
+  // popup manager opens its chest result popup (type 12); where neither can open a chest screen,
+  // game over falls back to the rating prompt and the result panel
+  // (`GameClearManager::ShowResultWithoutChestScreen`).
   std::function<void()> showChestResult;
 
   // ---- ads ----
@@ -119,7 +122,8 @@ struct MatchLinks {
   void HideLastSurvivorPanel() const;
   void ShowRatingPrompt() const;
   void ShowNicknamePanel() const;
-  void ShowChestResult() const;
+  // Opens the chest-opening screen; false when none is installed.
+  bool ShowChestResult() const;
   bool RewardedVideoAllowedAndLoaded() const;
   bool RewardedVideoLoaded() const;
   void HideBanner() const;

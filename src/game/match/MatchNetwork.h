@@ -26,6 +26,7 @@ class MatchNetwork {
   static constexpr int kFFAModeView = 2;
   static constexpr int kTeam10vs10View = 3;
   static constexpr int kTeamBattleView = 4;
+  static constexpr int kLeaderboardView = 5;
 
   // Becomes the room client's object handler, with the ground items and the characters (which
   // also hear the joining players).

@@ -14,6 +14,7 @@
 #include "game/battle/character/CharacterContext.h"
 #include "game/battle/character/CharacterNetwork.h"
 #include "game/battle/world/GamePlay.h"
+#include "game/battle/world/GamePlayRank.h"
 #include "game/battle/world/GameTimelineManager.h"
 #include "game/battle/world/GroundItemContext.h"
 #include "game/battle/world/GroundItems.h"
@@ -108,6 +109,15 @@ void Zarq_NetworkManager::Bind(rt::RoomClient& client) {
         return root ? root->aiManager.get() : nullptr;
       },
       "no bot-name registry");
+  // The leaderboard shown now (each battle display carries its own).
+  static_assert(MatchNetwork::kLeaderboardView == GamePlayRank::kViewId);
+  network_->RegisterSceneView(
+      MatchNetwork::kLeaderboardView, GamePlayRank::Calls(),
+      []() -> GamePlayRank* {
+        GamePlay* root = battle();
+        return root ? root->gamePlayRank.get() : nullptr;
+      },
+      "no leaderboard");
 }
 
 void Zarq_NetworkManager::Unbind() {

@@ -245,8 +245,8 @@ TEST_F(EveryCall, OfTheBattlePartsIsRefusedFromAWrongSenderWithAnExtraOrMistyped
   EXPECT_GT(registry.Refused(), 3u * GameCharacter::Calls().Entries().size());
 }
 
-// The match as the game installs it on its battle root: the bot names, the free-for-all phases and
-// the 10 vs 10 teams, in an offline room.
+// The match as the game installs it on its battle root: the bot names, the leaderboard, the
+// free-for-all phases and the 10 vs 10 teams, in an offline room.
 TEST(EveryMatchCall, OfTheInstalledMatchIsRefusedFromAWrongSenderWithAnExtraOrMistypedArgument) {
   ResetSeams();
   eng::Engine engine;
@@ -257,7 +257,7 @@ TEST(EveryMatchCall, OfTheInstalledMatchIsRefusedFromAWrongSenderWithAnExtraOrMi
   for (int i = 0; i < 4 && !net.Room().inRoom(); ++i) engine.Step(0.05);
   ASSERT_TRUE(net.Room().inRoom());
   const std::set<std::string> walked = WalkEveryCall(engine, net.Network().Registry(), net.Room().localActor() + 1);
-  EXPECT_EQ(walked, (std::set<std::string>{"bot names", "free-for-all phases", "10 vs 10 teams"}));
+  EXPECT_EQ(walked, (std::set<std::string>{"bot names", "leaderboard", "free-for-all phases", "10 vs 10 teams"}));
   EXPECT_EQ(net.Network().RefusedSceneCalls(), net.Network().Registry().Refused());
   ResetSeams();
 }

@@ -23,6 +23,7 @@
 #include "game/battle/world/BattleMessages.h"
 #include "game/battle/world/CharacterPickups.h"
 #include "game/battle/world/DestroyObjects.h"
+#include "game/battle/world/FriendHistoryManager.h"
 #include "game/battle/world/GameClearManager.h"
 #include "game/battle/world/GameController.h"
 #include "game/battle/world/GamePlay.h"
@@ -57,8 +58,10 @@ void CharacterContext::SetBattleCameraSize(float orthographicSize) {
   if (auto* cam = battle()->gameStartManager->Camera_1->GetComponent<eng::Camera>())
     cam->setOrthographicSize(orthographicSize);
 }
-// No friend history is kept yet: an intended no-op.
-void CharacterContext::AddFriendHistory(const std::string&, const std::string&, const std::string&) {}
+void CharacterContext::AddFriendHistory(const std::string& nickName, const std::string& level,
+                                        const std::string& clanName) {
+  if (battle() && battle()->friendHistoryManager) battle()->friendHistoryManager->AddData(nickName, level, clanName);
+}
 
 eng::GameObject* CharacterContext::CharacterPos() { return battle() ? battle()->CharacterPos.get() : nullptr; }
 eng::GameObject* CharacterContext::OtherPlayerPos() { return battle() ? battle()->OtherPlayerPos.get() : nullptr; }

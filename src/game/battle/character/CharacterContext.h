@@ -68,7 +68,7 @@ class CharacterContext {
   virtual void RefreshPlayerCount();
   // The orthographic size of the battle camera (`GameStartManager.Camera_1`).
   virtual void SetBattleCameraSize(float orthographicSize);
-  // `FriendHistoryManager.AddData`. Nothing keeps a friend history yet: the default does nothing.
+  // `FriendHistoryManager.AddData` of the battle root.
   virtual void AddFriendHistory(const std::string& nickName, const std::string& level, const std::string& clanName);
 
   // ---- the battle root ----

@@ -11,12 +11,12 @@
 #include "game/battle/character/CharacterDisplay.h"
 #include "game/battle/character/CharacterNetwork.h"
 #include "game/battle/character/GameCharacter.h"
+#include "game/battle/world/BattleGeometry.h"
 
 using eng::GameObject;
 
 namespace {
 constexpr float kStatusBarY = 12.0f;
-constexpr float kCharacterRadius = 1.0f;
 
 GameObject* child(GameObject* parent, const std::string& name, bool active = true) {
   GameObject* g = GameObject::Create(name, parent);
@@ -95,7 +95,7 @@ GameObject* buildCharacter(GameObject* parent, bool bot) {
   body->setIsKinematic(true);
   body->setUseGravity(false);
   gc->mRigidbody = body;
-  gc->mSphereCollider = root->AddComponent<eng::SphereCollider>(kCharacterRadius);
+  gc->mSphereCollider = root->AddComponent<eng::SphereCollider>(BattleGeometry::kCharacterRadius);
   gc->gameCharacterMovements = part<GameCharacterMovements>(root, gc);
   gc->gameCharacterPhysics = part<GameCharacterPhysics>(root, gc);
   gc->gameCharacterPhysics->ridgidbody = body;

@@ -61,6 +61,7 @@ void GameCharacter::OnNetInstantiate() {
     switch (Context().JoinRoomType()) {
       case RoomTypes::RoomType::FFA: CreateFreeForAll(); break;
       case RoomTypes::RoomType::Team10v10: CreateTeam10vs10(); break;
+      case RoomTypes::RoomType::Team3v3: CreateTeam3vs3(); break;
       default: break;
     }
     CreationEpilogue();
@@ -110,6 +111,27 @@ void GameCharacter::CreateFreeForAll() {
   if (StatusInfo) StatusInfo->SetNormalColor();
   ReadCommonItems(false);
   CompleteCreation(false);
+  currentStateType = StateType::Idle;
+}
+
+void GameCharacter::CreateTeam3vs3() {
+  BeginCreation();
+  if (StatusInfo) {
+    GameCharacterStatusInfo& bar = *StatusInfo;
+    if (bar.StarCount) bar.StarCount->gameObject()->SetActive(false);
+    GameCharacterStatusInfo::SetShown(bar.StarImage, false);
+    GameCharacterStatusInfo::SetShown(bar.CrownImage, true);
+    if (bar.CrownCount) bar.CrownCount->gameObject()->SetActive(true);
+    GameCharacterStatusInfo::SetText(bar.CrownCount, "0");
+  }
+  ReadCommonItems(false);
+  SetLevel(RankLevel);
+  SetPowerBaseLevel();
+  transform().setLocalScale({1, 1, 1});
+  currentEnergy = maxEnergy;
+  SetEnergy(maxEnergy);
+  Play_Shield();
+  Move_Start();
   currentStateType = StateType::Idle;
 }
 

@@ -276,6 +276,16 @@ class GameCharacter : public eng::Component {
   void BeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d);
   void SendBeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d, GameCharacter& other);
   void PunRPC_BeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d);
+  // A hit sent by another client's attacker is taken only when this client could have seen it:
+  // the damage at most the attacker's damage power times its dash factor as this copy knows them,
+  // and the two copies within contact distance plus the lag the state stream may add. False, with
+  // the reason, when refused.
+  static constexpr float kHitLagTolerance = 6.0f;
+  bool AcceptsHitFrom(const GameCharacter& attacker, int d, std::string* why) const;
+  // The largest hit this copy of an attacker can deal (its damage with its dash bonus).
+  int MaxHitDamage() const;
+  // How far apart the two copies' colliders touch.
+  float ContactDistance(const GameCharacter& other) const;
   // The knock-back.
   void CollisionOther(eng::Vector3 dir);
   // Takes energy, by room type; at zero energy the kill report and the death follow. An empty
@@ -319,6 +329,9 @@ class GameCharacter : public eng::Component {
   // Marks the report of one victim controlled by `sender` as taken; false when there is none
   // left to take.
   bool TakeVictimReport(int sender, bool ladder);
+  // The drops of this life came already: the owner's repeats are refused. A respawn clears them.
+  bool starDropTaken = false;
+  bool jewelDropTaken = false;
   // The pending network removal of a dead bot.
   eng::Subscription RemoveTimer;
 
@@ -344,6 +357,10 @@ class GameCharacter : public eng::Component {
   void BeginCreation();
   void CreateFreeForAll();
   void CreateTeam10vs10();
+  // A 3 vs 3 character: player type, model, levels and stats, full energy and the spawn shield as
+  // in the other rooms; crowns in place of stars on its status, its side from its slot (SetTeam),
+  // and no player count (the crown race decides the end).
+  void CreateTeam3vs3();
   void ReadPlayerType();
   void ReadCommonItems(bool team10vs10);
   void ReadPlayerItems(bool team10vs10);

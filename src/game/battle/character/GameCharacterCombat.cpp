@@ -2,12 +2,14 @@
 // per room type with the dash bonus, and the hit sparks. Also the table of the remote calls of
 // contact, death and movement, with the rules for who may send them.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/text/Number.h"
 #include "engine/timing/Timer.h"
 #include "engine/view/View.h"
 #include "game/app/GameBalanceManager.h"
@@ -127,6 +129,43 @@ void GameCharacter::SendBeHit(eng::Vector3 dir, float power, float time, const s
 void GameCharacter::PunRPC_BeHit(eng::Vector3 dir, float power, float time, const std::string& enemyName, int d) {
   CollisionOther(dir);
   AddDamage(enemyName, d, false);
+}
+
+int GameCharacter::MaxHitDamage() const {
+  const double factor = std::max(1.0, static_cast<double>(currentDashAttackDamagePower));
+  return std::max(0, eng::text::TruncToInt32(static_cast<double>(currentDamagePower) * factor));
+}
+
+float GameCharacter::ContactDistance(const GameCharacter& other) const {
+  auto reach = [](const GameCharacter& c) {
+    if (!c.mSphereCollider) return 0.0f;
+    const eng::Vector3 s = c.transform().lossyScale();
+    return c.mSphereCollider->radius() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  };
+  return reach(*this) + reach(other);
+}
+
+bool GameCharacter::AcceptsHitFrom(const GameCharacter& attacker, int d, std::string* why) const {
+  if (d < 0) {
+    *why = "a hit of negative damage " + std::to_string(d);
+    return false;
+  }
+  if (d > attacker.MaxHitDamage()) {
+    *why = "a hit of " + std::to_string(d) + " from " + attacker.NickName + ", whose hits reach " +
+           std::to_string(attacker.MaxHitDamage()) + " here";
+    return false;
+  }
+  eng::Vector3 a = transform().position();
+  eng::Vector3 b = attacker.transform().position();
+  a.y = b.y = 0;
+  const float apart = eng::Vector3::Distance(a, b);
+  const float reach = ContactDistance(attacker) + kHitLagTolerance;
+  if (apart > reach) {
+    *why = "a hit from " + attacker.NickName + " " + eng::text::FormatFixed(apart, 1, false) +
+           " units away (contact reaches " + eng::text::FormatFixed(reach, 1, false) + ")";
+    return false;
+  }
+  return true;
 }
 
 // ---- knock-back ------------------------------------------------------------------------------------------
@@ -286,8 +325,23 @@ void GameCharacter::AddCombatCalls(CallTable<GameCharacter>& t) {
   t.Add(kPlaySparkDashDamage, owner, {},
         [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_Play_Spark_DashDamage(); });
   t.Add(kPlayWind, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_Play_Wind(); });
-  t.Add(kDropStarPoint, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_DropStarPoint(); });
-  t.Add(kDropJewel, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_DropJewel(); });
+  // The drops of a death: once per life.
+  t.AddChecked(kDropStarPoint, owner, {}, [](GameCharacter& g, const rt::RpcCall&, std::string* why) {
+    if (g.starDropTaken) {
+      *why = "a second star drop in one life";
+      return false;
+    }
+    g.PunRPC_DropStarPoint();
+    return true;
+  });
+  t.AddChecked(kDropJewel, owner, {}, [](GameCharacter& g, const rt::RpcCall&, std::string* why) {
+    if (g.jewelDropTaken) {
+      *why = "a second jewel drop in one life";
+      return false;
+    }
+    g.PunRPC_DropJewel();
+    return true;
+  });
   // Sent by a character's owner to the master client, which alone counts.
   t.Add(kAddDeadCount, owner, {}, [](GameCharacter& g, const rt::RpcCall&) { g.PunRPC_AddDeadCount(); });
 
@@ -302,9 +356,18 @@ void GameCharacter::AddCombatCalls(CallTable<GameCharacter>& t) {
       [attackerController](GameCharacter& g, const CallSenders& who, const rt::RpcCall& c) {
         return std::vector<int>{who.controller, attackerController(g, c.args[3].asString())};
       },
-      [](GameCharacter& g, const rt::RpcCall& c, std::string*) {
+      [](GameCharacter& g, const rt::RpcCall& c, std::string* why) {
         const std::string& enemyName = c.args[3].asString();
         GameCharacter* attacker = g.Context().FindCharacter(enemyName);
+        const int ownController = g.photonView ? g.photonView->ControllerActor() : 0;
+        // The attacker's side of a contact, from its client: checked against what this copy sees.
+        if (c.sender != ownController) {
+          if (!attacker || attacker == &g) {
+            *why = "a hit naming no other character";
+            return false;
+          }
+          if (!g.AcceptsHitFrom(*attacker, c.args[4].asInt(), why)) return false;
+        }
         if (attacker && attacker != &g && attacker->photonView && c.sender == attacker->photonView->ControllerActor())
           g.NoteHit(*attacker);
         g.PunRPC_BeHit(c.args[0].asVector3(), c.args[1].asFloat(), c.args[2].asFloat(), enemyName, c.args[4].asInt());

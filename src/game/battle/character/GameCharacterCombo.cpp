@@ -1,7 +1,10 @@
 #include "game/battle/character/GameCharacterCombo.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
+#include "engine/text/Number.h"
 #include "engine/timing/Timer.h"
 #include "engine/view/View.h"
 #include "game/app/BalanceValue.h"
@@ -199,10 +202,12 @@ void GameCharacterComboController::Play(ComboType colour) {
   int& stat = Stat(colour);
   const int saved = stat;
   volatile float product = static_cast<float>(saved) * *multiplier;
-  stat = static_cast<int>(product);
+  // Saturating: a stat near the int range (a mirrored maximum energy, a large multiplier) stays at
+  // the range's limit instead of wrapping.
+  stat = eng::text::TruncToInt32(product);
   if (boost.colour == ComboType::Green) {
-    gc.currentEnergy += gc.maxEnergy - saved;
-    gc.currentEnergy = std::min(gc.currentEnergy, gc.maxEnergy);
+    const int64_t grown = int64_t{gc.currentEnergy} + (int64_t{gc.maxEnergy} - saved);
+    gc.currentEnergy = static_cast<int>(std::clamp<int64_t>(grown, std::numeric_limits<int>::min(), gc.maxEnergy));
     RefreshEnergyBar();
   }
 

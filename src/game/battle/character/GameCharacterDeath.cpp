@@ -18,11 +18,12 @@
 #include "game/battle/character/CharacterNetwork.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/LadderScoreRules.h"
+#include "game/battle/world/BattleGeometry.h"
 #include "realtime/RoomClient.h"
 
 namespace {
-constexpr float kStarDropHeight = 1.75f;
-constexpr float kJewelDropHeight = 1.0f;
+constexpr float kStarDropHeight = BattleGeometry::kStarDropHeight;
+constexpr float kJewelDropHeight = BattleGeometry::kJewelDropHeight;
 constexpr float kDropSpread = 2.0f;
 constexpr int kJewelKinds = 6;
 constexpr const char* kGolemRootName = "GolemRoot";
@@ -198,6 +199,7 @@ void GameCharacter::DropStarPoint() {
 }
 
 void GameCharacter::PunRPC_DropStarPoint() {
+  starDropTaken = true;
   GameBalanceManager* balance = Context().Balance();
   const float chance = balance ? balance->deathStarPer : 0.0f;
   const eng::Vector3 at = transform().position();
@@ -218,6 +220,7 @@ void GameCharacter::DropJewel() {
 }
 
 void GameCharacter::PunRPC_DropJewel() {
+  jewelDropTaken = true;
   CharacterContext& ctx = Context();
   GameCharacterEffectController* fx = gameCharacterEffectController.get();
   if (fx) ShowEffect(fx->fx_PlayerDeath.get(), true);

@@ -173,6 +173,9 @@ void GameCharacterPhysics::SetPhysics_Battle() {
   eng::Transform& t = gameCharacter->transform();
   eng::Vector3 p = t.position();
   t.setPosition({p.x, GameCharacterMovements::kBattleHeight, p.z});
+  // The fall may have tipped the root; the moves translate it along its own axes, so it is levelled
+  // here to keep every landed spinner at the landed height (the model shows the heading).
+  t.setRotation(eng::Quaternion::identity());
   gameCharacter->moveDir = {-0.5f, 0, 0.5f};
 }
 

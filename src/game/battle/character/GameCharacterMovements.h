@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
 #include "engine/math/Vector.h"
+#include "game/battle/world/BattleGeometry.h"
 
 namespace eng {
 class Camera;
@@ -29,7 +30,7 @@ class GameCharacterMovements : public eng::Component {
   static constexpr const char* kSetState = "PunRPC_SetState";
   static constexpr const char* kSlidingGround = "Sliding_Ground";
   static constexpr const char* kBattleGround = "Battle_Ground";
-  static constexpr float kBattleHeight = 3.5f;
+  static constexpr float kBattleHeight = BattleGeometry::kLandedHeight;
   static constexpr float kBattleRigSpeed = 15.0f;
 
   eng::Ref<GameCharacter> gameCharacter;

@@ -143,6 +143,9 @@ void TeamBattleCharacter::PunRPC_TeamBattle_PlayerRespawn(GameCharacter& gc) {
   setStatusShown(gc, true);
   setCollider(gc, true);
   gc.isDead = false;
+  // A new life: its death may drop again.
+  gc.starDropTaken = false;
+  gc.jewelDropTaken = false;
   SetCrownPoint(gc, 0);
   gc.Play_Shield();
   if (!gc.IsMine()) return;

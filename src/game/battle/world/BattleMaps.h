@@ -15,6 +15,8 @@
 #include <array>
 #include <string>
 
+#include "game/battle/world/BattleGeometry.h"
+
 namespace eng {
 class GameObject;
 }
@@ -24,7 +26,7 @@ namespace BattleMaps {
 inline constexpr float kFFAHalfSize = 30.0f;   // inner faces of the free-for-all walls
 inline constexpr float kTeamHalfSize = 35.0f;  // inner faces of the 10 vs 10 walls (map units)
 inline constexpr float kWallHeight = 8.0f;
-inline constexpr float kItemHeight = 1.0f;
+inline constexpr float kItemHeight = BattleGeometry::kItemHeight;
 inline constexpr float kStartHeight = 8.0f;
 inline constexpr int kLavaAreas = 6;
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/json/Record.h"
 #include "engine/timing/Timer.h"
 #include "game/app/GameStart.h"
@@ -99,15 +100,32 @@ void GameClearManager::CleanUp() {
   }
   // 6. Collected chests open first.
   if (root && root->gameScoreManager && !root->gameScoreManager->ChestBoxList.empty()) {
-    links.ShowChestResult();
-    Step("chest result");
+    if (links.ShowChestResult()) {
+      Step("chest result");
+      return;
+    }
+    ShowResultWithoutChestScreen();
     return;
   }
   // 7. The rating prompt and the result panel.
-  links.ShowRatingPrompt();
+  ShowRatingAndResult();
+}
+
+void GameClearManager::ShowRatingAndResult() {
+  Seam<MatchLinks>().ShowRatingPrompt();
   Step("rating prompt");
   if (result_Panel) result_Panel->Show();
   Step("result panel");
+}
+
+void GameClearManager::ShowResultWithoutChestScreen() {
+  GamePlay* root = battle();
+  const size_t chests = root && root->gameScoreManager ? root->gameScoreManager->ChestBoxList.size() : 0;
+  eng::LogNotice("GameClearManager", "game over with " + std::to_string(chests) +
+                                         " chest(s) collected: no chest-opening screen is installed, so the "
+                                         "rating prompt and the result panel stand in for it");
+  Step("chest result fallback");
+  ShowRatingAndResult();
 }
 
 void GameClearManager::Reset() {

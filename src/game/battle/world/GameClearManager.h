@@ -40,9 +40,14 @@ class GameClearManager : public eng::Component {
   void Reset();
   // The clean-up after the delay.
   void CleanUp();
+  // Game over with collected chests while no chest-opening screen is installed (the chest slot of
+  // the match links is unset): says so in the log, then the rating prompt and the result panel,
+  // which store the match as after any other game over.
+  void ShowResultWithoutChestScreen();
 
   void OnDestroy() override;
 
  private:
   void Step(const std::string& what);
+  void ShowRatingAndResult();
 };

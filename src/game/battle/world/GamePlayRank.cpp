@@ -7,7 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/text/Number.h"
 #include "game/app/ZarqErrorManager.h"
+#include "game/battle/character/CharacterContext.h"
+#include "game/battle/character/CharacterNetwork.h"
+#include "game/battle/character/GameCharacter.h"
 #include "game/battle/world/BattleLinks.h"
+#include "game/battle/world/GamePlay.h"
 #include "game/battle/world/WorldWidgets.h"
 
 namespace {
@@ -30,9 +34,60 @@ void GamePlayRank::Send(RpcTarget target, int player, const std::string& method,
     sendRpc(target, player, method, args);
     return;
   }
+  rt::RoomClient* room = Seam<CharacterContext>().room;
+  if (room && room->inRoom()) {
+    rt::ValueArray values;
+    for (const std::string& a : args) values.emplace_back(a);
+    bool sent = false;
+    switch (target) {
+      case RpcTarget::Others: sent = room->rpc(kViewId, method, rt::RpcTarget::Others, std::move(values)); break;
+      case RpcTarget::All: sent = room->rpc(kViewId, method, rt::RpcTarget::All, std::move(values)); break;
+      case RpcTarget::Player: sent = room->rpcToPlayer(kViewId, method, player, std::move(values)); break;
+    }
+    if (sent) return;
+  }
   if (target != RpcTarget::All) return;
   if (method == kSetTextCall && args.size() == 2) PunRPC_SetText(args[0], args[1]);
   if (method == kDeleteTextCall && args.size() == 1) RPC_DeleteText(args[0]);
+}
+
+std::vector<int> GamePlayRank::ControllersOf(const std::string& name) {
+  std::vector<int> actors;
+  GamePlay* root = GamePlay::Instance();
+  if (!root) return actors;
+  for (eng::GameObject* container : {root->CharacterPos.get(), root->OtherPlayerPos.get(), root->AIPlayerPos.get()}) {
+    if (!container) continue;
+    for (const auto& child : container->children()) {
+      auto* gc = child ? child->GetComponent<GameCharacter>() : nullptr;
+      auto* view = child ? child->GetComponent<CharacterNetView>() : nullptr;
+      if (gc && view && gc->NickName == name) actors.push_back(view->ControllerActor());
+    }
+  }
+  return actors;
+}
+
+const CallTable<GamePlayRank>& GamePlayRank::Calls() {
+  static const CallTable<GamePlayRank> table = [] {
+    CallTable<GamePlayRank> t("leaderboard");
+    auto named = [](GamePlayRank&, const CallSenders&, const rt::RpcCall& c) {
+      return ControllersOf(c.args[0].asString());
+    };
+    t.AddNamed(kSetTextCall, {CallArg::String, CallArg::String}, named,
+               [](GamePlayRank& r, const rt::RpcCall& c, std::string* why) {
+                 if (!eng::text::ParseInt32(c.args[1].asString())) {
+                   *why = "the score \"" + c.args[1].asString() + "\" is not a number";
+                   return false;
+                 }
+                 r.PunRPC_SetText(c.args[0].asString(), c.args[1].asString());
+                 return true;
+               });
+    t.AddNamed(kDeleteTextCall, {CallArg::String}, named, [](GamePlayRank& r, const rt::RpcCall& c, std::string*) {
+      r.RPC_DeleteText(c.args[0].asString());
+      return true;
+    });
+    return t;
+  }();
+  return table;
 }
 
 void GamePlayRank::EmptyRows() {

@@ -6,6 +6,11 @@
 //
 // The leaderboard keeps at most as many entries as it has rows: after sorting, entries beyond the
 // last row are not written back and are gone at the next update.
+//
+// On the room the leaderboard is the scene view `kViewId` of every copy. A row is about the
+// character of that nickname, so it is taken only from that character's controller: the player
+// for its own row, the master client for a bot's. Anything else is refused and logged by the
+// match's network registry, and the rows stay as they were.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
+#include "game/net/RemoteCalls.h"
 
 class TextLabel;
 
@@ -21,6 +27,8 @@ class GamePlayRank : public eng::Component {
   static constexpr const char* kBlank = "Blank";
   static constexpr const char* kSetTextCall = "PunRPC_SetText";
   static constexpr const char* kDeleteTextCall = "RPC_DeleteText";
+  // The leaderboard's scene view on the room.
+  static constexpr int kViewId = 5;
 
   struct DataRank {
     std::string Name;
@@ -40,7 +48,8 @@ class GamePlayRank : public eng::Component {
 
   // The room link of this networked component. sendRpc delivers a call to the other copies, to
   // all copies (this one included) or to one player; isConnected tells whether the multiplayer
-  // client is connected (the battle links when unset). With no sender, a call to all copies is
+  // client is connected (the battle links when unset). With no sender the calls go over the
+  // characters' room client to the scene view `kViewId`; outside a room a call to all copies is
   // applied here only and the others are dropped.
   std::function<bool()> isConnected;
   std::function<void(RpcTarget target, int player, const std::string& method, const std::vector<std::string>& args)>
@@ -58,6 +67,12 @@ class GamePlayRank : public eng::Component {
   // Remote-call handlers.
   void PunRPC_SetText(const std::string& name, const std::string& score);
   void RPC_DeleteText(const std::string& name);
+
+  // The calls the leaderboard takes, each only from the controller of the character it names.
+  static const CallTable<GamePlayRank>& Calls();
+  // The actors whose calls count for rows named `name`: the controller of every character of the
+  // match with that nickname.
+  static std::vector<int> ControllersOf(const std::string& name);
 
   // For i from 0, for each j after i: exchange entries i and j when i's score is below j's.
   static void ExchangeSort(std::vector<DataRank>& entries);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
+#include "game/battle/world/BattleGeometry.h"
 #include "game/battle/world/GroundItemContext.h"
 #include "game/battle/world/GroundItems.h"
 #include "game/battle/world/WorldPool.h"
@@ -13,17 +14,13 @@
 
 namespace {
 
-constexpr float kPickupRadius = 1.5f;
 constexpr const char* kChestPrefix = "ChestBox/";
 constexpr const char* kOrbPrefix = "ComboOrbs/";
 constexpr const char* kDestroyObjectPrefix = "DestroyObjects/";
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-void trigger(eng::GameObject& root, float radius) {
-  auto* c = root.AddComponent<eng::SphereCollider>(radius);
-  c->setIsTrigger(true);
-}
+void trigger(eng::GameObject& root, float radius) { BattleGeometry::AddPickupTrigger(root, radius); }
 
 void model(eng::GameObject& root, const std::string& name) { eng::GameObject::Create(name, &root); }
 
@@ -31,7 +28,7 @@ void standIn(const std::string& name, Map_X::ItemType kind) {
   if (WorldPool::HasTemplate(name)) return;
   WorldPool::RegisterTemplate(name, [kind](eng::GameObject& root) {
     root.AddComponent<PlacedGroundItem>()->kind = kind;
-    trigger(root, kPickupRadius);
+    trigger(root, BattleGeometry::kPickupRadius);
     model(root, "Model");
   });
 }
@@ -50,26 +47,25 @@ void RegisterGroundItemTemplates() {
   done = true;
   WorldPool::RegisterTemplate(HealKit::kTemplate, [](eng::GameObject& root) {
     root.AddComponent<HealKit>();
-    trigger(root, kPickupRadius);
+    trigger(root, BattleGeometry::kPickupRadius);
     model(root, "Model");
   });
   for (int id : ChestTemplateIds()) {
     WorldPool::RegisterTemplate(ChestBox::kTemplatePrefix + std::to_string(id), [id](eng::GameObject& root) {
       root.AddComponent<ChestBox>()->ID = id;
-      auto* c = root.AddComponent<eng::BoxCollider>(eng::Vector3{2, 2, 2});
-      c->setIsTrigger(true);
+      trigger(root, BattleGeometry::kPickupRadius);
       model(root, "Model");
     });
   }
   WorldPool::RegisterTemplate(StarPoint::kTemplate, [](eng::GameObject& root) {
     root.AddComponent<StarPoint>();
-    trigger(root, 1.0f);
+    trigger(root, BattleGeometry::kSmallPickupRadius);
     model(root, "Model");
   });
   for (int k = 0; k < GroundItemManager::kJewelKinds; ++k) {
     WorldPool::RegisterTemplate(GroundItem_Jewel::kTemplatePrefix + std::to_string(k), [k](eng::GameObject& root) {
       root.AddComponent<GroundItem_Jewel>()->index = k;
-      trigger(root, 1.0f);
+      trigger(root, BattleGeometry::kSmallPickupRadius);
       model(root, "Model");
     });
   }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/battle/character/GameCharacter.h"
+#include "game/battle/world/BattleGeometry.h"
 #include "game/battle/world/GroundItemContext.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/WorldPool.h"
@@ -50,7 +51,7 @@ void RegisterOrbTemplates() {
     const ComboType colour = o.colour;
     WorldPool::RegisterTemplate(std::string(Orb::kTemplatePrefix) + o.name, [colour](eng::GameObject& root) {
       root.AddComponent<Orb>()->CurrentOrbType = colour;
-      root.AddComponent<eng::SphereCollider>(1.5f)->setIsTrigger(true);
+      BattleGeometry::AddPickupTrigger(root, BattleGeometry::kPickupRadius);
       eng::GameObject::Create("Model", &root);
     });
   }

@@ -7,14 +7,13 @@
 #include "engine/resources/Resources.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterTeamBattle.h"
+#include "game/battle/world/BattleGeometry.h"
 #include "game/battle/world/TeamBattleContext.h"
 #include "game/battle/world/TeamBattleCrowns.h"
 #include "game/battle/world/WorldPool.h"
 #include "game/match/TeamBattleManager.h"
 
 namespace {
-
-constexpr float kCrownRadius = 1.5f;
 
 Crown* crownOf(const rt::NetObject& o) {
   if (const auto* ref = std::any_cast<eng::Ref<Crown>>(&o.userData)) return ref->get();
@@ -29,8 +28,7 @@ void RegisterTeamBattleTemplates() {
   done = true;
   WorldPool::RegisterTemplate(Crown::kTemplate, [](eng::GameObject& root) {
     root.AddComponent<Crown>();
-    auto* c = root.AddComponent<eng::SphereCollider>(kCrownRadius);
-    c->setIsTrigger(true);
+    BattleGeometry::AddPickupTrigger(root, BattleGeometry::kPickupRadius);
     eng::GameObject::Create("Model", &root);
   });
 }

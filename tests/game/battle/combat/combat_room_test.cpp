@@ -223,3 +223,104 @@ TEST_F(CombatRoom, AKillNamesBothEndsTheVictimsMatchDropsEverywhereAndPaysTheKil
                            " from actor " + std::to_string(aActor)));
   (void)aActor;
 }
+
+TEST_F(CombatRoom, HitsTheVictimsGameCouldNotHaveSeenAndRepeatedDropsAreRefusedAndChangeNothing) {
+  GameClient& a = add("A", Profile("Ann", 3, 5));
+  GameClient& b = add("B", Profile("Ben", 3, 5));
+  GameClient& c = add("C", Profile("Cat", 3, 5));
+  enter(a, true);
+  enter(b, false);
+  enter(c, false);
+  ASSERT_TRUE(pump([&] { return a.session.players().size() == 3; }));
+  GameCharacter* ann = a.manager->MakeMyGameCharacter();
+  GameCharacter* ben = b.manager->MakeMyGameCharacter();
+  ASSERT_TRUE(ann && ben);
+  const int annView = ann->ViewID();
+  const int benView = ben->ViewID();
+  ASSERT_TRUE(pump([&] {
+    for (auto& cl : clients)
+      if (!cl->copyOf(annView) || !cl->copyOf(benView)) return false;
+    return true;
+  }));
+  // Landed and still; Ann carries two stars.
+  for (GameCharacter* gc : {ann, ben}) {
+    gc->gameCharacterMovements->SetBattle();
+    gc->moveDir = {0, 0, 0};
+  }
+  ann->SetCurrentStarPoint(2);
+  // Shields up on every copy for good: no contact of the two acts (a hit call still lands).
+  for (auto& cl : clients)
+    for (int view : {annView, benView}) {
+      cl->copyOf(view)->ShieldTimer.Dispose();
+      cl->copyOf(view)->isShield = true;
+    }
+  const int benMax = ben->MaxHitDamage();
+  ASSERT_GT(benMax, 0);
+  const std::string benName = ben->gameObject()->name();
+  const int annActor = a.session.localActor();
+  auto placeBen = [&](float x) {
+    ann->transform().setPosition({0, 3.5f, 0});
+    ben->transform().setPosition({x, 3.5f, 0});
+    ASSERT_TRUE(pump([&] {
+      return std::abs(a.copyOf(benView)->transform().position().x - x) < 0.01f &&
+             std::abs(b.copyOf(annView)->transform().position().x) < 0.01f;
+    }));
+  };
+  auto hit = [&](GameClient& from, const std::string& attacker, int d) {
+    ASSERT_TRUE(from.session.rpcToPlayer(annView, GameCharacter::kBeHit, annActor,
+                                         {rt::Value(eng::Vector3{-1, 0, 0}), rt::Value(1.0f), rt::Value(0.1f),
+                                          rt::Value(attacker), rt::Value(int32_t(d))}));
+  };
+
+  struct Case {
+    const char* what;
+    float benAt;
+    GameClient* from;
+    int damage;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"a hit at contact of the attacker's damage", 1.5f, &b, benMax, true},
+      {"more than the attacker's damage with its dash bonus", 1.5f, &b, benMax + 1, false},
+      {"a negative hit, that would heal", 1.5f, &b, -50, false},
+      {"too far apart for any contact, even with the stream's lag", 30.0f, &b, 1, false},
+      {"a hit in Ben's name sent by another player", 1.5f, &c, 1, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    placeBen(k.benAt);
+    const int energy = ann->currentEnergy;
+    const uint64_t refused = a.net.RefusedCalls();
+    hit(*k.from, benName, k.damage);
+    ASSERT_TRUE(pump([&] { return ann->currentEnergy != energy || a.net.RefusedCalls() != refused; }));
+    settle(60);
+    if (k.accepted) {
+      EXPECT_LT(ann->currentEnergy, energy);
+      EXPECT_EQ(a.net.RefusedCalls(), refused);
+    } else {
+      EXPECT_EQ(ann->currentEnergy, energy);
+      EXPECT_EQ(a.net.RefusedCalls(), refused + 1);
+    }
+  }
+
+  // Ann's owner may send each death drop once per life; a repeat is refused on every copy.
+  ASSERT_TRUE(a.session.rpc(annView, GameCharacter::kDropStarPoint, rt::RpcTarget::Others, {}));
+  ASSERT_TRUE(a.session.rpc(annView, GameCharacter::kDropJewel, rt::RpcTarget::Others, {}));
+  ASSERT_TRUE(pump([&] { return b.ctx.stars.size() == 2 && c.ctx.stars.size() == 2 && !c.ctx.jewels.empty(); }));
+  settle();
+  const size_t jewelsOnce = b.ctx.jewels.size();
+  ASSERT_GT(jewelsOnce, 0u);
+  const uint64_t refusedOnB = b.net.RefusedCalls();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(a.session.rpc(annView, GameCharacter::kDropStarPoint, rt::RpcTarget::Others, {}));
+    ASSERT_TRUE(a.session.rpc(annView, GameCharacter::kDropJewel, rt::RpcTarget::Others, {}));
+  }
+  ASSERT_TRUE(pump([&] { return b.net.RefusedCalls() == refusedOnB + 4; }));
+  settle();
+  for (GameClient* cl : {&b, &c}) {
+    SCOPED_TRACE(cl->ctx.root->name());
+    EXPECT_EQ(cl->ctx.stars.size(), 2u);
+    EXPECT_EQ(cl->ctx.jewels.size(), jewelsOnce);
+  }
+  EXPECT_TRUE(b.ctx.warned("a second jewel drop in one life"));
+}

@@ -2,6 +2,8 @@
 // their restore, the golem, and the orbs on the ground (pickup, removal, sinking).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ExtrasFixture.h"
 #include "engine/core/Transform.h"
 #include "game/battle/character/CharacterDisplay.h"
@@ -115,6 +117,39 @@ TEST_F(Combos, EachColourBoostsItsStatAndPutsTheSavedValueBack) {
       EXPECT_EQ(gc->currentEnergy, 100);
       EXPECT_FLOAT_EQ(gc->StatusInfo->EnergyBar->value(), 1.0f);
     }
+  }
+}
+
+TEST_F(Combos, ABoostOfAStatNearTheIntLimitSaturatesInsteadOfWrapping) {
+  // A maximum energy (or damage, or defence) that a copy was given at the top of the range: the
+  // boost stays at the limit and the green combo's energy gain neither wraps nor passes the maximum.
+  constexpr int kTop = std::numeric_limits<int>::max();
+  struct Case {
+    CT colour;
+    int GameCharacter::*stat;
+  };
+  const Case cases[] = {{CT::Red, &GameCharacter::currentDamagePower},
+                        {CT::Blue, &GameCharacter::currentDefencePower},
+                        {CT::Green, &GameCharacter::maxEnergy}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.colour));
+    const bool green = c.colour == CT::Green;
+    gc->*c.stat = kTop - 10;
+    if (green) gc->currentEnergy = kTop - 20;
+    const int energy = gc->currentEnergy;
+    Add(c.colour, 3);
+    EXPECT_EQ(gc->*c.stat, kTop);
+    if (green) {
+      EXPECT_GT(gc->currentEnergy, energy);
+      EXPECT_LE(gc->currentEnergy, gc->maxEnergy);
+    } else {
+      EXPECT_EQ(gc->currentEnergy, energy);
+    }
+    Seconds(11);
+    EXPECT_EQ(gc->*c.stat, kTop - 10);
+    EXPECT_LE(gc->currentEnergy, gc->maxEnergy);
+    gc->maxEnergy = 100;
+    gc->currentEnergy = 100;
   }
 }
 

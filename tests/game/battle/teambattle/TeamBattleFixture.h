@@ -172,11 +172,10 @@ class TeamBattleGame : public ::testing::Test {
     ResetSeams();
   }
 
-  // The own character of a 3 vs 3 room (made with the free-for-all layout, then in 3 vs 3 rules).
+  // The own character, created in the 3 vs 3 room.
   GameCharacter* makeOwnCharacter() {
-    GameCharacter* gc = manager->MakeMyGameCharacter();
     chars->roomType = RoomTypes::RoomType::Team3v3;
-    return gc;
+    return manager->MakeMyGameCharacter();
   }
 
   // Frames of 0.1 s; the wall clock moves with them and the room is serviced.

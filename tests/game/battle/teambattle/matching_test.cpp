@@ -75,6 +75,24 @@ TEST_F(TeamBattleMatching, TheRoomPropertyWriteSendsOnlyWhatChanged) {
   session.removeListener(&counter);
 }
 
+TEST_F(TeamBattleMatching, ACharacterMadeInTheRoomIsAPlayerWithAModelFullEnergyAndAShieldThatEnds) {
+  GameCharacter* gc = makeOwnCharacter();
+  ASSERT_NE(gc, nullptr);
+  EXPECT_EQ(gc->currentPlayerType, GameCharacter::PlayerType::Player);
+  EXPECT_TRUE(gc->Spinner);
+  EXPECT_GT(gc->maxEnergy, 0);
+  EXPECT_EQ(gc->currentEnergy, gc->maxEnergy);
+  EXPECT_GT(gc->currentDamagePower, 0);
+  EXPECT_EQ(gc->StatusInfo->CrownCount->text(), "0");
+  EXPECT_TRUE(gc->StatusInfo->CrownCount->gameObject()->activeSelf());
+  EXPECT_FALSE(gc->StatusInfo->StarCount->gameObject()->activeSelf());
+  EXPECT_TRUE(gc->isShield);
+  seconds(6.8);
+  EXPECT_TRUE(gc->isShield);
+  seconds(0.4);
+  EXPECT_FALSE(gc->isShield);
+}
+
 TEST_F(TeamBattleMatching, TheOwnSlotGivesTeamPlaceAndTeamLook) {
   GameCharacter* gc = makeOwnCharacter();
   ASSERT_NE(gc, nullptr);

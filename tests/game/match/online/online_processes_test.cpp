@@ -7,11 +7,13 @@
 // fits the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,10 +124,13 @@ class OnlineProcesses : public ::testing::Test {
   }
 
   // A player that keeps out of fights and waits for "start".
-  ChildProcess& evader(const std::string& name, const std::string& mode, int ladder, const std::string& nick,
-                       int seed) {
-    return game(name, {"--online-match", mode, "--ladder", std::to_string(ladder), "--nickname", nick, "--evade",
-                       "--control", "--match-seconds", "200", "--seed", std::to_string(seed)});
+  ChildProcess& evader(const std::string& name, const std::string& mode, int ladder, const std::string& nick, int seed,
+                       std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--online-match",  mode,  "--ladder", std::to_string(ladder),
+                                     "--nickname",      nick,  "--evade",  "--control",
+                                     "--match-seconds", "200", "--seed",   std::to_string(seed)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return game(name, args);
   }
   // Both at the menu, then the first joins (and opens the room), then the second.
   bool joinInTurn(ChildProcess& first, ChildProcess& second) {
@@ -145,6 +150,10 @@ class OnlineProcesses : public ::testing::Test {
     std::vector<ChildProcess*> v{backend.get()};
     for (auto& g : games) v.push_back(g.get());
     return v;
+  }
+  void settleFor(int ms) {
+    waitFor(
+        all(), [] { return false; }, ms);
   }
   bool allDone(int ms) {
     return waitFor(
@@ -288,9 +297,10 @@ TEST_F(OnlineProcesses, FreeForAllPlayersMeetByLadderLevelAndPlayTheMatchThrough
 
 TEST_F(OnlineProcesses, AKnockOutDecidedOnTheVictimsCopyIsCountedOnTheKillersOnce) {
   // Fay's spinner hits Eve's as a contact does (the hit goes to Eve's game, which takes the
-  // damage); Eve's game decides the knock-out and Fay's counts the kill.
-  ChildProcess& eve = evader("eve", "ffa", 700, "Eve", 31);
-  ChildProcess& fay = evader("fay", "ffa", 700, "Fay", 32);
+  // damage); Eve's game decides the knock-out and Fay's counts the kill. No bots: only Fay's hits
+  // can knock Eve out.
+  ChildProcess& eve = evader("eve", "ffa", 700, "Eve", 31, {"--heads", "2"});
+  ChildProcess& fay = evader("fay", "ffa", 700, "Fay", 32, {"--heads", "2"});
   ASSERT_TRUE(joinInTurn(eve, fay));
   ASSERT_TRUE(waitFor(
       all(), [&] { return fay.has("online: saw Eve move"); }, 30000));
@@ -320,6 +330,98 @@ TEST_F(OnlineProcesses, AKnockOutDecidedOnTheVictimsCopyIsCountedOnTheKillersOnc
   EXPECT_NE(fay.line(fay.find("online: result ")).find(" kills 1 "), std::string::npos)
       << fay.line(fay.find("online: result "));
   EXPECT_FALSE(eve.has("online: kills "));
+}
+
+// The rows of the last "online: board" line before line `before` (all lines when -1).
+std::vector<std::pair<std::string, int>> boardBefore(const ChildProcess& g, int before = -1) {
+  std::string last;
+  const int end = before < 0 ? static_cast<int>(g.lines().size()) : before;
+  for (int i = 0; i < end; ++i)
+    if (g.lines()[static_cast<size_t>(i)].rfind("online: board ", 0) == 0) last = g.lines()[static_cast<size_t>(i)];
+  std::vector<std::pair<std::string, int>> rows;
+  if (last.empty()) return rows;
+  std::stringstream in(last.substr(std::string("online: board ").size()));
+  std::string row;
+  while (std::getline(in, row, ',')) {
+    while (!row.empty() && row.front() == ' ') row.erase(0, 1);
+    const size_t space = row.rfind(' ');
+    if (space != std::string::npos) rows.emplace_back(row.substr(0, space), std::atoi(row.c_str() + space + 1));
+  }
+  return rows;
+}
+bool boardHas(const ChildProcess& g, const std::string& name, int atLeast = 0) {
+  for (const auto& [n, score] : boardBefore(g))
+    if (n == name && score >= atLeast) return true;
+  return false;
+}
+
+TEST_F(OnlineProcesses, EveryBoardHoldsEveryRowALateJoinerGetsThemAllAndAForgedRowIsRefused) {
+  // Ann plays (she takes stars), Ben keeps out of the way; Cat comes in later.
+  ChildProcess& ann = game("ann", {"--online-match", "ffa", "--ladder", "900", "--nickname", "Ann", "--control",
+                                   "--match-seconds", "200", "--seed", "41"});
+  ChildProcess& ben = evader("ben", "ffa", 900, "Ben", 42);
+  ChildProcess& cat = evader("cat", "ffa", 900, "Cat", 43);
+  ASSERT_TRUE(joinInTurn(ann, ben));
+  ASSERT_TRUE(waitFor(
+      all(), [&] { return boardHas(ann, "Ann") && boardHas(ann, "Ben") && boardHas(ben, "Ann"); }, 20000));
+
+  // A star on Ann's game reaches Ben's board within a second.
+  ASSERT_TRUE(waitFor(
+      all(), [&] { return boardHas(ann, "Ann", 1) || !ann.running(); }, 60000))
+      << "Ann took no star";
+  int annStars = 0;
+  for (const auto& [n, score] : boardBefore(ann))
+    if (n == "Ann") annStars = score;
+  ASSERT_GE(annStars, 1);
+  EXPECT_TRUE(waitFor(
+      all(), [&] { return boardHas(ben, "Ann", annStars); }, 1000))
+      << "Ben's board has no row of Ann with " << annStars;
+
+  // Cat joins the running match: every character's owner sends her its row.
+  ASSERT_TRUE(waitFor(
+      all(), [&] { return cat.has("online: ready"); }, 40000));
+  cat.send("start");
+  ASSERT_TRUE(waitFor(
+      all(), [&] { return cat.has("online: joined") || cat.has("online: failed"); }, 30000));
+  ASSERT_TRUE(cat.has("online: joined"));
+  if (roomOf(cat.line(cat.find("online: joined"))) == roomOf(ann.line(ann.find("online: joined")))) {
+    // Her board fills at once with the rows of the players and bots already there.
+    EXPECT_TRUE(waitFor(
+        all(), [&] { return boardHas(cat, "Ann") && boardBefore(cat).size() >= boardBefore(ann).size(); }, 5000))
+        << "the late joiner's board misses rows";
+  } else {
+    std::cout << "Cat found another room (the first one was closed); the late-joiner rows are not checked\n";
+  }
+
+  // Ben sends a row about Ann: Ann's game refuses it (and logs it); no board shows it.
+  auto refusedRows = [](const ChildProcess& g) {
+    const int at = [&] {
+      int last = -1;
+      for (size_t i = 0; i < g.lines().size(); ++i)
+        if (g.lines()[i].rfind("online: refused rows ", 0) == 0) last = static_cast<int>(i);
+      return last;
+    }();
+    return at < 0 ? 0 : std::atoi(g.line(at).c_str() + std::string("online: refused rows ").size());
+  };
+  const int refusedBefore = refusedRows(ann);
+  ben.send("forge-row Ann 999");
+  EXPECT_TRUE(waitFor(
+      all(), [&] { return refusedRows(ann) > refusedBefore; }, 5000))
+      << "Ann's game took a row about her from Ben";
+  settleFor(500);
+  EXPECT_FALSE(boardHas(ann, "Ann", 999));
+  EXPECT_FALSE(boardHas(cat, "Ann", 999));
+  EXPECT_FALSE(boardHas(ben, "Ann", 999));
+
+  for (ChildProcess* g : {&ann, &ben, &cat}) g->send("leave");
+  ASSERT_TRUE(allDone(30000));
+  // Each game keeps the other players it met, never a bot nor itself.
+  const std::string annMet = ann.line(ann.find("online: history"));
+  const std::string benMet = ben.line(ben.find("online: history"));
+  EXPECT_NE(annMet.find("Ben"), std::string::npos) << annMet;
+  EXPECT_EQ(annMet.find("Ann"), std::string::npos) << annMet;
+  EXPECT_NE(benMet.find("Ann"), std::string::npos) << benMet;
+  for (const std::string& met : {annMet, benMet}) EXPECT_EQ(met.find("User_"), std::string::npos) << met;
 }
 
 TEST_F(OnlineProcesses, TeamBattlePlayersTakeOppositeSidesAndTheClockEndsTheMatchOnceForBoth) {
@@ -371,4 +473,18 @@ TEST_F(OnlineProcesses, TeamBattlePlayersTakeOppositeSidesAndTheClockEndsTheMatc
   } else {
     std::cout << "the ends are not compared in wall time (a game fell behind its pace or was knocked out)\n";
   }
+  // The MVP panel: only for the player who heads the shared board with more stars than the second.
+  int mvps = 0;
+  for (ChildProcess* g : {&ann, &ben}) {
+    const int shown = g->find("online: mvp shown");
+    if (shown < 0) continue;
+    ++mvps;
+    const auto rows = boardBefore(*g, shown);
+    ASSERT_FALSE(rows.empty()) << g->name();
+    EXPECT_EQ(rows[0].first, g == &ann ? "Ann" : "Ben") << g->name();
+    if (rows.size() > 1) {
+      EXPECT_GT(rows[0].second, rows[1].second) << g->name();
+    }
+  }
+  EXPECT_LE(mvps, 1);
 }
