@@ -121,7 +121,7 @@ class EnetLink final : public Link {
         }
         case ENET_EVENT_TYPE_DISCONNECT: {
           DisconnectCause cause = connected_ ? DisconnectCause::Timeout : DisconnectCause::CannotConnect;
-          if (ev.data != 0 && ev.data <= static_cast<uint32_t>(DisconnectCause::BackgroundTimeout))
+          if (ev.data != 0 && ev.data <= static_cast<uint32_t>(DisconnectCause::Replaced))
             cause = static_cast<DisconnectCause>(ev.data);
           gone(cause, out);
           return;

@@ -19,6 +19,7 @@ const char* causeName(DisconnectCause c) {
     case DisconnectCause::HandshakeTimeout: return "HandshakeTimeout";
     case DisconnectCause::InvalidUser: return "InvalidUser";
     case DisconnectCause::BackgroundTimeout: return "BackgroundTimeout";
+    case DisconnectCause::Replaced: return "Replaced";
   }
   return "Unknown";
 }

@@ -76,6 +76,7 @@ enum class DisconnectCause : uint8_t {
   HandshakeTimeout = 9,    // connected but never said hello
   InvalidUser = 10,        // chat: missing or malformed user id
   BackgroundTimeout = 11,  // the application stayed paused longer than allowed
+  Replaced = 12,           // chat: the same user id connected again; the newer connection stays
 };
 const char* causeName(DisconnectCause c);
 
@@ -415,7 +416,7 @@ struct Refused {
   std::string message;
   template <class F>
   void io(F& f) {
-    f.e8(cause, DisconnectCause::BackgroundTimeout);
+    f.e8(cause, DisconnectCause::Replaced);
     f.str(message, kMaxNameBytes);
   }
 };

@@ -123,6 +123,34 @@ TEST_F(RealtimeChat, ChannelMessagesReachSubscribersOnly) {
   EXPECT_FALSE(bob.has("channel:Clan_A:alice:again"));
 }
 
+TEST_F(RealtimeChat, ASecondConnectionOfAUserReplacesTheFirst) {
+  ChatUser first, watcher;
+  connectAll({{&first, "Ann"}, {&watcher, "Ben"}});
+  ASSERT_TRUE(watcher.chat.addFriends({"Ann"}));
+  ASSERT_TRUE(first.chat.subscribe({"Clan"}));
+  ASSERT_TRUE(pump({&first, &watcher}, [&] { return watcher.status.count("Ann") && first.has("subscribed:Clan"); }));
+  // Ann again (a reconnect that came before the server noticed the old connection go): the old
+  // connection is closed with a cause of its own, the new one works, and Ann never looked offline.
+  ChatUser second;
+  ASSERT_TRUE(second.connect(server.port(), "Ann"));
+  ASSERT_TRUE(
+      pump({&first, &second, &watcher}, [&] { return second.chat.canChat() && first.has("disconnected:Replaced"); }));
+  EXPECT_FALSE(first.chat.canChat());
+  EXPECT_EQ(watcher.status["Ann"], ChatStatus::Online);
+  ASSERT_TRUE(watcher.chat.sendPrivateMessage("Ann", "hi"));
+  ASSERT_TRUE(pump({&first, &second, &watcher}, [&] { return second.has("private:Ben->Ann:hi"); }));
+  EXPECT_FALSE(first.has("private:Ben->Ann:hi"));
+  // The old connection's channel went with it.
+  ASSERT_TRUE(watcher.chat.subscribe({"Clan"}));
+  ASSERT_TRUE(pump({&second, &watcher}, [&] { return watcher.has("subscribed:Clan"); }));
+  ASSERT_TRUE(watcher.chat.publish("Clan", "note"));
+  ASSERT_TRUE(pump({&first, &second, &watcher}, [&] { return watcher.has("channel:Clan:Ben:note"); }));
+  EXPECT_FALSE(first.has("channel:Clan:Ben:note"));
+  // Leaving for good is seen as offline.
+  second.chat.disconnect();
+  ASSERT_TRUE(pump({&watcher}, [&] { return watcher.status["Ann"] == ChatStatus::Offline; }));
+}
+
 TEST_F(RealtimeChat, AUserWithoutAnIdIsRefused) {
   ChatUser nobody;
   ASSERT_TRUE(nobody.connect(server.port(), ""));

@@ -459,17 +459,54 @@ std::string ClanName(Db& db, int clanId) {
   return name;
 }
 
+// A player's level and MVP count as the stored UserExp category has them ([0] level, [2] MVP
+// count); the account's level and no MVP without a readable category.
+std::pair<int, int> LevelAndMvp(Db& db, const Account& a) {
+  std::pair<int, int> out{a.level, 0};
+  auto& st = db.prepare("SELECT data FROM user_data WHERE unique_id = ? AND category = 'UserExp'").bind(1, a.id);
+  std::optional<std::string> data;
+  if (st.step()) data = st.text(0);
+  st.reset();
+  if (!data) return out;
+  try {
+    auto v = eng::json::read<std::vector<std::string>>(*data);
+    if (v.size() > 0) out.first = std::stoi(v[0]);
+    if (v.size() > 2) out.second = std::stoi(v[2]);
+  } catch (...) {
+    return {a.level, 0};
+  }
+  return out;
+}
+
 // A player's public summary: [9] level, [11] MVP count, [13] clan name.
 std::string InventoryJSON(Db& db, const Account& a) {
   std::vector<std::string> d(14, "0");
   d[0] = std::to_string(a.id);
   d[1] = NicknameOf(a);
-  d[9] = std::to_string(a.level);
+  auto [level, mvp] = LevelAndMvp(db, a);
+  d[9] = std::to_string(level);
+  d[11] = std::to_string(mvp);
   int clan = ClanOf(db, a.id);
   d[13] = clan ? ClanName(db, clan) : "";
   Json j = Json::object();
   j["Datas"] = d;
   return j.dump();
+}
+
+// The friend limit: the balance set's "FriendMaxUser" (1 to 50), else 50.
+int FriendLimit(Db& db) {
+  auto set = State(db, "BalanceData");
+  if (!set) return kMaxFriends;
+  try {
+    Json j = eng::json::parse(*set);
+    for (const auto& row : j.at("BalanceDataList"))
+      if (row.value("KeyData", "") == "FriendMaxUser") {
+        int v = std::stoi(row.value("ValueData", ""));
+        return v >= 1 && v <= kMaxFriends ? v : kMaxFriends;
+      }
+  } catch (...) {
+  }
+  return kMaxFriends;
 }
 
 // A nickname: 1 to 9 ASCII letters, digits, "_" or Hangul syllables, and not a placeholder
@@ -625,6 +662,16 @@ KindReply Handle_Create(KindContext& ctx) {
   if (auto existing = AccountForSignIn(ctx.db, req.Type, req.ID, req.DeviceID)) {
     res.UserDatasJSON = Categories(ctx.db, existing->id);
     return Answer(RC::AlreadyUser, Write(res));
+  }
+  // A seeded account waiting for this device (development seeds) becomes its account.
+  if (!req.RealDeviceID.empty()) {
+    if (auto seeded = AccountByDevice(ctx.db, "seed:" + req.RealDeviceID)) {
+      ctx.db.prepare("UPDATE accounts SET device_id = ? WHERE unique_id = ?")
+          .bind(1, req.DeviceID)
+          .bind(2, seeded->id)
+          .run();
+      return Answer(RC::Success, Write(res));
+    }
   }
   SeedStarter(ctx.db, CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now));
   return Answer(RC::Success, Write(res));
@@ -1197,10 +1244,19 @@ std::string FriendRequests(Db& db, int64_t uid) {
     auto a = AccountById(db, from);
     if (!a) continue;
     int clan = ClanOf(db, from);
+    auto [level, mvp] = LevelAndMvp(db, *a);
     out.push_back(Tovix::RES_Friend_RequestData{std::to_string(from), std::to_string(ticks), "47", NicknameOf(*a),
-                                                std::to_string(a->level), "0", clan ? ClanName(db, clan) : ""});
+                                                std::to_string(level), std::to_string(mvp),
+                                                clan ? ClanName(db, clan) : ""});
   }
   return Write(out);
+}
+
+bool RequestPending(Db& db, int64_t from, int64_t to) {
+  auto& st = db.prepare("SELECT 1 FROM friend_requests WHERE from_id = ? AND to_id = ?").bind(1, from).bind(2, to);
+  bool yes = st.step();
+  st.reset();
+  return yes;
 }
 
 bool AreFriends(Db& db, int64_t a, int64_t b) {
@@ -1241,19 +1297,20 @@ KindReply Handle_Friend(KindContext& ctx) {
   };
   auto args = StringArgs(req.JSON);
   switch (req.CallType) {
-    case CT::Add:
+    // Nobody is befriended unasked: no screen sends Add.
+    case CT::Add: return reply(RC::Pass, "");
     case CT::AddRequest: {
       auto target = args.empty() ? std::nullopt : AccountByNickname(db, args[0]);
+      if (target && target->id == account->id) return reply(RC::Pass, "");
       if (!target) return reply(RC::NotFindUser, "");
-      if (target->id == account->id) return reply(RC::Pass, "");
       if (AreFriends(db, account->id, target->id)) return reply(RC::AlreadyUser, "");
-      if (FriendCount(db, account->id) >= kMaxFriends || FriendCount(db, target->id) >= kMaxFriends)
+      const int limit = FriendLimit(db);
+      if (FriendCount(db, account->id) >= limit || FriendCount(db, target->id) >= limit)
         return reply(RC::OverAddCount, "");
-      if (req.CallType == CT::Add) {
-        MakeFriends(db, account->id, target->id);
-        return reply(RC::Success, FriendList(db, account->id));
-      }
-      db.prepare("INSERT OR IGNORE INTO friend_requests(from_id, to_id, ticks) VALUES(?, ?, ?)")
+      // One request per pair: a request either way already waits.
+      if (RequestPending(db, account->id, target->id) || RequestPending(db, target->id, account->id))
+        return reply(RC::Success, "");
+      db.prepare("INSERT INTO friend_requests(from_id, to_id, ticks) VALUES(?, ?, ?)")
           .bind(1, account->id)
           .bind(2, target->id)
           .bind(3, ctx.now)
@@ -1282,14 +1339,10 @@ KindReply Handle_Friend(KindContext& ctx) {
       } catch (...) {
         from = 0;
       }
-      auto& st = db.prepare("SELECT 1 FROM friend_requests WHERE from_id = ? AND to_id = ?")
-                     .bind(1, from)
-                     .bind(2, account->id);
-      bool pending = st.step();
-      st.reset();
-      if (!pending) return reply(RC::NotFindUser, FriendRequests(db, account->id));
+      if (!RequestPending(db, from, account->id)) return reply(RC::NotFindUser, FriendRequests(db, account->id));
       if (req.CallType == CT::OKRequest) {
-        if (FriendCount(db, account->id) >= kMaxFriends || FriendCount(db, from) >= kMaxFriends)
+        const int limit = FriendLimit(db);
+        if (FriendCount(db, account->id) >= limit || FriendCount(db, from) >= limit)
           return reply(RC::OverAddCount, FriendRequests(db, account->id));
         MakeFriends(db, account->id, from);
       } else {
@@ -1302,6 +1355,30 @@ KindReply Handle_Friend(KindContext& ctx) {
     }
   }
   return reply(RC::NotFindItem, "");
+}
+
+// ---- seeds ---------------------------------------------------------------------------------------
+
+void ApplySeeds(Db& db, const Seeds& seeds, int64_t now) {
+  // A seeded account waits under "seed:DEVICE" until a game whose device identifier is DEVICE
+  // creates its account (Create), and is that game's account from then on.
+  for (const auto& [device, nick] : seeds.accounts) {
+    auto a = AccountByNickname(db, nick);
+    int64_t id = a ? a->id : CreateAccount(db, "seed:" + device, device, "Guest", "", now);
+    db.prepare("UPDATE accounts SET nickname = ? WHERE unique_id = ?").bind(1, nick).bind(2, id).run();
+  }
+  auto byNick = [&](const std::string& n) {
+    auto a = AccountByNickname(db, n);
+    if (!a) throw std::runtime_error("no account is called \"" + n + "\"");
+    return a->id;
+  };
+  for (const auto& [x, y] : seeds.friends) MakeFriends(db, byNick(x), byNick(y));
+  for (const auto& [from, to] : seeds.requests)
+    db.prepare("INSERT OR IGNORE INTO friend_requests(from_id, to_id, ticks) VALUES(?, ?, ?)")
+        .bind(1, byNick(from))
+        .bind(2, byNick(to))
+        .bind(3, now)
+        .run();
 }
 
 // ---- rewards ------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // time (the caller holds the store lock) inside a transaction that is committed when they return.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "protocol/DefineType.h"
 
@@ -49,6 +51,19 @@ void AcknowledgeGrants(Db& db, const RequestIdentity& identity);
 // Tables of the server-side state (accounts, user-data categories, ranks, clans, friends, gifts,
 // rewards, purchases, slots, server settings and data sets).
 void CreateKindSchema(Db& db);
+
+// Development seeds: accounts (the game's device identifier, as `device.id_source fixed:ID` gives
+// it, and a nickname; made when no account has the nickname), friendships and pending requests
+// between nicknames. A seeded account becomes the account of the first game with that device
+// identifier that creates its account. Applying them again changes nothing. Throws for an unknown
+// nickname.
+struct Seeds {
+  std::vector<std::pair<std::string, std::string>> accounts;
+  std::vector<std::pair<std::string, std::string>> friends;
+  std::vector<std::pair<std::string, std::string>> requests;  // from, to
+  bool empty() const { return accounts.empty() && friends.empty() && requests.empty(); }
+};
+void ApplySeeds(Db& db, const Seeds& seeds, int64_t now);
 
 KindReply Handle_VersionCheck(KindContext& ctx);
 KindReply Handle_Create(KindContext& ctx);

@@ -218,6 +218,11 @@ std::vector<std::string> LocalBackend::ErrorLogs() {
   return out;
 }
 
+void LocalBackend::ApplySeeds(const Seeds& seeds) {
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  localbackend::ApplySeeds(*db_, seeds, NowTicks());
+}
+
 void LocalBackend::SetServerState(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> lock(dbMutex_);
   db_->prepare(

@@ -21,6 +21,8 @@
 
 namespace localbackend {
 
+struct Seeds;
+
 class Db;
 
 struct ReceivedRequest {
@@ -92,6 +94,8 @@ class LocalBackend {
   // Server-side settings and data sets (e.g. "AppVersion.Latest", "BalanceData").
   void SetServerState(const std::string& key, const std::string& value);
   std::optional<std::string> GetServerState(const std::string& key);
+  // Development seeds (accounts, friendships, requests); see ApplySeeds in KindHandlers.h.
+  void ApplySeeds(const Seeds& seeds);
 
   // A reply body as the protocol page sends it.
   static std::string EncipherReply(const Protocol_Response_Root& reply);

@@ -3,6 +3,7 @@
 //   grumbleball-backend --port P --db FILE [--host 127.0.0.1] [--cert FILE --key FILE] [--path PREFIX]
 //                       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]
 //                       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...
+//                       [--account DEVICE=NICK]... [--friends A,B]... [--request A>B]...
 //                       [--slot CHEST:SECONDS]... [--starter FILE]
 //
 // The balance and localisation sets served are the game's built-in ones unless a file with a
@@ -26,6 +27,7 @@
 
 #include "BackendServer.h"
 #include "DataSets.h"
+#include "KindHandlers.h"
 #include "LocalBackend.h"
 #include "engine/core/Settings.h"
 #include "engine/timing/FileClock.h"
@@ -37,6 +39,7 @@ void Usage() {
                "usage: grumbleball-backend --port P --db FILE [--host HOST] [--cert FILE --key FILE] [--path PREFIX]\n"
                "       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]\n"
                "       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...\n"
+               "       [--account DEVICE=NICK]... [--friends A,B]... [--request A>B]...\n"
                "       [--slot CHEST:SECONDS]... [--starter FILE]\n"
                "  --port 0 picks a free port; the chosen port is printed on the first line.\n");
 }
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
   localbackend::ServerOptions options;
   localbackend::BackendConfig config;
   localbackend::DataSetOptions sets;
+  localbackend::Seeds seeds;
   bool havePort = false, haveDb = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -92,6 +96,24 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--gift") {
       sets.gifts.push_back(value());
+    } else if (a == "--account") {
+      // DEVICE=NICK
+      const std::string v = value();
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == v.size()) {
+        Usage();
+        return 2;
+      }
+      seeds.accounts.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--friends" || a == "--request") {
+      // A,B (friends) or A>B (A asks B)
+      const std::string v = value();
+      const size_t at = v.find(a == "--friends" ? ',' : '>');
+      if (at == std::string::npos || at == 0 || at + 1 == v.size()) {
+        Usage();
+        return 2;
+      }
+      (a == "--friends" ? seeds.friends : seeds.requests).emplace_back(v.substr(0, at), v.substr(at + 1));
     } else if (a == "--slot") {
       sets.slots.push_back(value());
     } else if (a == "--starter") {
@@ -128,6 +150,7 @@ int main(int argc, char** argv) {
     }
     localbackend::LocalBackend backend(config);
     localbackend::InstallDataSets(backend, sets);
+    if (!seeds.empty()) backend.ApplySeeds(seeds);
     localbackend::BackendServer server(backend, options);
     server.Start();
     std::printf("%d\n", server.port());

@@ -312,6 +312,7 @@ void NetworkManager::Response_OK(const std::string& protocolNameIn, const std::s
     CheckLogOut(true);
     return;
   }
+  answered_ = std::move(netData);
   netData.reset();
   requestId_.clear();
   failReplies_ = 0;
@@ -324,6 +325,7 @@ void NetworkManager::Response_OK(const std::string& protocolNameIn, const std::s
     if (Logging()) Log(std::string("ProtocolSwitch Error / ") + e.what());
     SendReport(std::string("ProtocolSwitch Error / ") + e.what(), {});
   }
+  answered_.reset();
   CheckLogOut(false);
   Start_HTTPRequest();
 }

@@ -112,6 +112,8 @@ class NetworkManager : public eng::Component {
 
   // The record being sent (or held after a failure); nothing when idle.
   const std::optional<NetworkData>& CurrentRecord() const { return netData; }
+  // While a reply is handed to its request class: the record it answers.
+  const std::optional<NetworkData>& AnsweredRecord() const { return answered_; }
   int ContinueErrorCount() const { return continueErrorCount; }
   // Sending waits for the popup's retry after repeated Fail replies.
   bool IsHeld() const { return held_; }
@@ -136,6 +138,7 @@ class NetworkManager : public eng::Component {
 
   std::optional<NetworkData> netData;
   std::string requestId_;  // the identity of netData
+  std::optional<NetworkData> answered_;
   int continueErrorCount = 0;
   int failReplies_ = 0;  // Fail replies to the current request
   bool held_ = false;

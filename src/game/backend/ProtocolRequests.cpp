@@ -42,7 +42,7 @@ struct Flags {
 
 // Wraps the record in its envelope and hands it to the transport (steps 2 to 7 of every Request).
 template <class REQ>
-void Send(const char* name, P kind, const REQ& record, Flags f) {
+std::string Send(const char* name, P kind, const REQ& record, Flags f) {
   Protocol_Request_Root root;
   root.ProtocolType = kind;
   root.JSONProtocol = eng::json::write(record, f.style);
@@ -51,15 +51,16 @@ void Send(const char* name, P kind, const REQ& record, Flags f) {
   NetworkManager* net = Seam<ProtocolContext>().network;
   if (!net) {
     eng::LogWarning("network", std::string(name) + ".Request: no backend transport; the request is not sent");
-    return;
+    return {};
   }
   net->IsSendProtocol = true;
   net->IsViewLoading = f.overlay;
   if (f.dedup && net->Queue().ExsistIdentical(data)) {
     net->Start_HTTPRequest();
-    return;
+    return data.JSONString;
   }
   net->Request(data);
+  return data.JSONString;
 }
 
 // A request that carries only the common fields.
@@ -71,6 +72,31 @@ void SendCommon(const char* name, P kind, Flags f) {
 }
 
 }  // namespace
+
+void RequestCallbacks::Add(const std::string& record, ProtocolCallback callback) {
+  for (auto& [r, c] : waiting_)
+    if (r == record) {
+      c = std::move(callback);
+      return;
+    }
+  waiting_.emplace_back(record, std::move(callback));
+}
+
+std::optional<ProtocolCallback> RequestCallbacks::Take(const std::string& record) {
+  for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
+    if (it->first == record) {
+      ProtocolCallback c = std::move(it->second);
+      waiting_.erase(it);
+      return c;
+    }
+  return std::nullopt;
+}
+
+const std::string* AnsweredRecord() {
+  NetworkManager* net = Seam<ProtocolContext>().network;
+  if (!net || !net->AnsweredRecord()) return nullptr;
+  return &net->AnsweredRecord()->JSONString;
+}
 
 namespace Tovix {
 
@@ -170,12 +196,23 @@ void Protocol_Gift::Request(ProtocolCallback callback) {
 }
 
 void Protocol_Friend::Request(ProtocolCallback callback, REQ_Friend_CallType callType, const std::string& json) {
-  Callback = std::move(callback);
+  Callback = callback;
   REQ_Friend r;
   Common(r, Info());
   r.CallType = callType;
   r.JSON = json;
-  Send(kName, P::Friend_v2, r, {true, true});
+  const std::string record = Send(kName, P::Friend_v2, r, {true, true});
+  if (!record.empty()) Waiting.Add(record, std::move(callback));
+}
+
+void Protocol_Friend::Response(DefineType::ResponseCode rCode, const std::string& rDataStr) {
+  const std::string* answered = AnsweredRecord();
+  if (!answered) return ProtocolRequestBase<Protocol_Friend>::Response(rCode, rDataStr);
+  if (auto callback = Waiting.Take(*answered)) {
+    if (*callback) (*callback)(rCode, rDataStr);
+  } else if (RestoredResponse) {
+    RestoredResponse(rCode, rDataStr);
+  }
 }
 
 void Protocol_GetServerTime::Request(ProtocolCallback callback) {
@@ -319,6 +356,7 @@ void ResetProtocolCallbacks() {
   C::GrantResponse = nullptr;
   GB_EACH_PROTOCOL_CLASS_(GB_RESET_)
 #undef GB_RESET_
+  Tovix::Protocol_Friend::Waiting.Clear();
 }
 
 // ---- grants ---------------------------------------------------------------------------------------

@@ -28,6 +28,24 @@
 using ProtocolCallback = std::function<void(DefineType::ResponseCode rCode, const std::string& rDataStr)>;
 using ProtocolResponseFn = void (*)(DefineType::ResponseCode, const std::string&);
 
+// The callbacks of the requests of one class sent in this run, each with the record it sent, so
+// that a reply reaches the callback of the request it answers (not the one given last). A request
+// identical to one still waiting gives that one its callback.
+class RequestCallbacks {
+ public:
+  void Add(const std::string& record, ProtocolCallback callback);
+  // The callback of the request with this record, taken off the list; nothing when none waits.
+  std::optional<ProtocolCallback> Take(const std::string& record);
+  void Clear() { waiting_.clear(); }
+  size_t Waiting() const { return waiting_.size(); }
+
+ private:
+  std::vector<std::pair<std::string, ProtocolCallback>> waiting_;
+};
+
+// The record of the reply being handed out, while the transport hands it out.
+const std::string* AnsweredRecord();
+
 template <class Derived>
 class ProtocolRequestBase {
  public:
@@ -90,6 +108,10 @@ static void Request(ProtocolCallback callback);
 ;
 GB_PROTOCOL_CLASS_(Protocol_Friend)
 static void Request(ProtocolCallback callback, REQ_Friend_CallType callType, const std::string& json);
+// Each reply goes to the callback of its own request; a reply to a request queued before a
+// restart goes to RestoredResponse.
+static void Response(DefineType::ResponseCode rCode, const std::string& rDataStr);
+static inline RequestCallbacks Waiting;
 }
 ;
 GB_PROTOCOL_CLASS_(Protocol_GetServerTime)

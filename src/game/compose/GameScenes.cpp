@@ -49,6 +49,7 @@
 #include "game/menu/panels/MenuPanels.h"
 #include "game/menu/rewards/MenuRewards.h"
 #include "game/shop/Main_ShopConnect.h"
+#include "game/social/SocialScene.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
 
@@ -223,6 +224,7 @@ void buildStartUp(eng::Scene&) {
   });
   GameObject::Create("Text", diskOK)->AddComponent<eng::Label>()->setText("OK");
   root->checkDiskSpace = disk;
+  BuildChatToast(*root, canvas);
 
   root->gameSettingManager =
       GameObject::Create("GameSettingManager", rootObj)->AddComponent<GameSettingManager>(storage);
@@ -286,6 +288,7 @@ void buildMain(eng::Scene&) {
   BuildUpgradePage(*main, canvas);
   Main_ShopConnect::RegisterTemplate();
   BuildResultPrompts(*main, canvas);
+  BuildSocial(*main, canvas);
   BuildMenuRewards(*main, canvas);
   BuildEquipmentScreens(*main);
 

@@ -69,15 +69,6 @@ template <class C>
 void showComponentObject(const eng::Ref<C>& c, bool on) {
   if (c) c->gameObject()->SetActive(on);
 }
-
-std::string nowUtcText() {
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return buf;
-}
 }  // namespace
 
 const std::vector<std::string>& GameStartManager::PreloadedTexts() {
@@ -272,15 +263,13 @@ void GameStartManager::SendRoomInvites() {
   if (!stored) return;
   try {
     auto friends = eng::json::read<std::vector<Tovix::RES_Friend_Note>>(*stored);
-    ChatData_CreateRoom invite;
+    std::string roomName;
     GamePlay* root = battle();
     if (root && root->zarq_NetworkManager) {
-      if (const rt::RoomState* r = root->zarq_NetworkManager->Room().room()) invite.gameRoomName = r->name;
+      if (const rt::RoomState* r = root->zarq_NetworkManager->Room().room()) roomName = r->name;
     }
-    if (a->instantDeviceID) invite.nickName = a->instantDeviceID->GetNickName();
-    invite.roomType = static_cast<int>(roomType());
-    invite.sendTimeUTC = nowUtcText();
-    const std::string json = eng::json::write(invite, eng::json::EnumStyle::Number);
+    const std::string nick = a->instantDeviceID ? a->instantDeviceID->GetNickName() : std::string();
+    const std::string json = ChatWire::Write(ChatWire::Invite(roomType(), roomName, nick));
     for (const auto& f : friends) links.SendPrivateMessage(f.NickName, kPrivateMessageJoinRoom, json);
   } catch (const std::exception& e) {
     links.Report(Title::GameStartManager,

@@ -20,6 +20,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/math/Vector.h"
 #include "game/battle/world/GroundItemManager.h"
+#include "game/types/ChatRecords.h"
 #include "game/types/RoomTypes.h"
 #include "protocol/DefineType.h"
 #include "protocol/ProtocolRecords.h"
@@ -28,21 +29,12 @@ class GameCharacter;
 class TextLabel;
 class GamePlay;
 
-// The room invite sent to every friend when a room has been joined.
-struct ChatData_CreateRoom {
-  int roomType = 0;
-  std::string gameRoomName;
-  std::string nickName;
-  std::string sendTimeUTC;
-  GB_RECORD(ChatData_CreateRoom, roomType, gameRoomName, nickName, sendTimeUTC)
-};
-
 class GameStartManager : public eng::Component {
  public:
   enum class GameStartType { Online = 0, Offline = 1 };
   // The chat message types the match sends.
-  static constexpr int kPrivateMessageJoinRoom = 3;
-  static constexpr int kPrivateMessageOutRoom = 4;
+  static constexpr int kPrivateMessageJoinRoom = static_cast<int>(ChatTypes::PrivateMessageType::JoinRoom);
+  static constexpr int kPrivateMessageOutRoom = static_cast<int>(ChatTypes::PrivateMessageType::OutRoom);
   static constexpr const char* kMapFFA = "Map_FFA_0";
   static constexpr const char* kMap3vs3 = "Map_TeamBattle3vs3_0";
   static constexpr int kGhostCount = 30;

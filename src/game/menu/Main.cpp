@@ -12,6 +12,7 @@
 #include "game/battle/world/GameScoreManager.h"
 #include "game/match/GameStartManager.h"
 #include "game/menu/MenuLinks.h"
+#include "game/menu/SocialLinks.h"
 #include "game/menu/StartControls.h"
 #include "game/menu/panels/UserExp.h"
 #include "game/menu/rewards/FreeBox.h"
@@ -168,4 +169,8 @@ void Main::CheckFreeBox() {
   step(kRefresh, 8, 9, "FreeBoxManager.CheckFreeBox");
   freeBoxManager->CheckFreeBox();
 }
-void Main::ConnectChat() { notYet(kRefresh, 9, 9, "Zarq_ChatManager.Connect"); }
+void Main::ConnectChat() {
+  if (!Seam<SocialLinks>().connect) return notYet(kRefresh, 9, 9, "Zarq_ChatManager.Connect");
+  step(kRefresh, 9, 9, "Zarq_ChatManager.Connect");
+  Seam<SocialLinks>().Connect();
+}

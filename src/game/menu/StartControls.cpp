@@ -171,15 +171,8 @@ std::string StartControlContext::NickName() {
   GameStart* a = app();
   return a && a->instantDeviceID ? a->instantDeviceID->GetNickName() : std::string();
 }
-std::string StartControlContext::UtcNowText() {
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return buf;
-}
-std::optional<FriendJoinRow> StartControlContext::LastJoinRoomItem() { return std::nullopt; }
+std::string StartControlContext::UtcNowText() { return ChatWire::NowText(); }
+std::optional<FriendJoinRow> StartControlContext::LastJoinRoomItem() { return Seam<SocialLinks>().LastJoinRoomItem(); }
 void StartControlContext::Report(const std::string& message) {
   Seam<MatchLinks>().Report(ZarqErrorManager::ErrorTitle::Zarq_NetworkManager, message);
 }
@@ -413,14 +406,11 @@ eng::Routine Button_Start_CreateRoom::Click_Button_Coroutine(StartGuard guard) {
     if (auto stored = after.FriendData()) {
       try {
         auto friends = eng::json::read<std::vector<Tovix::RES_Friend_Note>>(*stored);
-        ChatData_CreateRoom invite;
-        invite.roomType = net ? static_cast<int>(net->JoinRoomType) : 0;
-        invite.gameRoomName = net ? net->CreateRoomName : std::string();
-        invite.nickName = after.NickName();
+        ChatData_CreateRoom invite = ChatWire::Invite(net ? net->JoinRoomType : RoomType::FFA,
+                                                      net ? net->CreateRoomName : std::string(), after.NickName());
         invite.sendTimeUTC = after.UtcNowText();
-        for (const auto& f : friends)
-          after.SendPrivateMessage(f.NickName, kJoinRoomMessage,
-                                   eng::json::write(invite, eng::json::EnumStyle::Number));
+        const std::string json = ChatWire::Write(invite);
+        for (const auto& f : friends) after.SendPrivateMessage(f.NickName, kJoinRoomMessage, json);
       } catch (const std::exception& e) {
         after.Report(std::string("CreateRoom / the stored friend list cannot be read: ") + e.what());
       }
@@ -469,7 +459,7 @@ void Main_RoomLimits_Panel::Show() {
   std::optional<FriendJoinRow> row = c.LastJoinRoomItem();
   if (auto stored = c.FriendCreateRoomInfo()) {
     try {
-      auto invites = eng::json::read<std::vector<ChatData_CreateRoom>>(*stored);
+      auto invites = ChatWire::ReadInvites(*stored);
       if (row) {
         for (size_t i = 0; i < invites.size(); ++i)
           if (invites[i].nickName == row->userName) {
@@ -477,7 +467,7 @@ void Main_RoomLimits_Panel::Show() {
             break;
           }
       }
-      c.SetFriendCreateRoomInfo(eng::json::write(invites, eng::json::EnumStyle::Number));
+      c.SetFriendCreateRoomInfo(ChatWire::WriteInvites(invites));
     } catch (const std::exception& e) {
       c.Report(std::string("Main_RoomLimits_Panel / the invite list cannot be read: ") + e.what());
     }

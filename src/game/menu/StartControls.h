@@ -26,6 +26,7 @@
 #include "engine/timing/Routine.h"
 #include "game/app/LocalDataManager.h"
 #include "game/battle/world/MapLoadPosition.h"
+#include "game/menu/SocialLinks.h"
 #include "game/menu/UIPopUpManager.h"
 #include "game/seams/SeamRegistry.h"
 #include "game/types/RoomTypes.h"
@@ -38,13 +39,6 @@ class Label;
 class Zarq_NetworkManager;
 class GameStartManager;
 class Main;
-
-// The friend row whose join button was pressed last (`Main_Friend_Panel.LastJoinRoomItem`).
-struct FriendJoinRow {
-  std::string userName;  // its `Text_UserName`
-  eng::GameObject* buttonJoinOff = nullptr;
-  eng::GameObject* buttonJoinOn = nullptr;
-};
 
 // What the start controls ask of the game; the defaults go through the root objects.
 class StartControlContext {

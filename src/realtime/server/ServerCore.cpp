@@ -631,6 +631,13 @@ void Core::onChatHello(Conn& c, const msg::ChatHello& m) {
   c.app = m.appId + '\n' + m.appVersion;
   c.user = m.userId;
   ChatApp& app = chatApps_[c.app];
+  // A user id has one connection: a new one replaces (closes) the connections it had, so that a
+  // client that reconnects is never locked out by its own stale connection.
+  if (auto it = app.users.find(c.user); it != app.users.end()) {
+    const std::set<ConnId> old = it->second;
+    for (ConnId o : old)
+      if (Conn* prev = conn(o)) replaceChat(*prev);
+  }
   auto& conns = app.users[c.user];
   bool cameOnline = conns.empty();
   conns.insert(c.id);
@@ -640,6 +647,19 @@ void Core::onChatHello(Conn& c, const msg::ChatHello& m) {
     if (w != app.watchers.end())
       sendMany(std::vector<ConnId>(w->second.begin(), w->second.end()), msg::StatusUpdate{c.user, ChatStatus::Online});
   }
+}
+
+void Core::replaceChat(Conn& c) {
+  log(LogLevel::Info, "connection " + std::to_string(c.id) + ": chat user \"" + c.user +
+                          "\" connected again; this connection is replaced");
+  ChatApp& app = chatApps_[c.app];
+  // Its channels and presence list go; the user stays online through the new connection.
+  if (auto u = app.users.find(c.user); u != app.users.end()) u->second.erase(c.id);
+  c.user.clear();
+  chatLeave(c);
+  c.type = ConnType::New;
+  send(c.id, msg::Refused{DisconnectCause::Replaced, "the same user connected again"});
+  out_.close(c.id, DisconnectCause::Replaced);
 }
 
 void Core::chatLeave(Conn& c) {

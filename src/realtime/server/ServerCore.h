@@ -210,6 +210,7 @@ class Core {
   void onAddFriends(Conn& c, const msg::AddFriends& m);
   void onRemoveFriends(Conn& c, const msg::RemoveFriends& m);
   void chatLeave(Conn& c);
+  void replaceChat(Conn& c);
 
   CoreConfig cfg_;
   Outbox& out_;

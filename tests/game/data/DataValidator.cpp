@@ -33,6 +33,15 @@ class ShapeCheck {
   // The whole value text of a top-level key.
   std::string value(const Json& shape, const std::string& text) {
     const std::string s = shape.value("shape", "");
+    if (s == "int" && (shape.contains("least") || shape.contains("most"))) {
+      if (std::string p = scalarProblem(s, text); !p.empty()) return p;
+      const auto v = *BalanceValue::ParseInt(text);
+      if ((shape.contains("least") && v < shape["least"].get<long long>()) ||
+          (shape.contains("most") && v > shape["most"].get<long long>()))
+        return "'" + text + "' is outside " + shape.value("least", Json()).dump() + " to " +
+               shape.value("most", Json()).dump();
+      return "";
+    }
     if (s == "int" || s == "float" || s == "double") return scalarProblem(s, text);
     Json j;
     try {

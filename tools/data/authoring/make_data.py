@@ -72,8 +72,13 @@ def put(key, value, shape, note=""):
 
 
 # shape constructors for the manifest
-def S_int():
-    return {"shape": "int"}
+def S_int(least=None, most=None):
+    s = {"shape": "int"}
+    if least is not None:
+        s["least"] = least
+    if most is not None:
+        s["most"] = most
+    return s
 
 
 def S_float():
@@ -374,7 +379,7 @@ def build_balance():
     put("clanCreateGold", 10000, S_int())
     put("LowLevelLimit", 5, S_int())
     put("LowLevelFindLimit", 10, S_int())
-    put("FriendMaxUser", 50, S_int())
+    put("FriendMaxUser", 50, S_int(1, 50), "friend and request limit; the friend header always says /50")
     put("FriendPlayerCount", 6, S_int())
     put("Team_Reward", 30, S_int())
     put("DashSpeed", 2.2, S_float())
@@ -749,6 +754,28 @@ def build_localization():
     text("Text_FriendState", "Online", "온라인", 22)
     text("Text_FriendState_1", "Offline", "오프라인", 22)
     text("Text_FriendState_2", "In a game", "게임 중", 22)
+    # The social screens' fixed texts.
+    text("Social_Text_Friends", "Friends", "친구", 24)
+    text("Social_Text_Clan", "Clan", "클랜", 24)
+    text("Social_Text_Requests", "Requests", "친구 요청", 24)
+    text("Social_Text_RecentPlayers", "Recent players", "최근 플레이어", 24)
+    text("Social_Text_AddFriend", "Add friend", "친구 추가", 22)
+    text("Social_Text_Message", "Message", "메시지", 22)
+    text("Social_Text_Info", "Info", "정보", 22)
+    text("Social_Text_Join", "Join", "참가", 22)
+    text("Social_Text_NoRoom", "No room", "방 없음", 22)
+    text("Social_Text_Accept", "Accept", "수락", 22)
+    text("Social_Text_Decline", "Decline", "거절", 22)
+    text("Social_Text_AddByNickname", "Add a friend by nickname", "닉네임으로 친구 추가")
+    text("Social_Text_SendRequest", "Send request", "요청 보내기", 24)
+    text("Social_Text_NoneNickname", "No player has that nickname.", "그 닉네임의 플레이어가 없습니다.", 24)
+    text("Social_Text_RemoveFriend", "Remove friend", "친구 삭제", 24)
+    text("Social_Text_FriendFail", "The friend list is full.", "친구 목록이 가득 찼습니다.")
+    text("Social_Text_MatchPlayers", "Players of this match", "이번 경기의 플레이어")
+    text("Social_Text_Guide", "Add friends by nickname, accept requests, and join a friend's room while the invite is fresh.",
+         "닉네임으로 친구를 추가하고, 요청을 수락하고, 초대가 유효한 동안 친구의 방에 참가하세요.", 22)
+    text("Social_Text_Close", "Close", "닫기", 24)
+    text("Social_Text_OK", "OK", "확인", 24)
     text("ClanForcedExpulsion_Normal", "Remove {0} from the clan?", "{0}님을 클랜에서 추방하시겠습니까?")
     # spinner names
     for s, skin in enumerate(SKINS):
@@ -855,7 +882,8 @@ def main():
 
     man = {
         "about": "Every key of the built-in data sets with the shape its reader expects. "
-                 "Shapes: int/float/double = whole value is a decimal text; arr = JSON array of "
+                 "Shapes: int/float/double = whole value is a decimal text (an int may name its 'least' "
+                 "and 'most' value); arr = JSON array of "
                  "strings with at least 'min' entries, every entry typed 'of' or the listed 'columns' "
                  "(index -> int/float/double/text/id); arrarr = JSON array of 'row' arrays, at least "
                  "'rows_min'; obj = JSON object, 'fields' name -> int/float/double/text (JSON number "

@@ -255,6 +255,9 @@ TEST_F(StartControlsTest, CreateRoomInvitesEveryFriendAndStartsAfterTheWait) {
     EXPECT_EQ(invite.nickName, "Me");
     EXPECT_EQ(invite.sendTimeUTC, "2026-03-01T12:00:00Z");
     EXPECT_EQ(m.substr(m.find('|') + 1, 1), "3");  // JoinRoom
+    // The wire form: the room type by its name, members in declared order.
+    EXPECT_EQ(m.substr(m.rfind('|') + 1), "{\"roomType\":\"FFA\",\"gameRoomName\":\"" + room +
+                                              "\",\"nickName\":\"Me\",\"sendTimeUTC\":\"2026-03-01T12:00:00Z\"}");
   }
 }
 
