@@ -9,6 +9,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/app/GameStart.h"
 #include "game/backend/AccountLinks.h"
+#include "game/battle/world/FriendHistoryManager.h"
+#include "game/battle/world/GamePlay.h"
 #include "game/match/MatchLinks.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
@@ -17,6 +19,7 @@
 #include "game/social/ChatMessageUI.h"
 #include "game/social/Main_Friend_Panel.h"
 #include "game/social/Main_Social.h"
+#include "game/social/SocialCommon.h"
 #include "game/social/Zarq_ChatManager.h"
 
 namespace {
@@ -67,8 +70,9 @@ Cell* cellBase(GameObject* g) {
   c->Text_MvpCount = label("Text_MvpCount", item1);
   c->MultplayerOn = node("MultplayerOn", item1, false);
   c->MultplayerOff = node("MultplayerOff", item1, false);
-  button("Button_Message", item1, "Message", on<FriendCellBase>(c, &FriendCellBase::Click_SendMessage));
-  button("Button_Info", item1, "Info", on<FriendCellBase>(c, &FriendCellBase::Click_Info));
+  button("Button_Message", item1, social::Text("Social_Text_Message"),
+         on<FriendCellBase>(c, &FriendCellBase::Click_SendMessage));
+  button("Button_Info", item1, social::Text("Social_Text_Info"), on<FriendCellBase>(c, &FriendCellBase::Click_Info));
   return c;
 }
 
@@ -76,11 +80,13 @@ GameObject* friendItem(GameObject* parent) {
   GameObject* g = node("FriendItem", parent);
   auto* c = cellBase<FriendItem>(g);
   c->FriendCount = label("Text_FriendCount", c->Item_0.get());
-  button("Button_Add", c->Item_0.get(), "Add friend", on<FriendItem>(c, &FriendItem::Click_AddFriend));
+  button("Button_Add", c->Item_0.get(), social::Text("Social_Text_AddFriend"),
+         on<FriendItem>(c, &FriendItem::Click_AddFriend));
   c->Text_UserState = label("Text_UserState", c->Item_1.get());
-  c->Button_JoinOn = button("Button_JoinOn", c->Item_1.get(), "Join", on<FriendItem>(c, &FriendItem::Click_GameJoin));
-  c->Button_JoinOff =
-      button("Button_JoinOff", c->Item_1.get(), "No room", on<FriendCellBase>(c, &FriendCellBase::Click_NoRoom));
+  c->Button_JoinOn = button("Button_JoinOn", c->Item_1.get(), social::Text("Social_Text_Join"),
+                            on<FriendItem>(c, &FriendItem::Click_GameJoin));
+  c->Button_JoinOff = button("Button_JoinOff", c->Item_1.get(), social::Text("Social_Text_NoRoom"),
+                             on<FriendCellBase>(c, &FriendCellBase::Click_NoRoom));
   return g;
 }
 
@@ -88,8 +94,10 @@ GameObject* requestItem(GameObject* parent) {
   GameObject* g = node("Item_FriendRequest", parent);
   auto* c = cellBase<Item_FriendRequest>(g);
   c->Item_0->SetActive(false);
-  button("Button_Accept", c->Item_1.get(), "Accept", on<Item_FriendRequest>(c, &Item_FriendRequest::Click_Accept));
-  button("Button_Decline", c->Item_1.get(), "Decline", on<Item_FriendRequest>(c, &Item_FriendRequest::Click_Decline));
+  button("Button_Accept", c->Item_1.get(), social::Text("Social_Text_Accept"),
+         on<Item_FriendRequest>(c, &Item_FriendRequest::Click_Accept));
+  button("Button_Decline", c->Item_1.get(), social::Text("Social_Text_Decline"),
+         on<Item_FriendRequest>(c, &Item_FriendRequest::Click_Decline));
   return g;
 }
 
@@ -97,7 +105,8 @@ GameObject* historyItem(GameObject* parent) {
   GameObject* g = node("Item_FriendHistory", parent);
   auto* c = cellBase<Item_FriendHistory>(g);
   c->Item_0->SetActive(false);
-  button("Button_Add", c->Item_1.get(), "Add friend", on<Item_FriendHistory>(c, &Item_FriendHistory::Click_AddFriend));
+  button("Button_Add", c->Item_1.get(), social::Text("Social_Text_AddFriend"),
+         on<Item_FriendHistory>(c, &Item_FriendHistory::Click_AddFriend));
   return g;
 }
 
@@ -126,31 +135,34 @@ void registerTemplates() {
   if (!eng::Resources::Exists("Item_FriendHistory")) eng::Resources::Register("Item_FriendHistory", historyItem);
 
   popup<Main_FriendNickName>("Main_FriendNickName", [](GameObject* g, Main_FriendNickName* p) {
-    label("Text", g, "Add a friend by nickname");
+    label("Text", g, social::Text("Social_Text_AddByNickname"));
     p->InputField_SetNickName = node("InputField_SetNickName", g)->AddComponent<eng::InputField>();
     p->Text_NoneNickname = node("Text_NoneNickname", g, false);
-    p->Text_NoneNickname->AddComponent<eng::Label>()->setText("No player has that nickname.");
-    button("Button_OK", g, "Send request", on<Main_FriendNickName>(p, &Main_FriendNickName::Click_OK));
-    button("Button_Close", g, "Close", on<Main_FriendNickName>(p, &Main_FriendNickName::Hide));
+    p->Text_NoneNickname->AddComponent<eng::Label>()->setText(social::Text("Social_Text_NoneNickname"));
+    button("Button_OK", g, social::Text("Social_Text_SendRequest"),
+           on<Main_FriendNickName>(p, &Main_FriendNickName::Click_OK));
+    button("Button_Close", g, social::Text("Social_Text_Close"),
+           on<Main_FriendNickName>(p, &Main_FriendNickName::Hide));
   });
   popup<Main_UserInformation>("Main_UserInformation", [](GameObject* g, Main_UserInformation* p) {
     p->Icon = node("Icon", g)->AddComponent<eng::Image>();
     p->Text_UserName = label("Text_UserName", g);
     p->Text_ClanName = label("Text_ClanName", g);
     p->Text_MvpCount = label("Text_MvpCount", g);
-    button("Button_RemoveFriend", g, "Remove friend",
+    button("Button_RemoveFriend", g, social::Text("Social_Text_RemoveFriend"),
            on<Main_UserInformation>(p, &Main_UserInformation::Click_RemoveFriend));
-    button("Button_Close", g, "Close", on<UIPopUp>(p, &UIPopUp::Hide));
+    button("Button_Close", g, social::Text("Social_Text_Close"), on<UIPopUp>(p, &UIPopUp::Hide));
   });
   popup<Main_FriendFail>("Main_FriendFail", [](GameObject* g, Main_FriendFail* p) {
-    label("Text", g, "The friend list is full.");
-    button("Button_OK", g, "OK", on<UIPopUp>(p, &UIPopUp::Hide));
+    label("Text", g, social::Text("Social_Text_FriendFail"));
+    button("Button_OK", g, social::Text("Social_Text_OK"), on<UIPopUp>(p, &UIPopUp::Hide));
   });
   popup<Main_InGameFriendHistory>("Main_InGameFriendHistory", [](GameObject* g, Main_InGameFriendHistory* p) {
-    label("Text", g, "Players of this match");
+    label("Text", g, social::Text("Social_Text_MatchPlayers"));
     p->cellViewPrefab = eng::Resources::Load("Item_FriendHistory");
     p->ScrollView = scrollList(g);
-    button("Button_Close", g, "Close", on<Main_InGameFriendHistory>(p, &Main_InGameFriendHistory::Hide));
+    button("Button_Close", g, social::Text("Social_Text_Close"),
+           on<Main_InGameFriendHistory>(p, &Main_InGameFriendHistory::Hide));
   });
 }
 
@@ -176,17 +188,17 @@ Main_Friend_Panel* friendPanel(GameObject* parent) {
   bar->Bottom_Y = 0;
   struct TabButton {
     const char* name;
-    const char* text;
+    std::string text;
     void (Main_Friend_Panel::*click)();
     eng::Ref<GameObject> Main_Friend_Panel::*on;
     eng::Ref<GameObject> Main_Friend_Panel::*off;
   };
   const TabButton buttons[] = {
-      {"Button_FriendList", "Friends", &Main_Friend_Panel::Click_FriendList, &Main_Friend_Panel::Tap_On_FriendList,
-       &Main_Friend_Panel::Tap_Off_FriendList},
-      {"Button_FriendRequest", "Requests", &Main_Friend_Panel::Click_FriendRequest,
+      {"Button_FriendList", social::Text("Social_Text_Friends"), &Main_Friend_Panel::Click_FriendList,
+       &Main_Friend_Panel::Tap_On_FriendList, &Main_Friend_Panel::Tap_Off_FriendList},
+      {"Button_FriendRequest", social::Text("Social_Text_Requests"), &Main_Friend_Panel::Click_FriendRequest,
        &Main_Friend_Panel::Tap_On_FriendRequest, &Main_Friend_Panel::Tap_Off_FriendRequest},
-      {"Button_FriendHistory", "Recent players", &Main_Friend_Panel::Click_FriendHistory,
+      {"Button_FriendHistory", social::Text("Social_Text_RecentPlayers"), &Main_Friend_Panel::Click_FriendHistory,
        &Main_Friend_Panel::Tap_On_FriendHistory, &Main_Friend_Panel::Tap_Off_FriendHistory},
   };
   for (const TabButton& b : buttons) {
@@ -196,8 +208,8 @@ Main_Friend_Panel* friendPanel(GameObject* parent) {
   }
   GameObject* guide = node("SmallGuide", g);
   auto* hint = guide->AddComponent<SmallGuide>();
-  label("Text", guide, "Add friends by nickname, accept requests, and join a friend's room while the invite is fresh.");
-  button("Button_Close", guide, "Close", on<SmallGuide>(hint, &SmallGuide::Click_Button));
+  label("Text", guide, social::Text("Social_Text_Guide"));
+  button("Button_Close", guide, social::Text("Social_Text_Close"), on<SmallGuide>(hint, &SmallGuide::Click_Button));
   panel->Text_UserCount = label("Text_UserCount", g);
   panel->main_Friend_Panel_ScrollViewFriendList = tab<Main_Friend_Panel_ScrollViewFriendList>(
       "Main_Friend_Panel_ScrollViewFriendList", g, "FriendItem", panel, bar);
@@ -241,6 +253,10 @@ void installLinks(Zarq_ChatManager* chatManager, Main_Friend_Panel* panel) {
     if (previousClear) previousClear();
     if (friends) friends->BufferClear();
   };
+  Seam<FriendHistoryLinks>().players = []() -> std::vector<Tovix::RES_Friend_RequestData>* {
+    GamePlay* g = GamePlay::Instance();
+    return g && g->friendHistoryManager ? &g->friendHistoryManager->friendRequestData : nullptr;
+  };
   Seam<AccountLinks>().friendBufferClear = [friends] {
     if (friends) friends->BufferClear();
   };
@@ -269,10 +285,12 @@ void BuildSocial(Main& main, GameObject* canvas) {
   GameObject* page = node("Main_Social", canvas, false);
   auto* social = page->AddComponent<Main_Social>();
   if (bar) bar->main_Social = social;
-  GameObject* friendTab = button("Button_Friend", page, "Friends", on<Main_Social>(social, &Main_Social::Click_Firend));
+  GameObject* friendTab = button("Button_Friend", page, social::Text("Social_Text_Friends"),
+                                 on<Main_Social>(social, &Main_Social::Click_Firend));
   social->Friend_ON = node("Friend_ON", friendTab);
   social->Friend_OFF = node("Friend_OFF", friendTab, false);
-  GameObject* clanTab = button("Button_Clan", page, "Clan", on<Main_Social>(social, &Main_Social::Click_Clan));
+  GameObject* clanTab =
+      button("Button_Clan", page, social::Text("Social_Text_Clan"), on<Main_Social>(social, &Main_Social::Click_Clan));
   social->Clan_ON = node("Clan_ON", clanTab, false);
   social->Clan_OFF = node("Clan_OFF", clanTab);
   if (bar) {

@@ -14,8 +14,13 @@
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/startup/StartupFixture.h"
+#include "game/battle/world/FriendHistoryManager.h"
+#include "game/battle/world/GamePlay.h"
+#include "game/match/MatchLinks.h"
 #include "game/menu/Main.h"
+#include "game/menu/UIPopUpManager.h"
 #include "game/social/ChatMessageUI.h"
+#include "game/social/Main_Friend_Panel.h"
 #include "game/social/Zarq_ChatManager.h"
 #include "game/types/ChatRecords.h"
 
@@ -240,6 +245,32 @@ TEST_F(ChatRules, TheToastHides3Point5SecondsAfterTheLastLine) {
   EXPECT_EQ(Toast().Text_Name->text(), "Cyd");
   Frames(12);
   EXPECT_FALSE(Toast().IsShown());
+}
+
+TEST_F(ChatRules, TheAfterMatchPopupListsTheMatchsPlayersAndClosesAfterTheLastRequest) {
+  FriendHistoryManager* history = GamePlay::Instance()->friendHistoryManager.get();
+  ASSERT_NE(history, nullptr);
+  history->ResetData();
+  history->AddData("Dan", "25", "Owls");
+  history->AddData("Eve", "3", "");
+  history->AddData("Dan", "25", "Owls");
+  Seam<MatchLinks>().ShowFriendHistoryPopup();
+  auto* popup = dynamic_cast<Main_InGameFriendHistory*>(
+      Main::Instance()->uiPopUpManager->Cached(UIPopUpManager::PopUpType::Main_InGameFriendHistory));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsOpen());
+  ASSERT_EQ(popup->memberList.size(), 2u);
+  EXPECT_EQ(popup->memberList[0].Name, "Dan");
+  Frames(2);
+  auto* first = dynamic_cast<Item_FriendHistory*>(popup->ScrollView->cellAt(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->gameObject()->name(), "Cell 0");
+  EXPECT_EQ(first->Icon->sprite().name, "ClassesImage/Rank_17");
+  first->Click_AddFriend();
+  ASSERT_EQ(popup->memberList.size(), 1u);
+  EXPECT_TRUE(popup->IsOpen());
+  dynamic_cast<Item_FriendHistory*>(popup->ScrollView->cellAt(0))->Click_AddFriend();
+  EXPECT_FALSE(popup->IsOpen()) << "the last request closes the popup";
 }
 
 }  // namespace
