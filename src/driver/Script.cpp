@@ -104,6 +104,20 @@ void count(const std::vector<std::string>& w, size_t least, size_t most, int lin
   if (w.size() - 1 < least || w.size() - 1 > most) throw ScriptError(line, std::string("usage: ") + usage);
 }
 
+// "90m", "4h", "61s", "1d" or plain seconds; from 0 to 400 days.
+double duration(const std::string& w, int line) {
+  double unit = 1;
+  std::string n = w;
+  if (!n.empty() && (n.back() == 's' || n.back() == 'm' || n.back() == 'h' || n.back() == 'd')) {
+    unit = n.back() == 'm' ? 60 : n.back() == 'h' ? 3600 : n.back() == 'd' ? 86400 : 1;
+    n.pop_back();
+  }
+  double v = 0;
+  if (!number(n, v) || v < 0 || v * unit > 400.0 * 86400)
+    throw ScriptError(line, "a duration is a number with s, m, h or d (at most 400 days): \"" + w + "\"");
+  return v * unit;
+}
+
 ScriptCommand parseLine(const Words& words, int line) {
   const auto& w = words.words;
   ScriptCommand c;
@@ -196,6 +210,18 @@ ScriptCommand parseLine(const Words& words, int line) {
         throw ScriptError(line, "no user-data category \"" + w[i] + "\"");
     c.verb = Verb::Backend;
     c.keys.assign(w.begin() + 1, w.end());
+  } else if (verb == "pause" || verb == "resume") {
+    count(w, 0, 0, line, verb.c_str());
+    c.verb = verb == "pause" ? Verb::Pause : Verb::Resume;
+  } else if (verb == "advance") {
+    count(w, 1, 1, line, "advance DURATION (90m, 4h, 61s, 1d)");
+    c.seconds = duration(w[1], line);
+    c.verb = Verb::Advance;
+  } else if (verb == "disk") {
+    count(w, 1, 1, line, "disk MB");
+    if (!number(w[1], c.seconds) || c.seconds < 0 || c.seconds != std::floor(c.seconds))
+      throw ScriptError(line, "the free disk space is a whole number of MB");
+    c.verb = Verb::Disk;
   } else if (verb == "show") {
     count(w, 0, 0, line, "show");
     c.verb = Verb::Show;

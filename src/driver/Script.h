@@ -44,6 +44,10 @@ struct ScriptCommand {
     Tree,          // tree [all] [TARGET]
     Stored,        // stored KEY...
     Backend,       // backend CATEGORY...
+    Pause,         // pause: the game leaves the foreground (focus lost, then paused)
+    Resume,        // resume: the game comes back (pause off, then focus)
+    Advance,       // advance DURATION: moves the clock on (90m, 4h, 61s, 1d, or seconds)
+    Disk,          // disk MB: the free disk space the game reads from now on
     Show,          // show
   };
   Verb verb = Verb::Show;
@@ -54,7 +58,7 @@ struct ScriptCommand {
   bool all = false;               // tree all
   eng::KeyCode key = eng::KeyCode::Escape;
   float x = 0, y = 0;    // stick
-  double seconds = 0;    // wait
+  double seconds = 0;    // wait, advance; disk: megabytes
   eng::Ticks ticks = 0;  // clock utc / local: the time; clock zone: the offset
 };
 

@@ -8,12 +8,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/timing/Clock.h"
+#include "engine/timing/FileClock.h"
 #include "engine/ui/Widgets.h"
+#include "game/app/AppPlatform.h"
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/backend/NetworkDataQueue.h"
@@ -246,6 +249,24 @@ GameObject* ScriptRunner::any(const ScriptCommand& c) {
                                 "); give more of its path");
 }
 
+eng::FileClock* ScriptRunner::sharedClock() { return dynamic_cast<eng::FileClock*>(&eng::CurrentClock()); }
+
+void ScriptRunner::moveSharedClock(eng::FileClock& shared, double bySeconds, std::optional<eng::Ticks> zone, int line) {
+  if (!eng::FileClock::Write(shared.file(), shared.ShiftSeconds() + bySeconds, zone))
+    throw ScriptError(line, "cannot write the clock file " + shared.file().string());
+  shared.Reload();
+}
+
+void ScriptRunner::sayClock(const eng::Clock& k, int line) {
+  const eng::Ticks utc = k.UtcNow();
+  const eng::Ticks offset = k.UtcOffsetAt(utc);
+  try {
+    say("  clock: UTC " + timeText(utc) + ", local " + timeText(utc + offset) + " (" + zoneText(offset) + ")");
+  } catch (const std::out_of_range&) {
+    throw ScriptError(line, "the local time falls outside the years 1 to 9999");
+  }
+}
+
 ScriptClock& ScriptRunner::clock() {
   if (!clock_) {
     clock_ = std::make_shared<ScriptClock>();
@@ -375,21 +396,64 @@ void ScriptRunner::run(const ScriptCommand& c) {
       frames(kInputFrames);
       return;
     }
-    case Verb::Wait: frames(static_cast<int>(std::llround(c.seconds * 60))); return;
+    case Verb::Wait: {
+      const auto started = std::chrono::steady_clock::now();
+      frames(static_cast<int>(std::llround(c.seconds * 60)));
+      // The shared clock runs on the wall clock: it is moved on by the game time the wall clock
+      // did not cover, so that it too moves by the seconds waited.
+      if (eng::FileClock* shared = sharedClock()) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (c.seconds > wall) moveSharedClock(*shared, c.seconds - wall, shared->Zone(), c.line);
+      }
+      return;
+    }
     case Verb::ClockUtc:
     case Verb::ClockLocal:
-    case Verb::ClockZone: {
+    case Verb::ClockZone:
+    case Verb::Advance: {
+      if (eng::FileClock* shared = sharedClock()) {
+        const eng::Ticks utc = shared->UtcNow();
+        const eng::Ticks offset = shared->UtcOffsetAt(utc);
+        double by = 0;
+        std::optional<eng::Ticks> zone = shared->Zone();
+        if (c.verb == Verb::ClockUtc) by = eng::DateTime::TotalSeconds(c.ticks - utc);
+        else if (c.verb == Verb::ClockLocal) by = eng::DateTime::TotalSeconds(c.ticks - offset - utc);
+        else if (c.verb == Verb::ClockZone) zone = c.ticks;
+        else by = c.seconds;
+        moveSharedClock(*shared, by, zone, c.line);
+        sayClock(*shared, c.line);
+        return;
+      }
       ScriptClock& k = clock();
       if (c.verb == Verb::ClockUtc) k.SetUtc(c.ticks);
       else if (c.verb == Verb::ClockLocal) k.SetLocal(c.ticks);
-      else k.SetZone(c.ticks);
-      const eng::Ticks utc = k.UtcNow();
-      const eng::Ticks offset = k.UtcOffsetAt(utc);
-      try {
-        say("  clock: UTC " + timeText(utc) + ", local " + timeText(utc + offset) + " (" + zoneText(offset) + ")");
-      } catch (const std::out_of_range&) {
-        throw ScriptError(c.line, "the local time falls outside the years 1 to 9999");
-      }
+      else if (c.verb == Verb::ClockZone) k.SetZone(c.ticks);
+      else k.SetUtc(k.UtcNow() + static_cast<eng::Ticks>(std::llround(c.seconds * eng::ticks::kPerSecond)));
+      sayClock(k, c.line);
+      return;
+    }
+    case Verb::Pause: {
+      // As the desktop reports leaving: the focus goes, then the application pauses.
+      engine_.ApplicationFocus(false);
+      engine_.ApplicationPause(true);
+      if (PlatformServices* services = PlatformServices::Current())
+        for (const plat::LocalNotification& n : services->notifications.Scheduled())
+          say("  notification " + std::to_string(n.id) + " in " + std::to_string(n.delaySeconds) +
+              " s: " + quoted(n.text));
+      frames(kInputFrames);
+      return;
+    }
+    case Verb::Resume: {
+      engine_.ApplicationPause(false);
+      engine_.ApplicationFocus(true);
+      if (PlatformServices* services = PlatformServices::Current())
+        say("  notifications scheduled: " + std::to_string(services->notifications.Scheduled().size()));
+      frames(kInputFrames);
+      return;
+    }
+    case Verb::Disk: {
+      eng::Settings::instance().set("device.free_disk_mb", std::to_string(static_cast<long long>(c.seconds)));
+      say("  free disk space reads " + std::to_string(static_cast<long long>(c.seconds)) + " MB");
       return;
     }
     case Verb::Tree: {

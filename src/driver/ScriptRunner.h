@@ -9,15 +9,19 @@
 // paces and presents the frame.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "driver/Script.h"
 #include "engine/core/Object.h"
+#include "engine/timing/Clock.h"
 
 namespace eng {
 class Engine;
 class GameObject;
+class Clock;
+class FileClock;
 }  // namespace eng
 
 class ScriptClock;
@@ -59,6 +63,10 @@ class ScriptRunner {
   eng::GameObject* any(const ScriptCommand& c);
   void settle(const ScriptCommand& c);
   ScriptClock& clock();
+  // The clock shared with the local backend (setting "clock.file"), when the game runs on it.
+  static eng::FileClock* sharedClock();
+  void moveSharedClock(eng::FileClock& shared, double bySeconds, std::optional<eng::Ticks> zone, int line);
+  void sayClock(const eng::Clock& k, int line);
   void say(const std::string& line) { out_(line); }
 
   eng::Engine& engine_;

@@ -39,10 +39,15 @@
 // the input layer, waits, the clock, widget trees and stored keys, written to standard output. A
 // script that cannot be read exits with 2 before anything runs; a command that fails stops the run
 // with its line number and exit code 1.
+//
+// Ctrl-Z (SIGTSTP) tells the game it lost the focus and paused, then stops the process as usual;
+// fg (SIGCONT) tells it the pause is over and the focus is back. SIGINT and SIGTERM tell it that it
+// quits. The setting "clock.file" names a clock shared with the local backend.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,6 +62,7 @@
 #include "driver/WindowRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "engine/timing/FileClock.h"
 #include "game/app/StartupTrace.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/compose/GameScenes.h"
@@ -64,7 +70,39 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_suspend = 0;
+volatile std::sig_atomic_t g_continued = 0;
 void onSignal(int) { g_stop = 1; }
+void onSuspend(int) { g_suspend = 1; }
+void onContinue(int) { g_continued = 1; }
+
+// The terminal's job control as the game's application state, handled between frames: Ctrl-Z
+// (SIGTSTP) is focus lost and pause, then the game stops itself as Ctrl-Z would; SIGCONT (fg) is
+// pause off and focus; SIGINT and SIGTERM tell the game it quits before the binary ends.
+void PumpSignals(eng::Engine& engine) {
+  if (g_suspend) {
+    g_suspend = 0;
+    engine.ApplicationFocus(false);
+    engine.ApplicationPause(true);
+    std::fflush(stdout);
+    // Stopped here until SIGCONT. SIGSTOP, as a stop that no process group state can drop (a
+    // terminal stop is discarded in an orphaned process group).
+    std::raise(SIGSTOP);
+  }
+  if (g_continued) {
+    g_continued = 0;
+    engine.ApplicationPause(false);
+    engine.ApplicationFocus(true);
+  }
+}
+
+// The application's quit notice, once, before the binary ends.
+void Quit(eng::Engine& engine) {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  engine.ApplicationQuit();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +136,11 @@ int main(int argc, char** argv) {
     StartupTrace::SetEcho(options->trace);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGTSTP, onSuspend);
+    std::signal(SIGCONT, onContinue);
+    // One clock with the local backend when a shared clock file is set.
+    if (const std::string file = settings.get("clock.file"); !file.empty())
+      eng::SetClock(std::make_shared<eng::FileClock>(file));
 
     eng::Engine engine;
     GameScenes::Boot(engine);
@@ -105,9 +148,17 @@ int main(int argc, char** argv) {
       // Headless frames run as fast as they can; otherwise each is due 1/60 s after the last.
       auto due = std::chrono::steady_clock::now();
       ScriptRunner runner(
-          engine, [](const std::string& line) { std::printf("%s\n", line.c_str()); },
+          engine,
+          [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);  // each line as it happens, also into a pipe or file
+          },
           [&] {
-            if (g_stop) throw std::runtime_error("stopped by a signal");
+            PumpSignals(engine);
+            if (g_stop) {
+              Quit(engine);
+              throw std::runtime_error("stopped by a signal");
+            }
             engine.Step(1.0 / 60.0);
             if (headless) return;
             due += std::chrono::microseconds(16667);
@@ -147,7 +198,11 @@ int main(int argc, char** argv) {
         matchBack = r.backAtMenu;
       });
     }
-    auto keepGoing = [&] { return !g_stop && !matchDone && (frames < 0 || ran < frames); };
+    auto keepGoing = [&] {
+      PumpSignals(engine);
+      if (g_stop) Quit(engine);
+      return !g_stop && !matchDone && (frames < 0 || ran < frames);
+    };
     if (headless && online.on && !fast) {
       RunPacedHeadless(engine, online.speed, keepGoing, ran);
     } else if (headless && !(offlineMatch && !fast)) {

@@ -265,6 +265,10 @@ void GameWindow::handle(const void* ev) {
     case SDL_QUIT: closeRequested_ = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocus) onFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocus) onFocus(false);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onMinimise) onMinimise(true);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED && onMinimise) onMinimise(false);
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !offscreen_)
         SDL_GL_GetDrawableSize(window_, &width_, &height_);
       break;
@@ -396,6 +400,8 @@ bool RunWindowed(eng::Engine& engine, const WindowRunOptions& o, const std::func
   wo.allowOffscreen = !o.screenshot.empty();  // a screenshot needs no one to look
   if (!window.Open(wo, error)) return false;
   window.AttachInput(engine);
+  window.onFocus = o.onFocus;
+  window.onMinimise = o.onMinimise;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   double frameMs = 0, worstMs = 0;

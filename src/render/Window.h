@@ -54,6 +54,9 @@ class GameWindow {
   // Handles the window's events; false once the window was asked to close.
   bool PumpEvents();
   bool closeRequested() const { return closeRequested_; }
+  // The window's focus and minimise changes, as PumpEvents handles them.
+  std::function<void(bool focused)> onFocus;
+  std::function<void(bool minimised)> onMinimise;
 
   // Draws the engine's scenes; `overlay` adds a line at the top left (the frame times).
   void Draw(eng::Engine& engine, const std::string& overlay = {});
@@ -93,6 +96,9 @@ struct WindowRunOptions {
   std::string screenshot;  // written after `screenshotAfter` frames (or at the end)
   long long screenshotAfter = -1;
   std::function<void()> onClose;  // what closing the window does (quits as the exit popup does)
+  // The window gained or lost the focus; it was minimised or restored.
+  std::function<void(bool focused)> onFocus;
+  std::function<void(bool minimised)> onMinimise;
 };
 
 // Runs the engine in a window until keepGoing() is false, the engine quits or the window is

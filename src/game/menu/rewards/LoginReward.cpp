@@ -158,12 +158,9 @@ void Main_LoginReward::SetView() {
 void Main_LoginReward::SetTimer() {
   freeCoinTimer.Dispose();
   try {
-    const Data_TimeLoginRewardTime w = timeLoginRewardTime;
-    auto remaining = [w] {
-      const eng::Ticks now = eng::DateTime::LocalNow();
-      const eng::Ticks target = login_reward::NextTarget(w, now);
-      return target == 0 ? eng::Ticks(0) : target - now;
-    };
+    // The target is fixed when the countdown starts; each tick takes the local clock again.
+    const eng::Ticks target = login_reward::NextTarget(timeLoginRewardTime, eng::DateTime::LocalNow());
+    auto remaining = [target] { return target == 0 ? eng::Ticks(0) : target - eng::DateTime::LocalNow(); };
     const eng::Ticks left = remaining();
     if (left <= 0) {
       rebuild_ = eng::Timer::Once(
