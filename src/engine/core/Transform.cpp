@@ -9,15 +9,41 @@ namespace eng {
 
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
+void Transform::InvalidateTree() {
+  worldStale_ = true;
+  for (auto& child : owner_->children_)
+    if (!child->transform_.worldStale_) child->transform_.InvalidateTree();
+}
+
+// The same steps as reading the parent chain: rotation (parent rotation × local, normalised),
+// scale (parent scale × local) and position (parent position + parent rotation × (parent scale ×
+// local position)).
+void Transform::UpdateWorld() const {
+  if (!worldStale_) return;
+  const Transform* p = parent();
+  if (!p) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    p->UpdateWorld();
+    worldRotation_ = (p->worldRotation_ * localRotation_).normalized();
+    worldScale_ = Vector3::Scale(p->worldScale_, localScale_);
+    const Vector3 v = p->worldRotation_ * Vector3::Scale(p->worldScale_, localPosition_);
+    worldPosition_ = p->worldPosition_ + v;
+  }
+  worldStale_ = false;
+}
+
 Vector3 Transform::position() const {
-  Transform* p = parent();
-  if (!p) return localPosition_;
-  return p->TransformPoint(localPosition_);
+  UpdateWorld();
+  return worldPosition_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 v = rotation() * Vector3::Scale(lossyScale(), local);
-  return position() + v;
+  UpdateWorld();
+  Vector3 v = worldRotation_ * Vector3::Scale(worldScale_, local);
+  return worldPosition_ + v;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -29,21 +55,23 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 void Transform::setPosition(Vector3 p) {
   Transform* par = parent();
   localPosition_ = par ? par->InverseTransformPoint(p) : p;
+  Invalidate();
 }
 
 Quaternion Transform::rotation() const {
-  Transform* p = parent();
-  return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 void Transform::setRotation(Quaternion q) {
   Transform* p = parent();
   localRotation_ = p ? (p->rotation().inverse() * q).normalized() : q.normalized();
+  Invalidate();
 }
 
 Vector3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+  UpdateWorld();
+  return worldScale_;
 }
 
 void Transform::Translate(Vector3 d, bool world) {
@@ -53,8 +81,12 @@ void Transform::Translate(Vector3 d, bool world) {
 
 void Transform::Rotate(Vector3 e, bool world) {
   Quaternion q = Quaternion::Euler(e);
-  if (world) setRotation(q * rotation());
-  else localRotation_ = (localRotation_ * q).normalized();
+  if (world) {
+    setRotation(q * rotation());
+  } else {
+    localRotation_ = (localRotation_ * q).normalized();
+    Invalidate();
+  }
 }
 
 void Transform::LookAt(Vector3 target, Vector3 up) {
@@ -144,11 +176,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     g->scene_ = scene;
     scene->roots_.push_back(std::move(owned));
   }
+  // The kept world pose belonged to the old parent.
+  InvalidateTree();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
     localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+    Invalidate();
   }
   bool nowActive = g->activeInHierarchy();
   if (wasActive != nowActive && !g->destroyPending_) {

@@ -1,5 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent, with world accessors.
+// The world pose is kept once computed and computed again only after a local change of the
+// object or of an ancestor, or a change of parent: the values are the same, bit for bit, as
+// walking the parent chain on every read, since they are computed by the same steps.
 #include <string>
 #include <vector>
 
@@ -16,13 +19,25 @@ class Transform {
   GameObject* gameObject() const { return owner_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  void setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Invalidate();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    Invalidate();
+  }
   Vector3 localScale() const { return localScale_; }
-  void setLocalScale(Vector3 s) { localScale_ = s; }
+  void setLocalScale(Vector3 s) {
+    localScale_ = s;
+    Invalidate();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void setLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quaternion::Euler(e);
+    Invalidate();
+  }
 
   Vector3 position() const;
   void setPosition(Vector3 p);
@@ -58,10 +73,22 @@ class Transform {
   bool IsChildOf(const Transform* other) const;
 
  private:
+  // Marks the kept world pose of this object and of everything under it as stale. A stale
+  // object's descendants are all stale, so the walk stops at the first one already marked.
+  void Invalidate() {
+    if (!worldStale_) InvalidateTree();
+  }
+  void InvalidateTree();
+  void UpdateWorld() const;
+
   GameObject* owner_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
+  mutable bool worldStale_ = true;
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_{1, 1, 1};
 };
 
 }  // namespace eng
