@@ -130,6 +130,11 @@ void OfflineMatch::ReadResult() {
   result.matchKills = score ? score->currentKillCount.value() : 0;
   Print("result: score " + std::to_string(result.score) + ", best " + std::to_string(result.best) + ", honey boxes " +
         std::to_string(result.boxes) + " paying " + fixed(result.boxGold) + " gold");
+  // Only what is on disk is called stored.
+  if (panel && panel->ResultNotSaved()) {
+    Print("result not saved: " + (panel->Text_NotSaved ? panel->Text_NotSaved->text() : std::string()));
+    return;
+  }
   Print("result stored: ladder score " + std::to_string(result.ladderScore) + ", kills " +
         std::to_string(result.killsStored) + " (this match " + std::to_string(result.matchKills) + "), coins " +
         fixed(result.coinsStored));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "realtime/Log.h"
+#include "realtime/server/ServerCore.h"
 #include "support/LogCapture.h"
 
 namespace rt {
@@ -42,3 +43,26 @@ TEST(RealtimeLog, SilentSinkWritesNothing) {
 
 }  // namespace
 }  // namespace rt
+
+// The server's lines of one cause: a burst is written, the rest of the window is counted and told
+// in one line once the window has passed; each cause has its own window.
+TEST(RateLimitedLog, ABurstPerCauseThenOneSummaryLine) {
+  std::vector<std::string> lines;
+  int64_t now = 0;
+  rt::server::RateLimitedLog log([&](rt::LogLevel, std::string_view t) { lines.emplace_back(t); }, [&] { return now; });
+  const int burst = rt::server::RateLimitedLog::kBurst;
+  for (int i = 0; i < 100; ++i) log.write("refusals", rt::LogLevel::Warning, "refused " + std::to_string(i));
+  log.write("idle", rt::LogLevel::Info, "idle 0");
+  ASSERT_EQ(lines.size(), static_cast<size_t>(burst) + 1);
+  EXPECT_EQ(lines.front(), "refused 0");
+  EXPECT_EQ(lines.back(), "idle 0");
+  log.flush();  // the window has not passed
+  EXPECT_EQ(lines.size(), static_cast<size_t>(burst) + 1);
+  now += rt::server::RateLimitedLog::kWindowMs;
+  log.flush();
+  ASSERT_EQ(lines.size(), static_cast<size_t>(burst) + 2);
+  EXPECT_EQ(lines.back(), std::to_string(100 - burst) + " more lines of refusals in the last 10 s not shown");
+  // A new window writes again.
+  log.write("refusals", rt::LogLevel::Warning, "refused again");
+  EXPECT_EQ(lines.back(), "refused again");
+}

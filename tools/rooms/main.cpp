@@ -1,7 +1,8 @@
 // grumbleball-rooms: the room service and the chat service on one UDP port.
 //
 //   grumbleball-rooms [--port P] [--host ADDR] [--app-id ID]... [--peer-timeout-ms N]
-//                     [--hello-timeout-ms N] [--max-peers N] [--quiet]
+//                     [--hello-timeout-ms N] [--idle-timeout-ms N] [--max-peers N]
+//                     [--max-per-address N] [--quiet]
 //
 // Prints "listening on ADDR:PORT" on stdout once bound (with --port 0 the port the system
 // chose), then serves until SIGINT or SIGTERM.
@@ -25,7 +26,8 @@ void onSignal(int) { g_stop = true; }
 void usage() {
   std::fprintf(stderr,
                "usage: grumbleball-rooms [--port P] [--host ADDR] [--app-id ID]... [--peer-timeout-ms N]\n"
-               "                         [--hello-timeout-ms N] [--max-peers N] [--quiet]\n");
+               "                         [--hello-timeout-ms N] [--idle-timeout-ms N] [--max-peers N]\n"
+               "                         [--max-per-address N] [--quiet]\n");
 }
 
 bool number(const char* s, long lo, long hi, long& out) {
@@ -42,6 +44,7 @@ bool number(const char* s, long lo, long hi, long& out) {
 int main(int argc, char** argv) {
   rt::server::ServerConfig cfg;
   cfg.port = 5055;
+  cfg.core.idleTimeoutMs = 10000;
   bool quiet = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -66,6 +69,12 @@ int main(int argc, char** argv) {
     } else if (a == "--hello-timeout-ms") {
       if (!number(value(), 100, 600000, n)) return usage(), 2;
       cfg.core.helloTimeoutMs = n;
+    } else if (a == "--idle-timeout-ms") {
+      if (!number(value(), 100, 600000, n)) return usage(), 2;
+      cfg.core.idleTimeoutMs = n;
+    } else if (a == "--max-per-address") {
+      if (!number(value(), 1, 4095, n)) return usage(), 2;
+      cfg.maxPeersPerAddress = static_cast<size_t>(n);
     } else if (a == "--max-peers") {
       if (!number(value(), 1, 4095, n)) return usage(), 2;
       cfg.maxPeers = static_cast<size_t>(n);

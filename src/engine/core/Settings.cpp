@@ -46,7 +46,7 @@ const std::vector<SettingInfo>& Settings::table() {
       {"data.folder", "", false, "data folder (default $XDG_DATA_HOME/grumbleball)"},
       {"device.id_source", "random", false,
        "device identifier: random (created once, kept in the data folder), machine-id, or fixed:<id>"},
-      {"device.free_disk_mb", "", false, "force the free disk space reading (MB); empty reads it"},
+      {"device.free_disk_mb", "", false, "force the free disk space reading (MB; 0 = no reading); empty reads it"},
       {"device.language", "", false, "force the system language (e.g. Korean); empty reads the locale"},
       {"log.enabled", "false", false, "console logging (StaticSet.IsLog)"},
       {"clock.file", "", false,

@@ -41,6 +41,8 @@ class PlayerPrefs {
   void deleteAll();
 
   void save();
+  // Changes that are not on disk yet (a write the disk refused, or auto-save off).
+  bool unsaved() const { return dirty_; }
   void setAutoSave(bool on) { autoSave_ = on; }
   bool autoSave() const { return autoSave_; }
   // Called with the file's path after every write of it to disk (each one a flushed write).

@@ -22,6 +22,9 @@ std::string BalanceDataManager::PrefKey(const std::string& key) const {
 }
 
 std::optional<std::string> BalanceDataManager::GetData(const std::string& key) {
+  if (preview_) {
+    if (auto it = preview_->find(key); it != preview_->end()) return it->second;
+  }
   LocalStorage& store = storage();
   if (auto it = bufferData.find(key); it != bufferData.end()) {
     try {

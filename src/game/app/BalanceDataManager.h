@@ -65,6 +65,9 @@ class BalanceDataManager : public eng::Component {
   // value found there is cached in memory), then the player preference (not cached). A save-file
   // failure is reported and the read goes on with the preference.
   std::optional<std::string> GetData(const std::string& key);
+  // While set, GetData answers the keys of `values` from it before any layer (the check of a
+  // downloaded set reads the table as it would be after the install). Nothing is written.
+  void SetPreview(const std::map<std::string, std::string>* values) { preview_ = values; }
   // Writes memory, player preference, then the save-file tag. A save-file failure is reported;
   // the other two layers keep the value.
   void SetData(const std::string& key, const std::string& value);
@@ -116,4 +119,5 @@ class BalanceDataManager : public eng::Component {
 
  private:
   LocalStorage* storage_ = nullptr;
+  const std::map<std::string, std::string>* preview_ = nullptr;
 };

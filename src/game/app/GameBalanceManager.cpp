@@ -109,6 +109,7 @@ std::optional<std::string> GameBalanceManager::read(const std::string& key) {
 
 void GameBalanceManager::refuse(const std::string& key, const std::string& problem) {
   issues_.push_back({key, problem});
+  if (quiet_) return;
   BalanceDataManager* data = source();
   LocalStorage& store = data ? data->storage() : DataSetStore::Storage(nullptr);
   store.report("GameBalanceManager.LoadData / balance key " + key + " " + problem + "; the field keeps its value");

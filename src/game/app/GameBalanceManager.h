@@ -105,6 +105,8 @@ class GameBalanceManager : public eng::Component {
     std::string key;
     std::string problem;
   };
+  // A quiet cache records what it refuses without reporting it (a trial load of a candidate set).
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
   // The keys the last load pass refused (empty after a clean pass).
   const std::vector<LoadIssue>& LoadIssues() const { return issues_; }
 
@@ -136,4 +138,5 @@ class GameBalanceManager : public eng::Component {
 
   BalanceDataManager* source_ = nullptr;
   std::vector<LoadIssue> issues_;
+  bool quiet_ = false;
 };

@@ -37,10 +37,15 @@ void GameStart::Start() {
 }
 
 bool GameStart::CheckAvailableSpace() {
-  long long availableSpace = plat::DeviceFacts::FreeDiskMegabytes();
+  // 0 stands for no reading: only then does it pass. A full file system is a real reading of 0
+  // and fails like any reading below the threshold.
+  const std::optional<long long> reading = plat::DeviceFacts::ReadFreeDiskMegabytes();
+  const long long availableSpace = reading.value_or(0);
   eng::LogInfo("start", "availableSpace = " + std::to_string(availableSpace));
-  bool pass = availableSpace == 0 || availableSpace > 49;
-  StartupTrace::Step("disk gate: " + std::to_string(availableSpace) + " MB free, " + (pass ? "pass" : "fail"));
+  const bool pass = !reading || availableSpace > 49;
+  StartupTrace::Step(
+      "disk gate: " + (reading ? std::to_string(availableSpace) + " MB free" : std::string("no reading")) + ", " +
+      (pass ? "pass" : "fail"));
   return pass;
 }
 

@@ -87,6 +87,11 @@ void LocalStorage::report(const std::string& message, ZarqErrorManager::ErrorTit
 
 void LocalStorage::fail(const char* step, const std::string& where, const std::string& name, const std::string& label,
                         const std::exception& e) {
+  // A disk that refuses writes refuses them all: one report per step and file for the run.
+  if (const auto* se = dynamic_cast<const eng::SaveError*>(&e); se && se->kind() == eng::SaveErrorKind::Io) {
+    const std::string target = where.empty() ? prefs_.path().filename().string() : where;
+    if (!reportedRefusals_.insert(std::string(step) + " / " + target).second) return;
+  }
   // Entry and tag names carry the device id: reports name the value by its label instead.
   const std::string shown = label.empty() ? name : label;
   std::string what = e.what();
@@ -159,6 +164,13 @@ void LocalStorage::DeletePlayerPref(const std::string& key, const std::string& l
 
 std::optional<std::string> LocalStorage::ReadFileString(const std::string& file, const std::string& tag,
                                                         const std::string& label) {
+  // A write the disk refused is still the file's value for this run.
+  if (auto f = pending_.find(file); f != pending_.end()) {
+    if (auto t = f->second.tags.find(tag); t != f->second.tags.end()) {
+      if (const auto* text = std::get_if<std::string>(&t->second)) return *text;
+      return std::nullopt;
+    }
+  }
   try {
     return files_.tryLoadString(tag, file, encrypted_);
   } catch (const std::exception& e) {
@@ -169,6 +181,12 @@ std::optional<std::string> LocalStorage::ReadFileString(const std::string& file,
 
 std::optional<int32_t> LocalStorage::ReadFileInt(const std::string& file, const std::string& tag,
                                                  const std::string& label) {
+  if (auto f = pending_.find(file); f != pending_.end()) {
+    if (auto t = f->second.tags.find(tag); t != f->second.tags.end()) {
+      if (const auto* n = std::get_if<int32_t>(&t->second)) return *n;
+      return std::nullopt;
+    }
+  }
   try {
     return files_.tryLoadInt(tag, file, encrypted_);
   } catch (const std::exception& e) {
@@ -177,11 +195,25 @@ std::optional<int32_t> LocalStorage::ReadFileInt(const std::string& file, const 
   }
 }
 
+bool LocalStorage::writeTags(const std::string& file, const eng::SaveSettings& settings,
+                             std::vector<std::pair<std::string, TagValue>> tags) {
+  PendingFile& pend = pending_[file];
+  pend.settings = settings;
+  for (auto& [tag, value] : tags) pend.tags[tag] = std::move(value);
+  eng::SaveBatch batch = files_.openBatch(file, settings);
+  for (const auto& [tag, value] : pend.tags) {
+    if (const auto* text = std::get_if<std::string>(&value)) batch.saveString(tag, *text);
+    else batch.saveInt(tag, std::get<int32_t>(value));
+  }
+  batch.commit();  // throws: the tags stay pending
+  pending_.erase(file);
+  return true;
+}
+
 bool LocalStorage::WriteFileString(const std::string& file, const std::string& tag, const std::string& value,
                                    const std::string& label) {
   try {
-    files_.saveString(tag, value, file, encrypted_);
-    return true;
+    return writeTags(file, encrypted_, {{tag, value}});
   } catch (const std::exception& e) {
     fail("Save", file, tag, label, e);
     return false;
@@ -191,8 +223,7 @@ bool LocalStorage::WriteFileString(const std::string& file, const std::string& t
 bool LocalStorage::WriteFileInt(const std::string& file, const std::string& tag, int32_t value,
                                 const std::string& label) {
   try {
-    files_.saveInt(tag, value, file, encrypted_);
-    return true;
+    return writeTags(file, encrypted_, {{tag, value}});
   } catch (const std::exception& e) {
     fail("Save", file, tag, label, e);
     return false;
@@ -203,17 +234,42 @@ bool LocalStorage::WriteFileStrings(const std::string& file,
                                     const std::vector<std::pair<std::string, std::string>>& tags,
                                     const eng::SaveSettings& settings) {
   try {
-    eng::SaveBatch batch = files_.openBatch(file, settings);
-    for (const auto& [tag, value] : tags) batch.saveString(tag, value);
-    batch.commit();
-    return true;
+    std::vector<std::pair<std::string, TagValue>> values(tags.begin(), tags.end());
+    return writeTags(file, settings, std::move(values));
   } catch (const std::exception& e) {
     fail("Save", file, "", std::to_string(tags.size()) + " values", e);
     return false;
   }
 }
 
+bool LocalStorage::retryPendingWrites() {
+  if (!writesPending()) return true;
+  bool ok = true;
+  if (prefs_.unsaved() && prefs_.autoSave()) {
+    try {
+      prefs_.save();
+    } catch (const std::exception&) {
+      ok = false;  // reported when it first failed
+    }
+  }
+  std::vector<std::string> files;
+  for (const auto& [file, pend] : pending_) files.push_back(file);
+  for (const std::string& file : files) {
+    try {
+      writeTags(file, pending_[file].settings, {});
+    } catch (const std::exception&) {
+      ok = false;
+    }
+  }
+  if (ok) StartupTrace::Step("storage: the pending writes are on disk");
+  return ok && !writesPending();
+}
+
 bool LocalStorage::DeleteFileTag(const std::string& file, const std::string& tag, const std::string& label) {
+  if (auto f = pending_.find(file); f != pending_.end()) {
+    f->second.tags.erase(tag);
+    if (f->second.tags.empty()) pending_.erase(f);
+  }
   try {
     files_.deleteKey(tag, file, encrypted_);
     return true;
@@ -224,6 +280,7 @@ bool LocalStorage::DeleteFileTag(const std::string& file, const std::string& tag
 }
 
 bool LocalStorage::DeleteWholeFile(const std::string& file) {
+  pending_.erase(file);
   try {
     files_.deleteFile(file);
     return true;

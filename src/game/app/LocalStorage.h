@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/save/PlayerPrefs.h"
@@ -67,6 +69,14 @@ class LocalStorage {
   // start-up, before the stores read anything); the count goes to the start-up trace.
   size_t removeStaleTemporaries();
 
+  // ---- writes the disk refused ------------------------------------------------------------------
+  // A save-file write that fails keeps its tags here (and the preferences keep their unsaved
+  // changes in memory); the next write of the file, or retryPendingWrites, writes them with it.
+  // A disk that refuses writes is reported once per file and step for the run, not per write.
+  bool writesPending() const { return !pending_.empty() || prefs_.unsaved(); }
+  // Tries every pending write again; true when nothing is pending afterwards.
+  bool retryPendingWrites();
+
   // Reports, once, a preferences file that could not be read (it was set aside and the
   // preferences started empty).
   void checkPrefsLoad();
@@ -109,6 +119,15 @@ class LocalStorage {
 
  private:
   void rebuild(const std::string& prefPrefix, eng::SaveBatch& batch);
+  using TagValue = std::variant<std::string, int32_t>;
+  // Writes the tags given with the file's pending ones in one replacement of the file; on failure
+  // they all stay pending.
+  bool writeTags(const std::string& file, const eng::SaveSettings& settings,
+                 std::vector<std::pair<std::string, TagValue>> tags);
+  struct PendingFile {
+    eng::SaveSettings settings;
+    std::map<std::string, TagValue> tags;
+  };
   void fail(const char* step, const std::string& where, const std::string& name, const std::string& label,
             const std::exception& e);
 
@@ -123,4 +142,6 @@ class LocalStorage {
   bool prefsChecked_ = false;
   std::set<std::string> reportedFiles_;
   std::set<std::string> intTags_;
+  std::map<std::string, PendingFile> pending_;
+  std::set<std::string> reportedRefusals_;  // "<step> / <file>" of disk refusals reported
 };

@@ -6,6 +6,7 @@
 #include "engine/text/Number.h"
 #include "engine/timing/Clock.h"
 #include "game/app/BalanceDataManager.h"
+#include "game/app/DataSetCheck.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
@@ -137,6 +138,17 @@ void LoginManager::Protocol_Login_Complete(RC rCode, const std::string& rDataStr
   }
 }
 
+bool LoginManager::Acceptable(const std::string& kind, int version, const std::optional<std::string>& problem) {
+  if (!problem) return true;
+  const std::string set = "the downloaded " + kind + " set " + std::to_string(version);
+  if (refusedSets_.insert(kind + ":" + std::to_string(version)).second) {
+    StartupTrace::Step("LoginManager: " + set + " was refused; the stored set stays");
+    Seam<AccountLinks>().Report(Title::LoginManager,
+                                "LoginManager / Protocol_Login_Complete / " + set + " is not installed: " + *problem);
+  }
+  return false;
+}
+
 void LoginManager::FirstLoginFailed(bool banned) {
   if (!waitingFirstLogin_) return;
   waitingFirstLogin_ = false;
@@ -172,9 +184,16 @@ void LoginManager::ApplyLogin(const std::string& rDataStr) {
     root->instantDeviceID->SetNickName(res.UserInfoData.NickName);
   }
   // 2. Data sets, the typed cache in between.
-  if (root->balanceDataManager) root->balanceDataManager->SetDatas_Low(res.BalanceData);
+  // A downloaded set is installed only when it passes the check the built-in set passes.
+  if (root->balanceDataManager && res.BalanceData &&
+      Acceptable("balance", res.BalanceData->BalanceDataVersion,
+                 CheckBalanceCandidate(*root->balanceDataManager, *res.BalanceData)))
+    root->balanceDataManager->SetDatas_Low(res.BalanceData);
   if (root->gameBalanceManager) root->gameBalanceManager->Refresh();
-  if (root->localizationDataManager) root->localizationDataManager->SetDatas_Low(res.LocalizationData);
+  if (root->localizationDataManager && res.LocalizationData &&
+      Acceptable("localisation", res.LocalizationData->LocalizationDataVersion,
+                 CheckLocalizationCandidate(*res.LocalizationData, root->localizationDataManager->fonts.size())))
+    root->localizationDataManager->SetDatas_Low(res.LocalizationData);
   // 3. Cross-promotion and notice.
   if (root->crosspromotionManager) root->crosspromotionManager->SetDatas(res.CrosspromotionData);
   if (root->noticeManager) root->noticeManager->SetNoticeData(res.NoticeData);

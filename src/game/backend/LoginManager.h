@@ -14,6 +14,8 @@
 // opened (the ban popup for BanMember), so the player is never left looking at the loading text.
 //
 // Player preference "FirstLogin" (1 when absent): 1 until the account creation is queued.
+#include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -45,7 +47,11 @@ class LoginManager : public eng::Component {
  private:
   void ApplyLogin(const std::string& rDataStr);
   void FirstLoginFailed(bool banned);
+  // False (reported once per set and run) when a downloaded set fails the check of a set before
+  // its install; the stored set then stays.
+  bool Acceptable(const std::string& kind, int version, const std::optional<std::string>& problem);
 
   bool waitingFirstLogin_ = false;
+  std::set<std::string> refusedSets_;
   int logins_ = 0;
 };

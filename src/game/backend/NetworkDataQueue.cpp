@@ -84,6 +84,11 @@ void NetworkDataQueue::AddLoadPoint() {
 }
 
 void NetworkDataQueue::ReportSaveFile(const std::exception& e) {
+  // A disk that refuses writes refuses them all: one report for the run.
+  if (const auto* se = dynamic_cast<const eng::SaveError*>(&e); se && se->kind() == eng::SaveErrorKind::Io) {
+    if (reportedRefusal_) return;
+    reportedRefusal_ = true;
+  }
   if (report_) report_(BackendErrorTitle::SaveFileStore, e.what(), {});
 }
 
@@ -92,7 +97,12 @@ void NetworkDataQueue::WriteSlot(int slot, const NetworkData& data, bool advance
   // atomic preference save, so a crash never leaves a point ahead of its record.
   try {
     files_.save(std::to_string(slot), data, kSaveFile, fileSettings_);
+    staleFileSlots_.erase(slot);
+    RewriteStaleFileSlots();
   } catch (const std::exception& e) {
+    // The file keeps what the slot held before; the preference copy answers for it until a
+    // later write of the file works.
+    staleFileSlots_.insert(slot);
     ReportSaveFile(e);
   }
 
@@ -122,16 +132,28 @@ bool NetworkDataQueue::Put(const NetworkData& data) {
 
 void NetworkDataQueue::Next() { WriteSlot(GetLoadPoint(), NetworkData{}, false); }
 
+void NetworkDataQueue::RewriteStaleFileSlots() {
+  while (!staleFileSlots_.empty()) {
+    const int slot = *staleFileSlots_.begin();
+    auto stored = prefs_.findString(SlotKey(slot));
+    auto record = stored ? FromPrefCopy(*stored) : std::nullopt;
+    if (record) files_.save(std::to_string(slot), *record, kSaveFile, fileSettings_);
+    staleFileSlots_.erase(slot);
+  }
+}
+
 NetworkDataQueue::SlotRead NetworkDataQueue::ReadSlot(int slot, NetworkData& out, std::string* why) {
   const std::string tag = std::to_string(slot);
-  try {
-    out = files_.load<NetworkData>(tag, kSaveFile, fileSettings_);
-    return SlotRead::Record;
-  } catch (const eng::SaveError& e) {
-    // No file or no such tag: the preference copy answers, and that is no failure.
-    if (e.kind() != eng::SaveErrorKind::MissingFile && e.kind() != eng::SaveErrorKind::MissingTag) ReportSaveFile(e);
-  } catch (const std::exception& e) {
-    ReportSaveFile(e);
+  if (!staleFileSlots_.count(slot)) {
+    try {
+      out = files_.load<NetworkData>(tag, kSaveFile, fileSettings_);
+      return SlotRead::Record;
+    } catch (const eng::SaveError& e) {
+      // No file or no such tag: the preference copy answers, and that is no failure.
+      if (e.kind() != eng::SaveErrorKind::MissingFile && e.kind() != eng::SaveErrorKind::MissingTag) ReportSaveFile(e);
+    } catch (const std::exception& e) {
+      ReportSaveFile(e);
+    }
   }
 
   auto stored = prefs_.findString(SlotKey(slot));

@@ -16,6 +16,7 @@
 //    rebuilt from the preference copies (the save files' own recovery, see SaveFiles).
 #include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -100,10 +101,15 @@ class NetworkDataQueue : public eng::Component {
   // atomic preference save.
   void WriteSlot(int slot, const NetworkData& data, bool advanceSave);
   void ReportSaveFile(const std::exception& e);
+  // Writes the file copies of the slots whose file write failed from their preference copies.
+  void RewriteStaleFileSlots();
 
   eng::PlayerPrefs& prefs_;
   eng::SaveFiles& files_;
   eng::SaveSettings fileSettings_;
   BackendReporter report_;
   std::function<std::string()> tokenSource_;
+  // Slots whose file copy is older than their preference copy (a file write failed).
+  std::set<int> staleFileSlots_;
+  bool reportedRefusal_ = false;
 };

@@ -22,6 +22,7 @@
 #include "game/app/LocalStorage.h"
 #include "game/app/LocalizationDataManager.h"
 #include "game/app/Main_OutDiskSpace.h"
+#include "game/app/PendingWritesRetry.h"
 #include "game/app/SessionManager.h"
 #include "game/app/SlashScreen.h"
 #include "game/app/StartupTrace.h"
@@ -176,6 +177,7 @@ void buildStartUp(eng::Scene&) {
   LocalStorage& storage = Storage();
   storage.setAppId(root->appSwitch->AppID);
   storage.removeStaleTemporaries();
+  rootObj->AddComponent<PendingWritesRetry>(storage);
   rootObj->AddComponent<plat::HttpPump>(HttpService::Client());
   GameObject::Create("ZarqErrorManager", rootObj)
       ->AddComponent<ZarqErrorManager>(HttpService::Client(), eng::Settings::instance());

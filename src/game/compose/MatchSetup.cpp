@@ -92,6 +92,8 @@ Result_Panel* BuildResultPanel(GameObject* parent) {
   bindButton(anchor(obj, "Button_EditNickName", {120, -230, 0}), panelRef, &Result_Panel::Click_EditNickName);
   p->OnNetwork_ForMulti = child(obj, "OnNetwork_ForMulti", false);
   p->Text_Gold = label(obj, "Text_Gold", "0");
+  p->Text_NotSaved = label(obj, "Text_NotSaved", Result_Panel::kNotSavedText);
+  p->Text_NotSaved->gameObject()->SetActive(false);
   return p;
 }
 

@@ -30,11 +30,22 @@ bool parseWhole(const std::string& text, long long& out) {
 long long DeviceFacts::FreeDiskMegabytes() { return FreeDiskMegabytes(eng::Settings::instance()); }
 
 long long DeviceFacts::FreeDiskMegabytes(const eng::Settings& settings) {
+  return ReadFreeDiskMegabytes(settings).value_or(0);
+}
+
+std::optional<long long> DeviceFacts::ReadFreeDiskMegabytes() {
+  return ReadFreeDiskMegabytes(eng::Settings::instance());
+}
+
+std::optional<long long> DeviceFacts::ReadFreeDiskMegabytes(const eng::Settings& settings) {
   long long forced = 0;
-  if (parseWhole(settings.get("device.free_disk_mb"), forced)) return forced;
+  if (parseWhole(settings.get("device.free_disk_mb"), forced)) {
+    if (forced == 0) return std::nullopt;
+    return forced;
+  }
   struct statvfs st {};
   std::string folder = settings.dataFolder();
-  if (statvfs(folder.c_str(), &st) != 0) return 0;
+  if (statvfs(folder.c_str(), &st) != 0) return std::nullopt;
   unsigned long long bytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
   return static_cast<long long>(bytes / (1024ULL * 1024ULL));
 }

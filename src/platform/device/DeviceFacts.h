@@ -3,6 +3,7 @@
 // On Linux these are stand-ins: the free space is read from the file system that holds the data
 // folder, and the setting "device.free_disk_mb" forces the reading (tests, low-storage drills).
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -21,6 +22,11 @@ class DeviceFacts {
   // whole number is ignored and the storage is read.
   static long long FreeDiskMegabytes();
   static long long FreeDiskMegabytes(const eng::Settings& settings);
+  // The same reading, told apart from no reading: nothing when the free space cannot be read (or
+  // "device.free_disk_mb" forces "0", the platform's own word for no value). A file system that
+  // is full reads 0.
+  static std::optional<long long> ReadFreeDiskMegabytes();
+  static std::optional<long long> ReadFreeDiskMegabytes(const eng::Settings& settings);
 
   // The platform the game runs as: our Linux build is the Android store build.
   static const char* PlatformName() { return "Android"; }

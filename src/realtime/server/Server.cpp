@@ -16,6 +16,7 @@ class Server::Impl final : public Outbox {
     if (!cfg.core.log) cfg.core.log = stderrLog("rooms");
     if (!cfg.core.clock) cfg.core.clock = steadyClock();
     core = std::make_unique<Core>(cfg.core, *this);
+    admission = std::make_unique<RateLimitedLog>(cfg.core.log, cfg.core.clock);
   }
   ~Impl() override { shutdown(); }
 
@@ -30,7 +31,10 @@ class Server::Impl final : public Outbox {
       return false;
     }
     addr.port = cfg.port;
-    host = enet_host_create(&addr, cfg.maxPeers, detail::kChannelCount, 0, 0);
+    // Room above the served connections for handshakes that are about to be refused, so that a
+    // flood of connection attempts never leaves no place for a new client to knock.
+    const size_t places = std::min<size_t>(kMaxEnetPeers, cfg.maxPeers + std::max<size_t>(256, cfg.maxPeers));
+    host = enet_host_create(&addr, places, detail::kChannelCount, 0, 0);
     if (!host) {
       if (error) *error = "cannot bind " + cfg.host + ":" + std::to_string(cfg.port);
       return false;
@@ -55,6 +59,7 @@ class Server::Impl final : public Outbox {
       r = enet_host_service(host, &ev, 0);
     }
     core->tick();
+    admission->flush();
     settleCloses();
     enet_host_flush(host);
     std::lock_guard<std::mutex> lock(statsMutex);
@@ -103,10 +108,14 @@ class Server::Impl final : public Outbox {
   void close(ConnId c, DisconnectCause cause) override { closing.emplace_back(c, cause); }
 
   static constexpr int kMaxEventsPerTurn = 20000;
+  static constexpr size_t kMaxEnetPeers = 4095;
   ServerConfig cfg;
   std::unique_ptr<Core> core;
   ENetHost* host = nullptr;
   std::unordered_map<ConnId, ENetPeer*> peers;
+  std::unordered_map<ConnId, uint32_t> addressOf;   // source address of each served connection
+  std::unordered_map<uint32_t, size_t> perAddress;  // served connections per source address
+  std::unique_ptr<RateLimitedLog> admission;
   ConnId nextId = 1;
   uint64_t packetsIn = 0, packetsOut = 0;
   std::vector<std::pair<ConnId, DisconnectCause>> closing;
@@ -116,15 +125,35 @@ class Server::Impl final : public Outbox {
  private:
   static ConnId idOf(ENetPeer* p) { return static_cast<ConnId>(reinterpret_cast<uintptr_t>(p->data)); }
 
+  void forget(ConnId id) {
+    auto a = addressOf.find(id);
+    if (a == addressOf.end()) return;
+    auto n = perAddress.find(a->second);
+    if (n != perAddress.end() && --n->second == 0) perAddress.erase(n);
+    addressOf.erase(a);
+  }
+
   void handle(ENetEvent& ev) {
     switch (ev.type) {
       case ENET_EVENT_TYPE_CONNECT: {
+        const uint32_t from = ev.peer->address.host;
+        const char* full = peers.size() >= cfg.maxPeers                 ? "the server is full"
+                           : perAddress[from] >= cfg.maxPeersPerAddress ? "too many connections from one address"
+                                                                        : nullptr;
+        if (full) {
+          admission->write(full, LogLevel::Warning, std::string("connection refused (ServerFull): ") + full);
+          ev.peer->data = nullptr;
+          enet_peer_disconnect_now(ev.peer, static_cast<uint32_t>(DisconnectCause::ServerFull));
+          break;
+        }
+        ++perAddress[from];
         ConnId id = nextId++;
         if (nextId == 0) nextId = 1;
         ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
         enet_peer_timeout(ev.peer, 32, cfg.peerTimeoutMs, cfg.peerTimeoutMs);
         detail::keepUnreliableTraffic(ev.peer);
         peers[id] = ev.peer;
+        addressOf[id] = from;
         core->connected(id);
         break;
       }
@@ -146,7 +175,10 @@ class Server::Impl final : public Outbox {
       case ENET_EVENT_TYPE_DISCONNECT: {
         ConnId id = idOf(ev.peer);
         ev.peer->data = nullptr;
-        if (id != 0 && peers.erase(id)) core->disconnected(id);
+        if (id != 0 && peers.erase(id)) {
+          forget(id);
+          core->disconnected(id);
+        }
         break;
       }
       case ENET_EVENT_TYPE_NONE: break;
@@ -164,6 +196,7 @@ class Server::Impl final : public Outbox {
         if (it == peers.end()) continue;
         ENetPeer* peer = it->second;
         peers.erase(it);
+        forget(id);
         core->disconnected(id);
         peer->data = nullptr;
         enet_peer_disconnect_later(peer, static_cast<uint32_t>(cause));

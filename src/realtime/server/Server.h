@@ -15,7 +15,10 @@ namespace rt::server {
 struct ServerConfig {
   std::string host = "127.0.0.1";  // address to bind
   uint16_t port = 0;               // 0: any free port (see Server::port())
-  size_t maxPeers = 1024;
+  size_t maxPeers = 1024;          // connections served at once
+  // Connections from one source address at once; more are refused at connect (ServerFull), so
+  // one address cannot take the places of everyone else.
+  size_t maxPeersPerAddress = 64;
   uint32_t peerTimeoutMs = 10000;  // a peer that stops acknowledging for this long is dropped
   CoreConfig core;
 };

@@ -13,10 +13,16 @@ bool validName(const std::string& s) {
   return true;
 }
 
-Core::Core(CoreConfig config, Outbox& out) : cfg_(std::move(config)), out_(out) {
-  if (!cfg_.log) cfg_.log = stderrLog("rooms");
-  if (!cfg_.clock) cfg_.clock = steadyClock();
+namespace {
+CoreConfig withDefaults(CoreConfig c) {
+  if (!c.log) c.log = stderrLog("rooms");
+  if (!c.clock) c.clock = steadyClock();
+  return c;
 }
+}  // namespace
+
+Core::Core(CoreConfig config, Outbox& out)
+    : cfg_(withDefaults(std::move(config))), out_(out), limited_(cfg_.log, cfg_.clock) {}
 
 Core::~Core() = default;
 
@@ -39,6 +45,35 @@ void Core::sendMany(const std::vector<ConnId>& to, const Message& m, bool reliab
 
 void Core::log(LogLevel l, const std::string& text) { cfg_.log(l, text); }
 
+void Core::note(const std::string& cause, LogLevel l, const std::string& text) { limited_.write(cause, l, text); }
+
+void RateLimitedLog::write(const std::string& cause, LogLevel level, const std::string& text) {
+  const int64_t now = clock_();
+  Window& w = windows_[cause];
+  if (w.written > 0 && now - w.start >= kWindowMs) close(cause, w);
+  if (w.written == 0) w.start = now;
+  w.level = level;
+  if (w.written < kBurst) {
+    ++w.written;
+    if (sink_) sink_(level, text);
+  } else {
+    ++w.suppressed;
+  }
+}
+
+void RateLimitedLog::close(const std::string& cause, Window& w) {
+  if (w.suppressed > 0 && sink_)
+    sink_(w.level, std::to_string(w.suppressed) + " more lines of " + cause + " in the last " +
+                       std::to_string(kWindowMs / 1000) + " s not shown");
+  w = Window{};
+}
+
+void RateLimitedLog::flush() {
+  const int64_t now = clock_();
+  for (auto& [cause, w] : windows_)
+    if (w.written > 0 && now - w.start >= kWindowMs) close(cause, w);
+}
+
 void Core::reject(Conn& c, Kind op, ErrorCode code, const std::string& why) {
   ++stats_.rejected;
   log(LogLevel::Info,
@@ -47,7 +82,8 @@ void Core::reject(Conn& c, Kind op, ErrorCode code, const std::string& why) {
 }
 
 void Core::refuse(Conn& c, DisconnectCause cause, const std::string& why) {
-  log(LogLevel::Warning, "connection " + std::to_string(c.id) + " refused (" + causeName(cause) + "): " + why);
+  note(std::string("refusals (") + causeName(cause) + ")", LogLevel::Warning,
+       "connection " + std::to_string(c.id) + " refused (" + causeName(cause) + "): " + why);
   send(c.id, msg::Refused{cause, why.substr(0, kMaxNameBytes)});
   out_.close(c.id, cause);
 }
@@ -100,9 +136,11 @@ void Core::malformed(ConnId c, const std::string& why) {
   Conn* n = conn(c);
   if (!n) return;
   ++n->malformed;
-  log(LogLevel::Warning, "connection " + std::to_string(c) + ": dropped a malformed packet: " + why);
+  note("malformed packets", LogLevel::Warning,
+       "connection " + std::to_string(c) + ": dropped a malformed packet: " + why);
   if (n->malformed > cfg_.maxMalformedPerConn) {
-    log(LogLevel::Warning, "connection " + std::to_string(c) + ": too many malformed packets, closing");
+    note("malformed senders", LogLevel::Warning,
+         "connection " + std::to_string(c) + ": too many malformed packets, closing");
     out_.close(c, DisconnectCause::ProtocolViolation);
   }
 }
@@ -113,9 +151,20 @@ void Core::tick() {
   for (auto& [id, c] : conns_)
     if (c.type == ConnType::New && now - c.since > cfg_.helloTimeoutMs) late.push_back(id);
   for (ConnId id : late) {
-    log(LogLevel::Info, "connection " + std::to_string(id) + " never said hello, closing");
+    note("silent connections", LogLevel::Info, "connection " + std::to_string(id) + " never said hello, closing");
     out_.close(id, DisconnectCause::HandshakeTimeout);
   }
+  std::vector<ConnId> idle;
+  for (auto& [id, c] : conns_)
+    if (cfg_.idleTimeoutMs > 0 && c.type == ConnType::Rooms && !c.inLobby && !c.room &&
+        now - c.unplacedSince > cfg_.idleTimeoutMs)
+      idle.push_back(id);
+  for (ConnId id : idle) {
+    note("idle connections", LogLevel::Info,
+         "connection " + std::to_string(id) + " stayed in neither the lobby nor a room, closing");
+    out_.close(id, DisconnectCause::HandshakeTimeout);
+  }
+  limited_.flush();
   for (auto& [key, app] : apps_) {
     if (app.listDirty && now - app.lastListAt >= cfg_.roomListIntervalMs) {
       app.listDirty = false;
@@ -212,6 +261,7 @@ void Core::onHello(Conn& c, const msg::Hello& m) {
   c.app = m.appId + '\n' + m.appVersion + '\n' + m.region;
   c.nick = m.nickName;
   c.autoLobby = m.autoJoinLobby;
+  c.unplacedSince = cfg_.clock();
   send(c.id, msg::Welcome{});
   if (c.autoLobby) enterLobby(c);
 }
@@ -227,6 +277,7 @@ void Core::enterLobby(Conn& c) {
 void Core::leaveLobby(Conn& c) {
   if (!c.inLobby) return;
   c.inLobby = false;
+  c.unplacedSince = cfg_.clock();
   apps_[c.app].lobby.erase(c.id);
 }
 
@@ -358,6 +409,7 @@ void Core::leaveRoom(Conn& c) {
   int32_t actor = c.actor;
   c.room = nullptr;
   c.actor = 0;
+  c.unplacedSince = cfg_.clock();
   r.members.erase(actor);
   App& app = apps_[r.app];
   app.listDirty = true;

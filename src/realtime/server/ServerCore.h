@@ -22,9 +22,37 @@ namespace rt::server {
 
 using ConnId = uint32_t;
 
+// Log lines of one cause: at most kBurst in a window of kWindowMs; the rest are counted and told
+// in one line once the window has passed, so a flood of one kind costs a few lines, not one each.
+class RateLimitedLog {
+ public:
+  static constexpr int kBurst = 5;
+  static constexpr int64_t kWindowMs = 10000;
+  RateLimitedLog(LogSink sink, Clock clock) : sink_(std::move(sink)), clock_(std::move(clock)) {}
+  void write(const std::string& cause, LogLevel level, const std::string& text);
+  // Tells the counts of windows that have passed (call often).
+  void flush();
+
+ private:
+  struct Window {
+    int64_t start = 0;
+    int written = 0;
+    uint64_t suppressed = 0;
+    LogLevel level = LogLevel::Info;
+  };
+  void close(const std::string& cause, Window& w);
+  LogSink sink_;
+  Clock clock_;
+  std::map<std::string, Window> windows_;
+};
+
 struct CoreConfig {
-  std::vector<std::string> appIds;   // accepted application ids; empty: any non-empty id
-  int64_t helloTimeoutMs = 5000;     // a connection must say hello within this time
+  std::vector<std::string> appIds;  // accepted application ids; empty: any non-empty id
+  int64_t helloTimeoutMs = 5000;    // a connection must say hello within this time
+  // A room-service connection that is in neither the lobby nor a room for this long (after its
+  // hello, or since it left the last one) is closed: it holds a place and does nothing. 0: never
+  // (the client's offline mode); the server binary sets it.
+  int64_t idleTimeoutMs = 0;
   int64_t roomListIntervalMs = 100;  // room-list pushes to lobby members at most this often
   size_t maxRoomsPerApp = 1000;
   size_t maxObjectsPerRoom = 2000;
@@ -122,6 +150,7 @@ class Core {
     ConnId id = 0;
     ConnType type = ConnType::New;
     int64_t since = 0;
+    int64_t unplacedSince = 0;  // when it last was in neither the lobby nor a room
     int malformed = 0;
     std::string app;
     // room service
@@ -143,6 +172,8 @@ class Core {
   void reject(Conn& c, Kind op, ErrorCode code, const std::string& why);
   void refuse(Conn& c, DisconnectCause cause, const std::string& why);
   void log(LogLevel l, const std::string& text);
+  // A line of a cause that a flood repeats: rate-limited per cause.
+  void note(const std::string& cause, LogLevel l, const std::string& text);
   std::vector<ConnId> membersExcept(const Room& r, int32_t actor) const;
   Room* findRoom(App& app, const std::string& name);
   Member* member(Room& r, int32_t actor);
@@ -183,6 +214,7 @@ class Core {
 
   CoreConfig cfg_;
   Outbox& out_;
+  RateLimitedLog limited_;
   CoreStats stats_;
   std::unordered_map<ConnId, Conn> conns_;
   std::map<std::string, App> apps_;

@@ -123,11 +123,23 @@ void Result_Panel::Show() {
   }
   SetInfo();
   PlayHoneyBox();
+  RefreshSaveNotice();
   if (Seam<MatchLinks>().InternetReachable())
     Seam<MatchLinks>().SendRankUpdate(parseInt(text_Score ? text_Score->text() : std::string(), 0));
 }
 
 void Result_Panel::Hide() { gameObject()->SetActive(false); }
+
+void Result_Panel::RefreshSaveNotice() {
+  LocalDataManager* store = local();
+  const bool pending = store && store->storage().writesPending();
+  if (Text_NotSaved && Text_NotSaved->gameObject()->activeSelf() != pending)
+    Text_NotSaved->gameObject()->SetActive(pending);
+}
+
+bool Result_Panel::ResultNotSaved() const { return Text_NotSaved && Text_NotSaved->gameObject()->activeSelf(); }
+
+void Result_Panel::Update() { RefreshSaveNotice(); }
 
 void Result_Panel::PlaceHeight(eng::GameObject* obj, const eng::Ref<eng::GameObject>& anchor) {
   if (!obj || !anchor) return;

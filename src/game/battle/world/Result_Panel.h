@@ -56,6 +56,10 @@ class Result_Panel : public eng::Component {
   eng::Ref<eng::GameObject> Button_Main_Center;
   eng::Ref<eng::GameObject> OnNetwork_ForMulti;
   eng::Ref<TextLabel> Text_Gold;
+  // Shown while the storage holds writes the disk refused: the result is not on disk.
+  eng::Ref<TextLabel> Text_NotSaved;
+  static constexpr const char* kNotSavedText =
+      "The result could not be saved: the device storage is full or cannot be written.";
   int openItemCount = 0;
 
   // The coin total when the match started (set by the match start).
@@ -91,6 +95,12 @@ class Result_Panel : public eng::Component {
   void Click_Retry_Complete() {}
   void ReplayGame() {}
   void SetButton_NickName() {}
+
+  // Whether the panel says the result could not be saved.
+  bool ResultNotSaved() const;
+  // Shows or hides the not-saved notice by the storage's pending writes.
+  void RefreshSaveNotice();
+  void Update() override;
 
   // Whether the counting has finished (the menu button shows).
   bool CountingDone() const;
