@@ -218,7 +218,9 @@ void Physics2DWorld::Step(float dt) {
 
   // Trigger enters: pairs new in this step.
   std::vector<Pair> now;
-  for (auto [a, b] : overlappingTriggers) {
+  for (const auto& pair : overlappingTriggers) {
+    Collider2D* a = pair.first;
+    Collider2D* b = pair.second;
     now.push_back({a, b});
     const bool known = std::any_of(triggerPairs_.begin(), triggerPairs_.end(),
                                    [&](const Pair& p) { return p.a.get() == a && p.b.get() == b; });
@@ -234,7 +236,9 @@ void Physics2DWorld::Step(float dt) {
   triggerPairs_ = std::move(now);
 
   // Contacts: every step they touch.
-  for (auto [a, b] : touching) {
+  for (const auto& pair : touching) {
+    Collider2D* a = pair.first;
+    Collider2D* b = pair.second;
     Ref<Collider2D> ra = a, rb = b;
     const std::optional<Contact> c = Test(a, b);
     const Vector2 n = c ? c->normal : Vector2{0, 1};
