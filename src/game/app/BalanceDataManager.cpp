@@ -1,6 +1,5 @@
 #include "game/app/BalanceDataManager.h"
 
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -81,23 +80,12 @@ void BalanceDataManager::SetDatas_Low(const PData_Balance* set) {
 }
 
 std::optional<std::string> BalanceDataManager::MissingFrom(const PData_Balance& builtIn) {
-  LocalStorage& store = storage();
-  auto version = GetData(kVersionKey);
-  if (!version || !BalanceValue::ParseInt(*version)) return std::string("the version marker is missing");
-  std::set<std::string> inFile;
-  try {
-    for (auto& tag : store.files().keys(FileName(), store.encrypted())) inFile.insert(std::move(tag));
-  } catch (const std::exception&) {
-    // an unreadable file holds nothing
-  }
-  size_t missing = 0;
-  for (const auto& item : builtIn.BalanceDataList) {
-    if (inFile.count(kTagPrefix + item.KeyData)) continue;
-    auto pref = store.prefs().findString(PrefKey(item.KeyData));
-    if (!pref || pref->empty()) ++missing;
-  }
-  if (missing == 0) return std::nullopt;
-  return std::to_string(missing) + " of its " + std::to_string(builtIn.BalanceDataList.size()) + " values are missing";
+  std::vector<std::string> keys;
+  keys.reserve(builtIn.BalanceDataList.size());
+  for (const auto& item : builtIn.BalanceDataList) keys.push_back(item.KeyData);
+  const DataSetLayers layers{FileName(), storage().encrypted(), kTagPrefix,
+                             [this](const std::string& key) { return PrefKey(key); }};
+  return DataSetStore::MissingEntries(storage(), layers, GetData(kVersionKey), keys, "values");
 }
 
 void BalanceDataManager::VersionCheck() {

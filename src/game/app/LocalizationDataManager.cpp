@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -140,25 +139,12 @@ void LocalizationDataManager::SetDatas_Low(const PData_Localization* set) {
 }
 
 std::optional<std::string> LocalizationDataManager::MissingFrom(const PData_Localization& builtIn) {
-  LocalStorage& store = storage();
-  auto version = GetData(kVersionKey);
-  if (!version || !BalanceValue::ParseInt(*version)) return std::string("the version marker is missing");
-  std::set<std::string> inFile;
-  try {
-    for (auto& tag : store.files().keys(FileName(), eng::SaveSettings::Plain())) inFile.insert(std::move(tag));
-  } catch (const std::exception&) {
-    // an unreadable file holds nothing
-  }
-  size_t missing = 0;
-  for (const auto& item : builtIn.LocalizationDataList) {
-    const std::string entryKey = item.Language + item.Localization_Key;
-    if (inFile.count(kTagPrefix + entryKey)) continue;
-    auto pref = store.prefs().findString(PrefKey(entryKey));
-    if (!pref || pref->empty()) ++missing;
-  }
-  if (missing == 0) return std::nullopt;
-  return std::to_string(missing) + " of its " + std::to_string(builtIn.LocalizationDataList.size()) +
-         " texts are missing";
+  std::vector<std::string> keys;
+  keys.reserve(builtIn.LocalizationDataList.size());
+  for (const auto& item : builtIn.LocalizationDataList) keys.push_back(item.Language + item.Localization_Key);
+  const DataSetLayers layers{FileName(), eng::SaveSettings::Plain(), kTagPrefix,
+                             [this](const std::string& key) { return PrefKey(key); }};
+  return DataSetStore::MissingEntries(storage(), layers, GetData(kVersionKey), keys, "texts");
 }
 
 void LocalizationDataManager::VersionCheck() {
