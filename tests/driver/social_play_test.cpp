@@ -152,3 +152,33 @@ TEST_F(SocialPlay, FriendsOnlineStateInviteChatAndARequestAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SocialPlay, AFriendWhoNeverOpenedHisFriendsPageStillAnswersAndShowsOnline) {
+  // Ben is online first. Ann's game has no stored friend list (she never opened tab 3): its
+  // connection fetches the list, asks Ben, and answers his question as a friend's.
+  ASSERT_TRUE(Until([] { return GameStart::Instance() && GameStart::Instance()->staticSet; }));
+  rt::ChatSettings cs;
+  cs.port = rooms->port();
+  cs.appId = eng::Settings::instance().get("chat.app_id");
+  cs.appVersion = std::to_string(GameStart::Instance()->staticSet->GameServerVersion.value());
+  cs.userId = "Ben";
+  ASSERT_TRUE(ben.chat.connect(cs));
+  ASSERT_TRUE(Until([&] { return ben.chat.canChat(); }));
+
+  Run("menu");
+  LocalDataManager* local = GameStart::Instance()->localDataManager.get();
+  ASSERT_TRUE(Until([&] { return ben.Heard("\"UserStatus_Q\""); })) << "Ann's game never asked Ben";
+  ASSERT_TRUE(local->GetFriendData().has_value());
+  EXPECT_NE(local->GetFriendData()->find("\"NickName\":\"Ben\""), std::string::npos);
+  Say("Ann", ChatTypes::PrivateMessageType::UserStatus_A, "1");
+  ben.lines.clear();
+  Say("Ann", ChatTypes::PrivateMessageType::UserStatus_Q, "1");
+  ASSERT_TRUE(Until([&] { return ben.Heard("\"UserStatus_A\""); })) << "Ann's game did not answer Ben";
+
+  const std::string tree = Run("press BottomButton_3\nsettle\ntree Main_Friend_Panel_ScrollViewFriendList");
+  EXPECT_NE(tree.find("Text_UserState \"Online\""), std::string::npos) << tree;
+}
+
+}  // namespace

@@ -195,13 +195,14 @@ void Protocol_Gift::Request(ProtocolCallback callback) {
   SendCommon<REQ_Gift>(kName, P::Gift_v2, {true, true});
 }
 
-void Protocol_Friend::Request(ProtocolCallback callback, REQ_Friend_CallType callType, const std::string& json) {
+void Protocol_Friend::Request(ProtocolCallback callback, REQ_Friend_CallType callType, const std::string& json,
+                              bool busyOverlay) {
   Callback = callback;
   REQ_Friend r;
   Common(r, Info());
   r.CallType = callType;
   r.JSON = json;
-  const std::string record = Send(kName, P::Friend_v2, r, {true, true});
+  const std::string record = Send(kName, P::Friend_v2, r, {true, busyOverlay});
   if (!record.empty()) Waiting.Add(record, std::move(callback));
 }
 

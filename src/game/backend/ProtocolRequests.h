@@ -107,7 +107,9 @@ static void Request(ProtocolCallback callback);
 }
 ;
 GB_PROTOCOL_CLASS_(Protocol_Friend)
-static void Request(ProtocolCallback callback, REQ_Friend_CallType callType, const std::string& json);
+// `busyOverlay` false: a request made in the background, without the busy overlay.
+static void Request(ProtocolCallback callback, REQ_Friend_CallType callType, const std::string& json,
+                    bool busyOverlay = true);
 // Each reply goes to the callback of its own request; a reply to a request queued before a
 // restart goes to RestoredResponse.
 static void Response(DefineType::ResponseCode rCode, const std::string& rDataStr);

@@ -342,9 +342,9 @@ void Main_Friend_Panel_ScrollViewFriendList::SetMemberList(const std::string& js
     memberList.push_back(row);
   }
   if (ScrollView) ScrollView->ReloadData(0);
-  // The chat service's presence list follows the friend list.
+  // The chat service's presence list follows the friend list; new friends are asked their status.
   if (changed)
-    if (Zarq_ChatManager* chat = social::Chat()) chat->SetFriends();
+    if (Zarq_ChatManager* chat = social::Chat()) chat->FriendListChanged();
 }
 
 void Main_Friend_Panel_ScrollViewFriendList::RedrawCells() {

@@ -14,6 +14,7 @@
 #include "game/app/ReachabilityManager.h"
 #include "game/app/StaticSet.h"
 #include "game/app/ZarqErrorManager.h"
+#include "game/backend/ProtocolRequests.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
@@ -244,6 +245,39 @@ void Zarq_ChatManager::SetFriends() {
   chatClient->addFriends(*names);
 }
 
+void Zarq_ChatManager::FriendListChanged() {
+  if (!chatClient) return;
+  SetFriends();
+  auto names = StoredFriendNames();
+  if (!names) return;
+  for (const std::string& n : *names)
+    if (!friendStatus.count(n))
+      SendPrivateMessage(n, PM::UserStatus_Q, std::to_string(static_cast<int>(UserStatus::Online)));
+}
+
+void Zarq_ChatManager::FetchFriendList() {
+  eng::Ref<Zarq_ChatManager> self(this);
+  Tovix::Protocol_Friend::Request(
+      [self](DefineType::ResponseCode rCode, const std::string& rDataStr) {
+        if (!self || rCode != DefineType::ResponseCode::Success) return;
+        Tovix::RES_Friend reply;
+        try {
+          reply = eng::json::read<Tovix::RES_Friend>(rDataStr);
+          if (reply.CallType != Tovix::REQ_Friend_CallType::GetInfo || reply.JSON.empty()) return;
+          (void)eng::json::read<std::vector<Tovix::RES_Friend_Note>>(reply.JSON);
+        } catch (const std::exception& e) {
+          eng::LogWarning(kTag, std::string("a friend list that cannot be read is not stored: ") + e.what());
+          return;
+        }
+        LocalDataManager* l = local();
+        if (!l || l->GetFriendData() == reply.JSON) return;
+        l->SetFriendData(reply.JSON);
+        self->FriendListChanged();
+        self->refreshFriendList();
+      },
+      Tovix::REQ_Friend_CallType::GetInfo, "", false);
+}
+
 // ---- the listener ------------------------------------------------------------------------------------
 
 void Zarq_ChatManager::onConnected() {
@@ -251,6 +285,7 @@ void Zarq_ChatManager::onConnected() {
   SetUserStatus_Q(UserStatus::Online);
   SetFriends();
   if (chatClient && !selectedChannelName.empty()) chatClient->subscribe({selectedChannelName});
+  FetchFriendList();
 }
 
 void Zarq_ChatManager::onDisconnected(rt::DisconnectCause cause) {

@@ -11,6 +11,11 @@
 // that cannot be read is logged and dropped, and the next message is handled as usual. A friend
 // the service reports gone is shown Offline. A player still called "Guest" never connects.
 //
+// Each connection also fetches the friend list from the backend (in the background) and stores
+// it: a friend's status question is answered only when he is on the stored list, so a player who
+// never opened his friends page would otherwise stay Offline to every friend. A list that changed
+// goes to the service's presence list, and the friends not asked yet are asked for their status.
+//
 // The client is never destroyed inside its own service call: a client that went down is kept
 // until the next frame.
 #include <functional>
@@ -67,6 +72,11 @@ class Zarq_ChatManager : public eng::Component, public rt::ChatListener {
   void SetUserStatus_Q(UserStatus status);
   void SetUserStatus_A(const std::string& name, UserStatus status);
   void SetFriends();
+  // The stored friend list changed: it goes to the presence list, and the friends without a known
+  // status are asked for theirs.
+  void FriendListChanged();
+  // Asks the backend for the friend list and stores it (no busy overlay).
+  void FetchFriendList();
   void ChangeNickName(const std::string&) {}
   // The client exists and reports that it can chat.
   bool CanChat() const { return chatClient && chatClient->canChat(); }
