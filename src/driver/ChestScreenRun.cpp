@@ -11,7 +11,10 @@
 #include "game/battle/world/Result_Panel.h"
 #include "game/chests/ChestCells.h"
 #include "game/chests/Result_Chest.h"
+#include "game/match/GameStartManager.h"
 #include "game/menu/Main.h"
+#include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/SystemPopups.h"
 #include "game/menu/UIPopUpManager.h"
 
 namespace {
@@ -68,8 +71,28 @@ ChestScreenRun::State ChestScreenRun::Step() {
               std::to_string(s->JewelsCredited()) + ", match gold " + eng::text::FormatFixed(total - start, 2, false) +
               ", stored coins " + (store ? eng::text::FormatFixed(store->GetCoin(), 2, false) : std::string("?")));
       }
+      {
+        GamePlay* battle = GamePlay::Instance();
+        Main* menu = Main::Instance();
+        auto state = [](eng::GameObject* g) { return g && g->activeInHierarchy() ? "shown" : "hidden"; };
+        Print(std::string("screen over battle overlay ") +
+              state(battle && battle->gameStartManager ? battle->gameStartManager->gamePlay_2D.get() : nullptr) +
+              ", menu page " + state(menu && menu->Main_Panel ? menu->Main_Panel->gameObject() : nullptr) +
+              ", tab bar " + state(menu && menu->main_Bottom_Panel ? menu->main_Bottom_Panel->gameObject() : nullptr) +
+              ", result panel " + state(menu && menu->result_Panel ? menu->result_Panel->gameObject() : nullptr));
+      }
       for (Item_Chest_X* c : chests)
         Print("chest " + std::to_string(c->cID) + " box " + (c->ChestClose ? c->ChestClose->sprite().name : "?"));
+      input.PressBack();
+      state_ = State::BackPressed;
+      stateFrames_ = 0;
+      break;
+    }
+    case State::BackPressed: {
+      if (stateFrames_ < kSettleFrames) break;
+      if (!s) return Fail("the back key closed the chest screen"), state_;
+      Print("back key kept the screen");
+      const auto chests = s->Chests();
       if (!chests.empty()) input.Tap(chests.front()->gameObject());
       state_ = State::OpeningOne;
       stateFrames_ = 0;

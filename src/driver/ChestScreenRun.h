@@ -1,11 +1,13 @@
 #pragma once
 // Plays the chest-opening screen as a player does, for the match runs: once the screen is up it
-// writes each chest's box, taps one chest, presses open-all, waits for every chest to open, writes
-// every opened reward and the present box, and presses OK. Every press goes through the input
-// layer. Lines:
+// writes what it covers and each chest's box, presses the back key (the screen stays), taps one
+// chest, presses open-all, waits for every chest to open, writes every opened reward and the
+// present box, and presses OK. Every press goes through the input layer. Lines:
 //
 //   online: credited coins <c> jewels <j>, match gold <g>, stored coins <s>
+//   online: screen over battle overlay <shown|hidden>, menu page <..>, tab bar <..>, result panel <..>
 //   online: chest <id> box <sprite>                       each closed chest, in screen order
+//   online: back key kept the screen
 //   online: opened <icon> grade <g>|- count <n>          each opened reward of the list
 //   online: present box <n> of <threshold>|slots full
 //   online: chests closed
@@ -14,7 +16,7 @@
 
 class ChestScreenRun {
  public:
-  enum class State { Waiting, OpeningOne, OpeningAll, Closed, Failed };
+  enum class State { Waiting, BackPressed, OpeningOne, OpeningAll, Closed, Failed };
 
   explicit ChestScreenRun(std::function<void(const std::string&)> print, std::string prefix = "online: ")
       : print_(std::move(print)), prefix_(std::move(prefix)) {}

@@ -77,6 +77,12 @@ TEST_F(ChestScreenRunTest, GameOverWithChestsIsPlayedThroughTheScreenTheResultPa
   EXPECT_EQ(Count(lines, "online: present box "), 1) << all;
   EXPECT_NE(all.find("online: chest 1000 box ChestBox/Chest_0\n"), std::string::npos) << all;
   EXPECT_NE(all.find("match gold 25.00"), std::string::npos) << all;
+  // The screen covers the battle overlay and the menu's pages, and the back key leaves it up.
+  EXPECT_NE(all.find("online: screen over battle overlay hidden, menu page hidden, tab bar hidden, result panel "
+                     "hidden\n"),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(Count(lines, "online: back key kept the screen"), 1) << all;
   const double chestCoins = screen->CoinsCredited();
 
   // OK was pressed through the input layer: the rating prompt's turn and the result panel.
