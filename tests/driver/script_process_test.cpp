@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/GameProcess.h"
+#include "support/ScriptOutput.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -14,24 +15,9 @@ namespace {
 using gameproc::BackendProcess;
 using gameproc::GameRun;
 using gameproc::RunGame;
+using scriptout::Has;
 
-bool Has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
-
-// The output of each command of a run, by its echoed line ("> press BottomButton_1"), in order;
-// the binary's own report lines are left out.
-std::vector<std::pair<std::string, std::string>> Sections(const std::string& out) {
-  std::vector<std::pair<std::string, std::string>> s;
-  size_t at = 0;
-  while (at < out.size()) {
-    size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size();
-    const std::string line = out.substr(at, end - at);
-    if (line.rfind("> ", 0) == 0) s.emplace_back(line.substr(2), "");
-    else if (!s.empty() && line.rfind("grumbleball: ", 0) != 0) s.back().second += line + "\n";
-    at = end + 1;
-  }
-  return s;
-}
+scriptout::Sections Sections(const std::string& out) { return scriptout::Split(out); }
 
 TEST(ScriptedGame, TheBottomBarScriptPressesEachTabAndTheBackKey) {
   TempDir tmp;

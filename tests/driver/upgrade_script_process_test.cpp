@@ -1,12 +1,13 @@
 // The upgrade page's menu script run by the game binary against the local backend process: each
 // step prints what the page shows, and the levels the script bought reach the backend's database.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
+#include "support/BackendDb.h"
 #include "support/GameProcess.h"
+#include "support/ScriptOutput.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,42 +16,11 @@ using gameproc::BackendProcess;
 using gameproc::GameRun;
 using gameproc::RunGame;
 
-// The output of each command, by its echoed line, in order.
-std::vector<std::pair<std::string, std::string>> Sections(const std::string& out) {
-  std::vector<std::pair<std::string, std::string>> s;
-  size_t at = 0;
-  while (at < out.size()) {
-    size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size();
-    const std::string line = out.substr(at, end - at);
-    if (line.rfind("> ", 0) == 0) s.emplace_back(line.substr(2), "");
-    else if (!s.empty() && line.rfind("grumbleball: ", 0) != 0 && line.rfind("[", 0) != 0)
-      s.back().second += line + "\n";
-    at = end + 1;
-  }
-  return s;
-}
+using backenddb::StoredCategory;
+using scriptout::Has;
 
-std::string Section(const std::vector<std::pair<std::string, std::string>>& s, size_t i) {
-  return i < s.size() ? s[i].second : std::string();
-}
-
-bool Has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
-
-std::string StoredCategory(const std::string& db, const std::string& category) {
-  sqlite3* h = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT data FROM user_data WHERE category = ?", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, category.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return out;
-}
+scriptout::Sections Sections(const std::string& out) { return scriptout::Split(out, true); }
+std::string Section(const scriptout::Sections& s, size_t i) { return scriptout::At(s, i); }
 
 TEST(ScriptedGame, TheUpgradeScriptBuysAttackLevelsWithATapAndAHoldAndClosesThePage) {
   TempDir tmp;

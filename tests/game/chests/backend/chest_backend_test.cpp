@@ -22,13 +22,13 @@
 #include "game/backend/UserDatasManager.h"
 #include "game/chests/ChestCells.h"
 #include "game/chests/Result_Chest.h"
-#include "game/match/online/GameProcess.h"
 #include "game/menu/ChestLinks.h"
 #include "game/menu/Main.h"
 #include "platform/http/HttpClient.h"
 #include "protocol/DefineType.h"
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
+#include "support/LiveProcess.h"
 #include "support/Seams.h"
 
 namespace {
@@ -40,12 +40,12 @@ class ChestBackend : public startup_test::StartupRun {
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("grumble-chest-backend-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    backend = std::make_unique<online_test::ChildProcess>(
+    backend = std::make_unique<liveproc::ChildProcess>(
         std::string(GRUMBLE_BINARY_DIR) + "/tools/local-backend/grumbleball-backend",
         std::vector<std::string>{"--port", "0", "--db", (dir / "backend.sqlite").string()}, std::vector<std::string>{},
         "backend");
     ASSERT_TRUE(backend->started());
-    ASSERT_TRUE(online_test::waitFor(
+    ASSERT_TRUE(liveproc::waitFor(
         {backend.get()}, [&] { return !backend->lines().empty(); }, 10000));
     port = std::atoi(backend->lines()[0].c_str());
     ASSERT_GT(port, 0);
@@ -93,7 +93,7 @@ class ChestBackend : public startup_test::StartupRun {
   }
 
   std::filesystem::path dir;
-  std::unique_ptr<online_test::ChildProcess> backend;
+  std::unique_ptr<liveproc::ChildProcess> backend;
   int port = 0;
 };
 

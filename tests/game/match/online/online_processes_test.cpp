@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "GameProcess.h"
 #include "engine/json/Record.h"
 #include "game/app/BalanceDataManager.h"
 #include "protocol/PData_Balance.h"
 #include "realtime/server/Server.h"
+#include "support/LiveProcess.h"
 
-using namespace online_test;
+using namespace liveproc;
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace online_test {
+namespace liveproc {
 
 class ChildProcess {
  public:
@@ -172,4 +172,4 @@ inline bool waitFor(const std::vector<ChildProcess*>& ps, const std::function<bo
   return pred();
 }
 
-}  // namespace online_test
+}  // namespace liveproc
