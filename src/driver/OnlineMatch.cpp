@@ -535,7 +535,7 @@ void OnlineMatch::Update() {
         const rt::RoomState* r = room.room();
         Print("online: joined " + (r ? r->name : std::string("?")) + " as " +
               (room.isMasterClient() ? "master" : "guest") + " (players " + std::to_string(room.players().size()) +
-              ")");
+              "), coins " + eng::text::FormatFixed(resultPanel() ? resultPanel()->coinsAtMatchStart : 0.0, 2, false));
         wasMaster_ = room.isMasterClient();
         if (options.mode == RoomTypes::RoomType::Team10v10) {
           const RoomTypes::Team t = own()->CurrentTeam;
@@ -609,7 +609,10 @@ void OnlineMatch::Update() {
         Print("online: menu shown (coins " +
               (store ? eng::text::FormatFixed(store->GetCoin(), 2, false) : std::string("?")) + ", honey box gold " +
               eng::text::FormatFixed(panel ? panel->lastBoxGold : 0.0, 2, false) + ", chests opened " +
-              std::to_string(store ? store->GetChestOpenCount() : 0) + ")");
+              std::to_string(store ? store->GetChestOpenCount() : 0) + ", ladder " +
+              std::to_string(store ? store->GetLadderScore() : 0) + ", best score " +
+              std::to_string(store ? store->GetBestScore() : 0) + ", kills " +
+              std::to_string(store ? store->GetKillCount() : 0) + ")");
       }
       // The recent players as the stored history keeps them after this match.
       if (GameStart* app = GameStart::Instance(); app && app->localDataManager) {

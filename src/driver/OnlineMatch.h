@@ -6,7 +6,8 @@
 // steer the own spinner, and writes one line per event that the tests read:
 //
 //   online: ready                                    at the menu, waiting for "start" (--control)
-//   online: joined <room name> as master|guest (players P)
+//   online: starting <mode> at ladder <l>             the start popup's quick join is pressed
+//   online: joined <room name> as master|guest (players P), coins <c>   c: the coins at match start
 //   online: team Blue|Red                            the own side in a 10 vs 10 match
 //   online: characters <n> (players P, bots B)      whenever the count changes
 //   online: bots <nickname>, ...                     the bots' names, whenever the count changes
@@ -32,7 +33,8 @@
 //   online: result chests <n>                        the chest screen comes first (chests collected);
 //                                                    its lines follow (driver/ChestScreenRun.h), then
 //                                                    the result panel's, then
-//   online: menu shown (coins <c>, honey box gold <h>, chests opened <n>)   after its main button
+//   online: menu shown (coins <c>, honey box gold <h>, chests opened <n>, ladder <l>, best score <b>,
+//           kills <k>)                               after its main button, as the local store holds them
 //   online: pace <x>                                 game seconds per wall second while playing
 //   online: done | online: failed <why>
 //

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "game/app/BalanceDataManager.h"
 #include "protocol/PData_Balance.h"
 #include "realtime/server/Server.h"
+#include "support/BackendDb.h"
 #include "support/LiveProcess.h"
 
 using namespace liveproc;
@@ -52,6 +54,8 @@ std::string roomOf(const std::string& joinedLine) {
 
 class OnlineProcesses : public ::testing::Test {
  protected:
+  // Values of the balance set the backend serves, set by a test's fixture before the set is made.
+  std::map<std::string, std::string> balanceValues;
   fs::path dir;
   std::unique_ptr<rt::server::Server> rooms;
   std::unique_ptr<ChildProcess> backend;
@@ -70,6 +74,8 @@ class OnlineProcesses : public ::testing::Test {
     set.BalanceDataVersion += 1;
     for (auto& item : set.BalanceDataList)
       if (item.KeyData == "vs10_Time") item.ValueData = "60";
+    for (auto& item : set.BalanceDataList)
+      if (auto it = balanceValues.find(item.KeyData); it != balanceValues.end()) item.ValueData = it->second;
     std::ofstream(dir / "balance.json") << eng::json::write(set, eng::json::EnumStyle::Number);
 
     rt::server::ServerConfig cfg;
@@ -487,4 +493,94 @@ TEST_F(OnlineProcesses, TeamBattlePlayersTakeOppositeSidesAndTheClockEndsTheMatc
     }
   }
   EXPECT_LE(mvps, 1);
+}
+
+// Chests come often and several per player, so that the own spinner, going for them, collects
+// some whatever the other player's path crosses.
+class OnlineChests : public OnlineProcesses {
+ protected:
+  void SetUp() override {
+    balanceValues = {{"Chest_Count", "4"}, {"Chest_CoolTime", "2"}};
+    OnlineProcesses::SetUp();
+  }
+  std::string StoredCategory(const std::string& category) {
+    return backenddb::StoredCategory((dir / "backend.sqlite").string(), category);
+  }
+};
+
+// The number after "<name> " in a line ("chests opened 3" -> 3).
+double valueIn(const std::string& line, const std::string& name) { return after(line, name + " "); }
+
+TEST_F(OnlineChests, TheOwnSpinnerPicksUpChestsAndGameOverOpensThemOnTheChestScreenThenTheMenu) {
+  // Ann goes for the chests and keeps away from Ben; Ben keeps away from her. No bots.
+  ChildProcess& ann = evader("ann", "ffa", 1500, "Ann", 51, {"--heads", "2", "--seek-chests"});
+  ChildProcess& ben = evader("ben", "ffa", 1500, "Ben", 52, {"--heads", "2"});
+  ASSERT_TRUE(joinInTurn(ann, ben));
+  auto collected = [&] {
+    const int at = [&] {
+      int last = -1;
+      for (int i = ann.find("online: chests on the ground"); i >= 0;
+           i = ann.find("online: chests on the ground", i + 1))
+        last = i;
+      return last;
+    }();
+    return at < 0 ? 0 : static_cast<int>(valueIn(ann.line(at), "collected"));
+  };
+  ASSERT_TRUE(waitFor(
+      all(), [&] { return collected() >= 2 || !ann.running(); }, 60000))
+      << "the own spinner picked up no chest";
+  ASSERT_GE(collected(), 1);
+  ann.send("leave");
+  ben.send("leave");
+  ASSERT_TRUE(allDone(120000));
+  ASSERT_EQ(ann.exitCode(), 0);
+
+  // Game over opened the chest screen over the hidden battle overlay, menu page, tab bar and
+  // result panel, one closed chest per chest collected, the coins already credited.
+  const int chests = collected();
+  const int shown = ann.find("online: result chests ");
+  ASSERT_GE(shown, 0) << ann.transcript();
+  EXPECT_EQ(ann.line(shown), "online: result chests " + std::to_string(chests));
+  EXPECT_EQ(ann.line(ann.find("online: screen over ")),
+            "online: screen over battle overlay hidden, menu page hidden, tab bar hidden, result panel hidden");
+  EXPECT_EQ(ann.count("online: chest "), chests);
+  for (int i = ann.find("online: chest "); i >= 0; i = ann.find("online: chest ", i + 1))
+    EXPECT_NE(ann.line(i).find(" box ChestBox/Chest_"), std::string::npos) << ann.line(i);
+  // The back key left it up; the tap and open-all opened every chest and listed the rewards.
+  EXPECT_TRUE(ann.has("online: back key kept the screen"));
+  EXPECT_GE(ann.count("online: opened "), 1);
+  EXPECT_TRUE(ann.has("online: present box "));
+  EXPECT_LT(ann.find("online: chests closed"), ann.find("online: result score "));
+  // OK led to the result panel, whose main button led to the menu.
+  const std::string credited = ann.line(ann.find("online: credited coins "));
+  const std::string menu = ann.line(ann.find("online: menu shown "));
+  ASSERT_FALSE(menu.empty()) << ann.transcript();
+  const double before = valueIn(ann.line(ann.find("online: joined ")), "coins");
+  const double chestCoins = valueIn(credited, "credited coins");
+  const double matchGold = valueIn(credited, "match gold");
+  EXPECT_NEAR(valueIn(menu, "(coins"), before + matchGold + chestCoins + valueIn(menu, "honey box gold"), 0.01)
+      << credited << "\n"
+      << menu;
+  EXPECT_EQ(valueIn(menu, "chests opened"), chests) << menu;
+  EXPECT_TRUE(ann.has("online: done"));
+
+  // The backend holds the same: the coins in the goods; the ladder
+  // score, chest-open count and kills in the player's record; the best score on the ranking.
+  const std::string db = (dir / "backend.sqlite").string();
+  const std::string annId = backenddb::QueryOne(db, "SELECT unique_id FROM accounts WHERE nickname = 'Ann'");
+  ASSERT_FALSE(annId.empty());
+  auto stored = [&](const std::string& category) {
+    return eng::json::read<std::vector<std::string>>(backenddb::QueryOne(
+        db, "SELECT data FROM user_data WHERE unique_id = " + annId + " AND category = '" + category + "'"));
+  };
+  const std::vector<std::string> goods = stored("Goods");
+  const std::vector<std::string> exp = stored("UserExp");
+  ASSERT_FALSE(goods.empty());
+  ASSERT_EQ(exp.size(), 76u);
+  EXPECT_NEAR(std::atof(goods[0].c_str()), valueIn(menu, "(coins"), 0.01) << menu;
+  EXPECT_EQ(std::atoi(exp[3].c_str()), valueIn(menu, "ladder")) << menu;
+  EXPECT_EQ(std::atoi(exp[4].c_str()), chests);
+  EXPECT_EQ(std::atoi(exp[75].c_str()), valueIn(menu, "kills")) << menu;
+  EXPECT_EQ(backenddb::QueryOne(db, "SELECT best_score FROM ranks WHERE unique_id = " + annId),
+            std::to_string(static_cast<int>(valueIn(menu, "best score"))));
 }
