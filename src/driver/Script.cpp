@@ -199,6 +199,12 @@ ScriptCommand parseLine(const Words& words, int line) {
     }
     if (w.size() > at + 1) throw ScriptError(line, "usage: tree [all] [WIDGET]");
     if (w.size() == at + 1) c.target = w[at];
+  } else if (verb == "until") {
+    count(w, 1, 2, line, "until WIDGET [TEXT]");
+    if (w[1].empty()) throw ScriptError(line, "an empty widget name");
+    c.verb = Verb::Until;
+    c.target = w[1];
+    if (w.size() > 2) c.text = w[2];
   } else if (verb == "stored") {
     if (w.size() < 2) throw ScriptError(line, "usage: stored KEY...");
     c.verb = Verb::Stored;

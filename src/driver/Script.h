@@ -49,11 +49,13 @@ struct ScriptCommand {
     Advance,       // advance DURATION: moves the clock on (90m, 4h, 61s, 1d, or seconds)
     Disk,          // disk MB: the free disk space the game reads from now on
     Show,          // show
+    Until,         // until WIDGET [TEXT]: frames on the wall clock until it is shown (and reads TEXT)
   };
   Verb verb = Verb::Show;
   int line = 0;
   std::string source;             // the line as written, without its comment
-  std::string target;             // press, hold, release, tree; type: the text
+  std::string target;             // press, hold, release, tree, until; type: the text
+  std::string text;               // until: the text the widget is to read (empty: any)
   std::vector<std::string> keys;  // stored, backend
   bool all = false;               // tree all
   eng::KeyCode key = eng::KeyCode::Escape;

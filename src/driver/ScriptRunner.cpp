@@ -62,6 +62,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kInputFrames = 2;
 // Frames in a row without a backend exchange that count as settled.
 constexpr int kSettledFrames = 10;
+// The longest an `until` waits, in wall seconds.
+constexpr int kUntilWallSeconds = 120;
 
 std::string twoDigits(int v) {
   char b[16];
@@ -520,6 +522,30 @@ void ScriptRunner::run(const ScriptCommand& c) {
         for (const UserDatas_JSON& d : res.jsonDatas)
           if (eng::json::enumName(d.key) == key) found = &d;
         say("  backend " + key + (found ? " = " + found->dataJSON : std::string(": (none)")));
+      }
+      return;
+    }
+    case Verb::Until: {
+      // Another game or a server decides when it comes: the frames are paced on the wall clock.
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kUntilWallSeconds);
+      auto reads = [&](GameObject* g) {
+        if (c.text.empty()) return true;
+        for (auto& comp : g->components())
+          if (auto* t = dynamic_cast<eng::TextWidget*>(comp.get()); t && t->text() == c.text) return true;
+        return false;
+      };
+      auto holds = [&] {
+        for (GameObject* g : Matches(engine_, c.target))
+          if (g->activeInHierarchy() && !g->destroyPending() && reads(g)) return true;
+        return false;
+      };
+      while (!holds()) {
+        if (std::chrono::steady_clock::now() > end)
+          throw ScriptError(c.line, quoted(c.target) +
+                                        (c.text.empty() ? " was not shown" : " did not read " + quoted(c.text)) +
+                                        " within " + std::to_string(kUntilWallSeconds) + " s");
+        frame();
+        std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
       }
       return;
     }

@@ -33,13 +33,14 @@ TEST(ScriptParse, ReadsEveryCommandWithItsLineAndSkipsCommentsAndBlankLines) {
       "tree all Main_Shop_Panel\n"
       "stored Coin SelectdSpinner\n"
       "show\n"
-      "settle\n";
+      "settle\n"
+      "until \"Cell 1/Text_UserState\" Online\n";
   std::vector<ScriptCommand> c = Script::Parse(text);
-  ASSERT_EQ(c.size(), 20u);
-  const Verb verbs[] = {Verb::Menu, Verb::Press,   Verb::Hold,       Verb::Release,    Verb::Back,
-                        Verb::Key,  Verb::HoldKey, Verb::ReleaseKey, Verb::Stick,      Verb::ReleaseStick,
-                        Verb::Type, Verb::Wait,    Verb::ClockUtc,   Verb::ClockLocal, Verb::ClockZone,
-                        Verb::Tree, Verb::Tree,    Verb::Stored,     Verb::Show,       Verb::Settle};
+  ASSERT_EQ(c.size(), 21u);
+  const Verb verbs[] = {Verb::Menu,     Verb::Press,      Verb::Hold,      Verb::Release,      Verb::Back, Verb::Key,
+                        Verb::HoldKey,  Verb::ReleaseKey, Verb::Stick,     Verb::ReleaseStick, Verb::Type, Verb::Wait,
+                        Verb::ClockUtc, Verb::ClockLocal, Verb::ClockZone, Verb::Tree,         Verb::Tree, Verb::Stored,
+                        Verb::Show,     Verb::Settle,     Verb::Until};
   for (size_t i = 0; i < c.size(); ++i) {
     EXPECT_EQ(c[i].verb, verbs[i]) << "command " << i;
     EXPECT_EQ(c[i].line, static_cast<int>(i) + 3) << "command " << i;
@@ -62,6 +63,8 @@ TEST(ScriptParse, ReadsEveryCommandWithItsLineAndSkipsCommentsAndBlankLines) {
   EXPECT_TRUE(c[16].all);
   EXPECT_EQ(c[16].target, "Main_Shop_Panel");
   EXPECT_EQ(c[17].keys, (std::vector<std::string>{"Coin", "SelectdSpinner"}));
+  EXPECT_EQ(c[20].target, "Cell 1/Text_UserState");
+  EXPECT_EQ(c[20].text, "Online");
 }
 
 // Each bad line is refused with its line number and what is wrong, before anything runs.
@@ -112,6 +115,9 @@ TEST(ScriptParse, RefusesBadLinesWithTheirLineNumber) {
       {"stored", "usage: stored KEY..."},
       {"show me", "usage: show"},
       {"settle 5", "usage: settle"},
+      {"until", "usage: until WIDGET [TEXT]"},
+      {"until a b c", "usage: until WIDGET [TEXT]"},
+      {"until \"\"", "an empty widget name"},
   };
   for (const Case& k : cases) {
     const std::string text = "menu\n# the bad line comes next\n" + std::string(k.line) + "\nshow\n";
