@@ -51,6 +51,8 @@
 #include "game/menu/Main.h"
 #include "game/menu/StartControls.h"
 #include "game/menu/SystemPopups.h"
+#include "game/social/ChatMessageUI.h"
+#include "game/social/Zarq_ChatManager.h"
 #include "protocol/ProtocolRecords.h"
 
 namespace {
@@ -59,6 +61,7 @@ using LastGameMode = LocalDataManager::LastGameMode;
 
 constexpr double kLoginWaitSeconds = 20.0;
 constexpr double kJoinSeconds = 60.0;
+constexpr double kFriendWaitSeconds = 300.0;
 constexpr double kEndingSeconds = 60.0;
 constexpr double kChestScreenSeconds = 5.0;
 constexpr float kMoveSeen = 2.0f;
@@ -131,6 +134,10 @@ int ParseOnlineMatchArg(int argc, char** argv, int& i, OnlineMatchArgs& out) {
   if (a == "--evade") {
     out.options.evade = true;
     return 1;
+  }
+  if (a == "--wait-friend" && hasValue) {
+    out.options.waitFriend = argv[++i];
+    return out.options.waitFriend.empty() ? -1 : 1;
   }
   if (a == "--seek-chests") {
     out.options.seekChests = true;
@@ -496,8 +503,23 @@ bool OnlineMatch::ChestScreenAsked() const {
          eng::Time::time() - endingSince_ > kChestScreenSeconds;
 }
 
+void OnlineMatch::WatchToast() {
+  GameStart* app = GameStart::Instance();
+  ChatMessageUI* toast = app ? app->chatMessageUI.get() : nullptr;
+  const bool up = toast && toast->IsShown();
+  if (up && toastSince_ < 0) {
+    toastSince_ = eng::Time::unscaledTime();
+    Print("online: toast " + (toast->Text_Name ? toast->Text_Name->text() : std::string("?")) + ": " +
+          (toast->Text_Normal ? toast->Text_Normal->text() : std::string("?")));
+  } else if (!up && toastSince_ >= 0) {
+    Print("online: toast hidden after " + fixed(eng::Time::unscaledTime() - toastSince_));
+    toastSince_ = -1;
+  }
+}
+
 void OnlineMatch::Update() {
   GamePlay* root = battle();
+  WatchToast();
   bool leave = false;
   for (const std::string& command : ReadCommands()) {
     if (command == "start") startAsked_ = true;
@@ -519,6 +541,16 @@ void OnlineMatch::Update() {
       const bool loggedIn = !app->loginManager || app->loginManager->LoginCount() > 0;
       if (!loggedIn && eng::Time::time() - waitSince_ <= kLoginWaitSeconds) break;
       if (!RegisterNickName()) break;
+      if (!options.waitFriend.empty() && !friendOnline_) {
+        Zarq_ChatManager* chat = menu->zarq_ChatManager.get();
+        if (!chat || chat->CheckUserStatus(options.waitFriend) != Zarq_ChatManager::UserStatus::Online) {
+          if (eng::Time::time() - waitSince_ > kFriendWaitSeconds)
+            Fail("the friend " + options.waitFriend + " did not come online");
+          break;
+        }
+        friendOnline_ = true;
+        Print("online: friend " + options.waitFriend + " online");
+      }
       if (options.controlFd >= 0 && !startAsked_) {
         if (!ready_) Print("online: ready");
         ready_ = true;

@@ -5,6 +5,7 @@
 // the battle-mode popup stores it, presses the start popup's quick-join button, lets the autopilot
 // steer the own spinner, and writes one line per event that the tests read:
 //
+//   online: friend <name> online                     --wait-friend: the friend is online, the run starts
 //   online: ready                                    at the menu, waiting for "start" (--control)
 //   online: starting <mode> at ladder <l>             the start popup's quick join is pressed
 //   online: joined <room name> as master|guest (players P), coins <c>   c: the coins at match start
@@ -35,6 +36,8 @@
 //                                                    the result panel's, then
 //   online: menu shown (coins <c>, honey box gold <h>, chests opened <n>, ladder <l>, best score <b>,
 //           kills <k>)                               after its main button, as the local store holds them
+//   online: toast <sender>: <text>                   the chat toast came up (in any phase)
+//   online: toast hidden after <s>                   and went, s game seconds later
 //   online: pace <x>                                 game seconds per wall second while playing
 //   online: done | online: failed <why>
 //
@@ -76,6 +79,9 @@ struct OnlineMatchOptions {
   // (In a 10 vs 10 match it keeps away from the other team only.)
   // The evading spinner still goes for the chests on the ground.
   bool seekChests = false;
+  // When set, the run waits at the menu until the chat service has this friend online (so that the
+  // room it opens invites him) before it starts ("--wait-friend NAME").
+  std::string waitFriend;
   // Commands read line by line from this descriptor (standard input with --control): "start"
   // presses the quick join (the run waits for it at the menu and writes "online: ready"), "leave"
   // leaves the match at once, "strike <nickname>" takes the own spinner beside that player's
@@ -133,6 +139,7 @@ class OnlineMatch : public eng::Component {
   bool menuShown_ = false;
   bool ready_ = false;
   bool startAsked_ = false;
+  bool friendOnline_ = false;
   // --nickname: registered with the backend after the login, before the match starts (so the
   // other games' bots can bear it as a ghost name). 0 not sent, 1 waiting, 2 answered.
   int nickState_ = 0;
@@ -149,6 +156,9 @@ class OnlineMatch : public eng::Component {
   int lastFlooded_ = 0;
   int lastKills_ = 0;
   int lastMatchEnds_ = 0;
+  // The chat toast: when it came up (unscaled game seconds), -1 while it is hidden.
+  void WatchToast();
+  double toastSince_ = -1;
   long long lastClockTen_ = -1;
   bool wasMaster_ = false;
   bool knockedOut_ = false;
@@ -159,7 +169,7 @@ class OnlineMatch : public eng::Component {
 // The command line of an online run: --online-match ffa|10v10|10v10-2, --speed K (game time runs
 // K times the wall clock), --ladder N (the own ladder score), --nickname NAME, --evade (the
 // spinner keeps away from the others), --seek-chests (and goes for the chests on the ground),
-// --control (commands on standard input).
+// --wait-friend NAME (starts once that friend is online), --control (commands on standard input).
 struct OnlineMatchArgs {
   bool on = false;
   double speed = 1.0;

@@ -6,16 +6,16 @@
 #include <type_traits>
 
 void PrintRunUsage(std::FILE* out) {
-  std::fprintf(
-      out,
-      "usage: grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]\n"
-      "                   [--debug-battle]\n"
-      "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
-      "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
-      "                    [--evade] [--seek-chests] [--heads N] [--control] [--fast] [--seed N] [--match-seconds S]]\n"
-      "                   [--script FILE]\n"
-      "                   %s\n",
-      render::kWindowUsage);
+  std::fprintf(out,
+               "usage: grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]\n"
+               "                   [--debug-battle]\n"
+               "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
+               "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
+               "                    [--evade] [--seek-chests] [--wait-friend NAME] [--heads N] [--control] [--fast] "
+               "[--seed N] [--match-seconds S]]\n"
+               "                   [--script FILE]\n"
+               "                   %s\n",
+               render::kWindowUsage);
 }
 
 std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
