@@ -25,6 +25,7 @@
 #include "game/types/ChatRecords.h"
 #include "realtime/ChatClient.h"
 #include "realtime/server/Server.h"
+#include "support/BackendDb.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -53,7 +54,8 @@ class SocialPlay : public startup_test::StartupRun {
     backend = std::make_unique<gameproc::BackendProcess>(
         (dir.path() / "backend.db").string(),
         std::vector<std::string>{"--account", "ann-device=Ann", "--account", "ben-device=Ben", "--account",
-                                 "cyd-device=Cyd", "--friends", "Ann,Ben", "--request", "Cyd>Ann"});
+                                 "cyd-device=Cyd", "--account", "dan-device=Dan", "--friends", "Ann,Ben", "--request",
+                                 "Cyd>Ann"});
     ASSERT_GT(backend->port(), 0);
     auto& s = eng::Settings::instance();
     for (const char* k : {"rooms.port", "device.id_source", "reachability.force"}) saved.emplace_back(k, s.get(k));
@@ -179,6 +181,44 @@ TEST_F(SocialPlay, AFriendWhoNeverOpenedHisFriendsPageStillAnswersAndShowsOnline
 
   const std::string tree = Run("press BottomButton_3\nsettle\ntree Main_Friend_Panel_ScrollViewFriendList");
   EXPECT_NE(tree.find("Text_UserState \"Online\""), std::string::npos) << tree;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SocialPlay, TheRecentPlayersTabSendsARequestAndDropsThePlayerWhateverTheBackendSays) {
+  Run("menu");
+  LocalDataManager* local = GameStart::Instance()->localDataManager.get();
+  // Met in matches, in meeting order: Zed (no such account on the backend), then Dan.
+  local->SetFriendHistory(
+      R"([{"FriendUserID":"","Ticks":"1","AppID":"","NickName":"Zed","UserLevel":"3","MVPCount":"0","ClanName":""},)"
+      R"({"FriendUserID":"","Ticks":"2","AppID":"","NickName":"Dan","UserLevel":"7","MVPCount":"0","ClanName":""}])");
+  const std::string list = "Main_Friend_Panel_ScrollViewFriendHistory";
+  const std::string first = "\"" + list + "/ScrollView/Content/Cell 0/Item_1/Button_Add\"";
+  std::string tree = Run("press BottomButton_3\nsettle\npress Button_FriendHistory\nsettle\ntree " + list);
+  // The last met comes first.
+  ASSERT_NE(tree.find("Text_UserName \"Dan\""), std::string::npos) << tree;
+  EXPECT_LT(tree.find("\"Dan\""), tree.find("\"Zed\"")) << tree;
+
+  // Dan: the request reaches the backend and he leaves the tab and the stored list.
+  tree = Run("press " + first + "\nsettle\ntree " + list);
+  EXPECT_EQ(tree.find("\"Dan\""), std::string::npos) << tree;
+  EXPECT_NE(tree.find("\"Zed\""), std::string::npos) << tree;
+  const std::string db = (dir.path() / "backend.db").string();
+  EXPECT_EQ(backenddb::QueryOne(db,
+                                "SELECT COUNT(*) FROM friend_requests r JOIN accounts a ON a.unique_id = r.from_id "
+                                "JOIN accounts b ON b.unique_id = r.to_id WHERE a.nickname = 'Ann' AND b.nickname = "
+                                "'Dan'"),
+            "1");
+  // Zed: the backend knows no such player; he goes all the same, and nothing is stored for him.
+  tree = Run("press " + first + "\nsettle\ntree " + list);
+  EXPECT_EQ(tree.find("\"Zed\""), std::string::npos) << tree;
+  EXPECT_EQ(local->GetFriendHistory().value_or(""), "[]");
+  EXPECT_EQ(backenddb::QueryOne(db,
+                                "SELECT COUNT(*) FROM friend_requests r JOIN accounts a ON a.unique_id = "
+                                "r.from_id WHERE a.nickname = 'Ann'"),
+            "1");
 }
 
 }  // namespace
