@@ -536,14 +536,15 @@ TEST_F(OnlineChests, TheOwnSpinnerPicksUpChestsAndGameOverOpensThemOnTheChestScr
   ASSERT_EQ(ann.exitCode(), 0);
 
   // Game over opened the chest screen over the hidden battle overlay, menu page, tab bar and
-  // result panel, one closed chest per chest collected, the coins already credited.
+  // result panel, the coins already credited.
   const int chests = collected();
   const int shown = ann.find("online: result chests ");
   ASSERT_GE(shown, 0) << ann.transcript();
   EXPECT_EQ(ann.line(shown), "online: result chests " + std::to_string(chests));
   EXPECT_EQ(ann.line(ann.find("online: screen over ")),
             "online: screen over battle overlay hidden, menu page hidden, tab bar hidden, result panel hidden");
-  EXPECT_EQ(ann.count("online: chest "), chests);
+  // A closed chest for each reward the collected chests hold (at least one each).
+  EXPECT_GE(ann.count("online: chest "), chests);
   for (int i = ann.find("online: chest "); i >= 0; i = ann.find("online: chest ", i + 1))
     EXPECT_NE(ann.line(i).find(" box ChestBox/Chest_"), std::string::npos) << ann.line(i);
   // The back key left it up; the tap and open-all opened every chest and listed the rewards.
