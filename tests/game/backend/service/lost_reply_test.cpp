@@ -9,6 +9,7 @@
 #include "protocol/ProtocolUtil.h"
 #include "support/LocalBackendFixture.h"
 #include "support/ReplyDroppingProxy.h"
+#include "support/PurchaseTokens.h"
 
 using RC = DefineType::ResponseCode;
 using P = DefineType::Protocol;
@@ -94,7 +95,7 @@ TEST_F(LostReplyTest, ARePurchaseAGiftClaimAndALoginWhoseRepliesWereLostAreAppli
   std::string bought;
   RC code = SendAndRetry(
       [&](ProtocolCallback cb) {
-        Protocol_BuyJewel::Request(cb, "item_002", "receipt-lost-once");
+        Protocol_BuyJewel::Request(cb, "item_002", PurchaseToken("GPA.lost", "item_002"));
         Protocol_UserDatas::Request([](RC, const std::string&) {}, REQ_UserDatas_CallType::Update, stale);
       },
       &bought);
