@@ -16,8 +16,8 @@
 #include "engine/core/Settings.h"
 #include "engine/core/SignedToken.h"
 #include "engine/text/Number.h"
-#include "protocol/ItemKinds.h"
 #include "platform/store/StoreCatalogue.h"
+#include "protocol/ItemKinds.h"
 #include "protocol/ProtocolRecords.h"
 
 namespace localbackend {

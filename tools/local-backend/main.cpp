@@ -30,8 +30,8 @@
 #include "KindHandlers.h"
 #include "LocalBackend.h"
 #include "engine/core/Settings.h"
-#include "platform/store/StoreCatalogue.h"
 #include "engine/timing/FileClock.h"
+#include "platform/store/StoreCatalogue.h"
 #include "protocol/ProtocolUtil.h"
 
 namespace {

@@ -49,8 +49,8 @@ using Md = std::unique_ptr<EVP_MD_CTX, MdFree>;
 Key PrivateKey(const std::string& seedHex) {
   auto seed = FromHex(seedHex);
   if (!seed || seed->size() != 32) throw std::invalid_argument("Ed25519 seed must be 32 bytes of hex");
-  Key key(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr,
-                                       reinterpret_cast<const unsigned char*>(seed->data()), seed->size()));
+  Key key(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(seed->data()),
+                                       seed->size()));
   if (!key) throw std::invalid_argument("Ed25519 seed refused");
   return key;
 }
@@ -63,8 +63,8 @@ std::string Ed25519Sign(const std::string& seedHex, const std::string& message) 
   unsigned char sig[64];
   size_t length = sizeof sig;
   if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-      EVP_DigestSign(ctx.get(), sig, &length, reinterpret_cast<const unsigned char*>(message.data()),
-                     message.size()) != 1)
+      EVP_DigestSign(ctx.get(), sig, &length, reinterpret_cast<const unsigned char*>(message.data()), message.size()) !=
+          1)
     throw std::runtime_error("Ed25519 signing failed");
   return std::string(reinterpret_cast<const char*>(sig), length);
 }

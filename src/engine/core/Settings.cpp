@@ -55,7 +55,13 @@ const std::vector<SettingInfo>& Settings::table() {
       {"picker.file", "", false, "image the picker returns"},
       {"analytics.file", "", false, "event log file (default <data folder>/events.jsonl)"},
       {"store.catalogue",
-       "[{\"id\":\"item_001\",\"price\":\"$0.99\",\"jewels\":100},{\"id\":\"item_002\",\"price\":\"$4.99\",\"jewels\":550},{\"id\":\"item_003\",\"price\":\"$9.99\",\"jewels\":1200},{\"id\":\"item_004\",\"price\":\"$19.99\",\"jewels\":2500},{\"id\":\"item_005\",\"price\":\"$49.99\",\"jewels\":6500},{\"id\":\"item_006\",\"price\":\"$99.99\",\"jewels\":14000},{\"id\":\"period_item_001\",\"price\":\"$2.99\",\"days\":7},{\"id\":\"period_item_004\",\"price\":\"$4.99\",\"days\":7,\"dailyJewels\":50},{\"id\":\"period_item_005\",\"price\":\"$19.99\",\"days\":30,\"jewels\":2000,\"dailyJewels\":100},{\"id\":\"period_item_006\",\"price\":\"$9.99\",\"days\":100}]",
+       "[{\"id\":\"item_001\",\"price\":\"$0.99\",\"jewels\":100},{\"id\":\"item_002\",\"price\":\"$4.99\",\"jewels\":"
+       "550},{\"id\":\"item_003\",\"price\":\"$9.99\",\"jewels\":1200},{\"id\":\"item_004\",\"price\":\"$19.99\","
+       "\"jewels\":2500},{\"id\":\"item_005\",\"price\":\"$49.99\",\"jewels\":6500},{\"id\":\"item_006\",\"price\":\"$"
+       "99.99\",\"jewels\":14000},{\"id\":\"period_item_001\",\"price\":\"$2.99\",\"days\":7},{\"id\":\"period_item_"
+       "004\",\"price\":\"$4.99\",\"days\":7,\"dailyJewels\":50},{\"id\":\"period_item_005\",\"price\":\"$19.99\","
+       "\"days\":30,\"jewels\":2000,\"dailyJewels\":100},{\"id\":\"period_item_006\",\"price\":\"$9.99\",\"days\":100}"
+       "]",
        false, "store products (JSON array): id, price text, available, jewels, days, dailyJewels"},
       {"store.init", "ok", false, "store stand-in initialisation: ok or fail"},
       {"store.outcomes", "", false,

@@ -116,7 +116,7 @@ void LocalAds::ShowVideo(const std::string& placement, std::function<void(VideoR
   AdOutcome outcome = TakeOutcome();
   ++shownVideos_;
   log_.Append("ad_show", {{"format", "video"}, {"unit", placement}, {"outcome", toString(outcome)}});
-  VideoResult r = outcome == AdOutcome::Watched ? VideoResult::Finished
+  VideoResult r = outcome == AdOutcome::Watched   ? VideoResult::Finished
                   : outcome == AdOutcome::Skipped ? VideoResult::Skipped
                                                   : VideoResult::Failed;
   if (done) done(r);

@@ -81,12 +81,10 @@ std::string LocalStore::MakeReceipt(const std::string& signingKeyHex, const std:
   ordered_json statement = {{"order", order}, {"product", productId}, {"package", packageName}, {"time", timeTicks}};
   std::string text = statement.dump();
   std::string token = eng::Base64UrlEncode(text) + "." + eng::Base64UrlEncode(eng::Ed25519Sign(signingKeyHex, text));
-  ordered_json inner = {{"orderId", order},
-                        {"packageName", packageName},
-                        {"productId", productId},
-                        {"purchaseTime", (timeTicks - eng::ticks::kUnixEpoch) / eng::ticks::kPerMillisecond},
-                        {"purchaseState", 0},
-                        {"purchaseToken", token}};
+  ordered_json inner = {
+      {"orderId", order},       {"packageName", packageName},
+      {"productId", productId}, {"purchaseTime", (timeTicks - eng::ticks::kUnixEpoch) / eng::ticks::kPerMillisecond},
+      {"purchaseState", 0},     {"purchaseToken", token}};
   ordered_json payload = {{"json", inner.dump()}, {"signature", ""}};
   ordered_json receipt = {{"Store", "GooglePlay"}, {"TransactionID", order}, {"Payload", payload.dump()}};
   return receipt.dump();
@@ -118,7 +116,8 @@ void LocalStore::Load() {
 
 void LocalStore::Save() {
   json doc = json::array();
-  for (const auto& o : open_) doc.push_back({{"order", o.order}, {"product", o.product}, {"time", o.time}, {"pending", o.pending}});
+  for (const auto& o : open_)
+    doc.push_back({{"order", o.order}, {"product", o.product}, {"time", o.time}, {"pending", o.pending}});
   try {
     std::filesystem::create_directories(dataFolder_);
     eng::writeFileAtomic(StateFile(), doc.dump());
@@ -219,7 +218,8 @@ bool LocalStore::Settle() {
 
 void LocalStore::Deliver(Open& open) {
   ProcessResult result = listener_ ? listener_->ProcessPurchase(open.product, Receipt(open)) : ProcessResult::Pending;
-  log_.Append("store_deliver", {{"product", open.product}, {"result", result == ProcessResult::Complete ? "complete" : "pending"}});
+  log_.Append("store_deliver",
+              {{"product", open.product}, {"result", result == ProcessResult::Complete ? "complete" : "pending"}});
   if (result == ProcessResult::Complete) {
     for (auto it = open_.begin(); it != open_.end(); ++it)
       if (it->order == open.order) {

@@ -10,9 +10,9 @@
 namespace plat {
 
 const std::vector<std::string>& StoreCatalogue::ProductIds() {
-  static const std::vector<std::string> ids = {"item_001",        "item_002",        "item_003",       "item_004",
-                                               "item_005",        "item_006",        "period_item_001", "period_item_004",
-                                               "period_item_005", "period_item_006"};
+  static const std::vector<std::string> ids = {
+      "item_001", "item_002",        "item_003",        "item_004",        "item_005",
+      "item_006", "period_item_001", "period_item_004", "period_item_005", "period_item_006"};
   return ids;
 }
 

@@ -66,8 +66,8 @@ TEST(LocalAds, TheSettingListComesAfterTheQueueAndTheSecondServiceUsesTheSameOut
   std::vector<plat::VideoResult> results;
   auto done = [&](plat::VideoResult r) { results.push_back(r); };
   ASSERT_TRUE(ads.IsVideoReady("rewardedVideo"));
-  ads.ShowVideo("rewardedVideo", done);  // queued: watched
-  ads.ShowVideo("rewardedVideo", done);  // setting: skipped
+  ads.ShowVideo("rewardedVideo", done);             // queued: watched
+  ads.ShowVideo("rewardedVideo", done);             // setting: skipped
   EXPECT_FALSE(ads.IsVideoReady("rewardedVideo"));  // setting: nofill next
   EXPECT_EQ(Play(ads.RewardedVideo()), "load No fill|");
   ads.ShowVideo("rewardedVideo", done);  // default: watched

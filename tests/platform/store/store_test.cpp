@@ -220,8 +220,8 @@ TEST_F(InAppStore, AFailedInitialisationLeavesTheStoreClosed) {
   EXPECT_FALSE(store.IsInitialized());
   EXPECT_EQ(store.FindProduct("item_001"), nullptr);
   store.InitiatePurchase("item_001");
-  EXPECT_EQ(r.events, (std::vector<std::string>{"init failed PurchasingUnavailable",
-                                                "failed item_001 ProductUnavailable"}));
+  EXPECT_EQ(r.events,
+            (std::vector<std::string>{"init failed PurchasingUnavailable", "failed item_001 ProductUnavailable"}));
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ TEST_F(BackendPurchases, ASignedTokenGrantsOnceAndOnlyForItsAccountProductAndPac
       {"not a token", "dev-ann", "item_002", "receipt-1", ""},
   };
   for (const auto& c : refused) {
-    auto [rc, res] = c.package.empty() ? Buy(c.device, c.product, c.token) : Buy(c.device, c.product, c.token, c.package);
+    auto [rc, res] =
+        c.package.empty() ? Buy(c.device, c.product, c.token) : Buy(c.device, c.product, c.token, c.package);
     EXPECT_EQ(rc, RC::NotFindItem) << c.what;
   }
   EXPECT_EQ(Count(db, "SELECT count(*) FROM purchases"), 1);

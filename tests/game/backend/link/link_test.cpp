@@ -14,8 +14,8 @@
 #include "engine/core/SignedToken.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/LocalBackendFixture.h"
-#include "support/Seams.h"
 #include "support/PurchaseTokens.h"
+#include "support/Seams.h"
 
 extern char** environ;
 
@@ -148,7 +148,8 @@ TEST_F(LinkTest, EveryKindArrivesWithItsNumberNameAndFieldsInOrderAndIsAnsweredW
        [](auto cb) { Tovix::Protocol_UpdateGhostPlay::Request(cb, 900, "ghost"); },
        reads(Tovix::RES_UpdateGhostPlay{})},
       {"Protocol_BuyJewel", P::BuyJewel_v2, with({"Package", "ProductID", "Token"}),
-       [](auto cb) { Protocol_BuyJewel::Request(cb, "item_001", PurchaseToken("GPA.1", "item_001")); }, reads(RES_BuyJewel{})},
+       [](auto cb) { Protocol_BuyJewel::Request(cb, "item_001", PurchaseToken("GPA.1", "item_001")); },
+       reads(RES_BuyJewel{})},
       {"Protocol_Clan", P::Clan_V2, with({"ClanID", "CallType", "JSON"}),
        [](auto cb) { Tovix::Protocol_Clan::Request(cb, Tovix::REQ_Clan_CallType::Create, -1, "[\"Owls\"]"); },
        reads(Tovix::RES_Clan{})},

@@ -8,8 +8,8 @@
 #include "engine/text/Number.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/LocalBackendFixture.h"
-#include "support/ReplyDroppingProxy.h"
 #include "support/PurchaseTokens.h"
+#include "support/ReplyDroppingProxy.h"
 
 using RC = DefineType::ResponseCode;
 using P = DefineType::Protocol;

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "buy" && !done && root->instantDeviceID && root->instantDeviceID->GetUniqueID() > 0 &&
         !root->networkManager->IsNetwork && root->networkDataQueue->IsEmpty()) {
-      Protocol_BuyJewel::Request([](DefineType::ResponseCode, const std::string&) {}, "item_002", PurchaseToken("GPA.restart", "item_002"));
+      Protocol_BuyJewel::Request([](DefineType::ResponseCode, const std::string&) {}, "item_002",
+                                 PurchaseToken("GPA.restart", "item_002"));
       std::printf("bought\n");
       std::fflush(stdout);
       done = true;
