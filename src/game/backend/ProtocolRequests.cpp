@@ -151,11 +151,22 @@ void Protocol_UpdateRank::Request(ProtocolCallback callback, int score) {
 }
 
 void Protocol_RegistNickName::Request(ProtocolCallback callback, const std::string& nickName) {
-  Callback = std::move(callback);
+  Callback = callback;
   REQ_RegistNickName r;
   Common(r, Info());
   r.NickName = nickName;
-  Send(kName, P::RegistNickName_v2, r, {true, true});
+  const std::string record = Send(kName, P::RegistNickName_v2, r, {true, true});
+  if (!record.empty()) Waiting.Add(record, std::move(callback));
+}
+
+void Protocol_RegistNickName::Response(DefineType::ResponseCode rCode, const std::string& rDataStr) {
+  const std::string* answered = AnsweredRecord();
+  if (!answered) return ProtocolRequestBase<Protocol_RegistNickName>::Response(rCode, rDataStr);
+  if (auto callback = Waiting.Take(*answered)) {
+    if (*callback) (*callback)(rCode, rDataStr);
+  } else if (RestoredResponse) {
+    RestoredResponse(rCode, rDataStr);
+  }
 }
 
 void Protocol_UpdateLevel::Request(ProtocolCallback callback, int level) {
@@ -357,6 +368,7 @@ void ResetProtocolCallbacks() {
   GB_EACH_PROTOCOL_CLASS_(GB_RESET_)
 #undef GB_RESET_
   Tovix::Protocol_Friend::Waiting.Clear();
+  Tovix::Protocol_RegistNickName::Waiting.Clear();
 }
 
 // ---- grants ---------------------------------------------------------------------------------------
