@@ -155,14 +155,21 @@ void Protocol_RegistNickName::Request(ProtocolCallback callback, const std::stri
   REQ_RegistNickName r;
   Common(r, Info());
   r.NickName = nickName;
-  const std::string record = Send(kName, P::RegistNickName_v2, r, {true, true});
-  if (!record.empty()) Waiting.Add(record, std::move(callback));
+  // Keyed on the name: the transport rewrites the record's unique id before it sends it.
+  if (!Send(kName, P::RegistNickName_v2, r, {true, true}).empty()) Waiting.Add(nickName, std::move(callback));
 }
 
 void Protocol_RegistNickName::Response(DefineType::ResponseCode rCode, const std::string& rDataStr) {
   const std::string* answered = AnsweredRecord();
-  if (!answered) return ProtocolRequestBase<Protocol_RegistNickName>::Response(rCode, rDataStr);
-  if (auto callback = Waiting.Take(*answered)) {
+  std::optional<std::string> name;
+  if (answered) try {
+      auto root = eng::json::read<Protocol_Request_Root>(*answered);
+      name = eng::json::read<REQ_RegistNickName>(root.JSONProtocol).NickName;
+    } catch (const std::exception&) {
+      name.reset();
+    }
+  if (!name) return ProtocolRequestBase<Protocol_RegistNickName>::Response(rCode, rDataStr);
+  if (auto callback = Waiting.Take(*name)) {
     if (*callback) (*callback)(rCode, rDataStr);
   } else if (RestoredResponse) {
     RestoredResponse(rCode, rDataStr);

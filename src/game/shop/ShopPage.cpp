@@ -112,8 +112,8 @@ void buildSpinner(Page& page, GameObject* tab) {
   GameObject* skinObj = Obj("Main_Shop_Skin", tab);
   GameObject* list = Obj("ScrollView", skinObj);
   auto* scroll = list->AddComponent<eng::ScrollList>();
-  // Three rows of 267 in view.
-  scroll->setViewportSize(801);
+  // All five rows of 267 in view.
+  scroll->setViewportSize(1335);
   auto* skins = skinObj->AddComponent<Main_Shop_Skin>();
   skins->ScrollView = scroll;
   skins->cellViewPrefab = eng::Resources::Load(Item_Shop_Skin::kTemplate);
