@@ -449,7 +449,10 @@ void Item_Material::Click_Info(int k) {
   if (e < 0 || static_cast<size_t>(e) >= tab->chestBox_ReturnItemDataList.size()) return;
   popups->Show(P::Main_MaterialInformation);
   if (auto* face = dynamic_cast<MaterialInformationFace*>(popups->Cached(P::Main_MaterialInformation)))
-    face->SetData(tab->chestBox_ReturnItemDataList[static_cast<size_t>(e)]);
+    face->SetData(tab->chestBox_ReturnItemDataList[static_cast<size_t>(e)],
+                  static_cast<size_t>(e) < tab->storedPositions.size()
+                      ? std::optional<size_t>(tab->storedPositions[static_cast<size_t>(e)])
+                      : std::nullopt);
 }
 
 void Item_Material::Click_SellButton() {
