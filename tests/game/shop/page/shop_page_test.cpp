@@ -20,6 +20,7 @@
 #include "game/shop/ShopPopups.h"
 #include "game/shop/ShopSkins.h"
 #include "game/shop/SpinnerBuy.h"
+#include "platform/shell/Shell.h"
 
 namespace {
 
@@ -125,6 +126,43 @@ TEST_F(ShopRun, AChestConfirmAtThePricePaysAndOpensTheChestsOneBelowChangesNothi
     }
     Tap(BarButton(2));
   }
+}
+
+TEST_F(ShopRun, TheGreenQuestionRunsItsOffersPurchaseStepAndTheTicketTabsReadTheStore) {
+  StartToMenu();
+  OpenShop();
+  // Nothing opens popup 15; its Yes runs the purchase step of the offer it names, then closes.
+  Local().SetJewel(1000);
+  auto* question = dynamic_cast<Main_ChestBoxBuy*>(Main::Instance()->uiPopUpManager->Show(PopUpType::Main_ChestBoxBuy));
+  ASSERT_NE(question, nullptr);
+  question->CurrentChestBoxType = Main_ChestBoxBuy::ChestBoxType::Chest_2;
+  Tap(At(question->gameObject(), "Button_Yes"));
+  EXPECT_FALSE(question->IsOpen());
+  EXPECT_TRUE(Shop()->GreenAskWaiting());
+  Settle();
+  EXPECT_EQ(Local().GetJewel(), 550) << "green offer 2 costs 450";
+  EXPECT_EQ(ChestsShown(), std::vector<int>(5, 1003)) << "five chests of the green chest";
+  Popup(PopUpType::Result_Chest_Shop)->Hide();
+
+  // The tickets: prices from the store ("Error" without one); a running ticket shows its days.
+  Local().SetUserDatas("Ticket", R"([{"AppID":"47","UserID":"1","ItemID":"period_item_004","StartTicks":"0",)"
+                                 R"("EndTicks":")" +
+                                     std::to_string(eng::DateTime::UtcNow() + 36 * eng::ticks::kPerHour) +
+                                     R"(","RemainTicks":"0"}])");
+  Tap(OnShop("Tabs/Button_Shop_Etc"));
+  EXPECT_EQ(Text(OnShop("Shop_Etc/Main_Shop_Ticket/Cash_Day30/Button_Buy/Cash_Cash_Day30")), "Error");
+  EXPECT_FALSE(On(OnShop("Shop_Etc/Main_Shop_Ticket/Cash_Day7")));
+  EXPECT_EQ(Text(OnShop("Shop_Etc/Main_Shop_Ticket/Cash_Day7_Buy/Cash_Day7_Day")), "2 days left");
+  EXPECT_EQ(Text(OnShop("Shop_Etc/Main_Shop_Ticket/Cash_Day30/Cash_Day30_Day_View")), "30 days");
+  Tap(OnShop("Shop_Etc/Main_Shop_Ticket/Button_Help"));
+  EXPECT_TRUE(Open(PopUpType::Main_TicketHelp));
+  Popup(PopUpType::Main_TicketHelp)->Hide();
+  // The cash information opens the page of its setting.
+  Tap(OnShop("Tabs/Button_Shop_Crystal"));
+  const int opened = plat::Shell::OpenedCount();
+  Tap(OnShop("Shop_Crystal/Main_Shop_BuyJewel/Button_CashInfo"));
+  EXPECT_EQ(plat::Shell::OpenedCount(), opened + 1);
+  EXPECT_EQ(plat::Shell::LastOpenedURL(), eng::Settings::instance().get("shop.cash_info_url"));
 }
 
 TEST_F(ShopRun, AGreenAskGoesOutOnlyWhenPaidForHoldsItsJewelsAndTheReplysCountsStand) {
