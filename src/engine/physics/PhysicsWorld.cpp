@@ -46,8 +46,10 @@ void colliderPose(Collider* c, Vector3& p, Quaternion& q) {
 
 Rigidbody* registeredBodyAbove(Collider* c) {
   for (GameObject* g = c->gameObject(); g; g = g->parent()) {
-    for (auto* b : g->GetComponents<Rigidbody>())
-      if (b->data().registered) return b;
+    for (auto& comp : g->components()) {
+      if (comp->destroyPending()) continue;
+      if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->data().registered) return b;
+    }
   }
   return nullptr;
 }
@@ -511,9 +513,10 @@ void PhysicsWorld::syncAll() {
       }
     }
   }
+  // Only objects that moved since the last sync can have a new scale or pose.
   for (Collider* c : m.colliders) {
     ColliderData& d = c->data();
-    if (d.shapeDirty || c->transform().lossyScale() != d.builtScale) {
+    if (d.shapeDirty || (c->transform().moved() && c->transform().lossyScale() != d.builtScale)) {
       m.buildShape(d);
       if (d.body) d.body->data().dirty = true;
       else m.addStandalone(d);
@@ -551,7 +554,14 @@ void PhysicsWorld::syncAll() {
       bd.lastPos = p;
       bd.lastRot = q;
     }
-    if (bd.childrenOffObject) {
+    bool childMoved = t.moved();
+    if (bd.childrenOffObject && !childMoved)
+      for (Collider* c : bd.childOwner)
+        if (c->transform().moved()) {
+          childMoved = true;
+          break;
+        }
+    if (bd.childrenOffObject && childMoved) {
       btTransform inv = makePose(p, q).inverse();
       bool changed = false;
       for (size_t i = 0; i < bd.childOwner.size();) {
@@ -578,7 +588,7 @@ void PhysicsWorld::syncAll() {
   }
   for (Collider* c : m.colliders) {
     ColliderData& d = c->data();
-    if (!d.inWorld) continue;
+    if (!d.inWorld || !c->transform().moved()) continue;
     Vector3 p;
     Quaternion q;
     colliderPose(c, p, q);
@@ -590,6 +600,8 @@ void PhysicsWorld::syncAll() {
     d.lastPos = p;
     d.lastRot = q;
   }
+  for (Collider* c : m.colliders) c->transform().clearMoved();
+  for (Rigidbody* b : m.bodies) b->transform().clearMoved();
 }
 
 void PhysicsWorld::Step(float dt) {
