@@ -1,6 +1,8 @@
 // The local backend's protocol page and simple rules, called in process without HTTP.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "DataSets.h"
 #include "LocalBackend.h"
 #include "ReplyStore.h"
@@ -9,6 +11,7 @@
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/BackendRig.h"
+#include "support/PurchaseTokens.h"
 
 using RC = DefineType::ResponseCode;
 using P = DefineType::Protocol;
@@ -91,8 +94,9 @@ TEST_F(LocalBackendTest, RequestsThatCanNeverBeAcceptedAreRefusedNotFailed) {
 TEST_F(LocalBackendTest, ARequestSentAgainGetsItsFirstReplyAndChangesNothing) {
   int uid = CreateAndLogin("dev-A");
   REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
+  buy.Package = eng::Settings::instance().get("app.package_name");
   buy.ProductID = "item_002";
-  buy.Token = "receipt-1";
+  buy.Token = PurchaseToken("GPA.1", "item_002");
   auto send = [&](const std::string& id, const REQ_BuyJewel& r) {
     Protocol_Request_Root root{P::BuyJewel_v2, eng::json::write(r, eng::json::EnumStyle::Number)};
     auto http = backend->HandleProtocol(
@@ -109,23 +113,27 @@ TEST_F(LocalBackendTest, ARequestSentAgainGetsItsFirstReplyAndChangesNothing) {
   // The reply was lost: the same request again gets the same bytes; the grant stays one.
   EXPECT_EQ(send("queue-token-1/0/5", buy), first);
   EXPECT_EQ(backend->ReplayCount(), 1);
-  // Another request with the same receipt, or another queue, is a new request: one grant per receipt.
-  EXPECT_EQ(read(send("queue-token-1/0/6", buy)).rCode, RC::AlreadyItem);
-  EXPECT_EQ(read(send("queue-token-2/0/5", buy)).rCode, RC::AlreadyItem);
+  // Another request with the same receipt, or another queue, is a new request: one grant per
+  // receipt, the balance as it stands.
+  for (const char* id : {"queue-token-1/0/6", "queue-token-2/0/5"}) {
+    auto again = read(send(id, buy));
+    EXPECT_EQ(again.rCode, RC::Success);
+    EXPECT_EQ(eng::json::read<RES_BuyJewel>(again.JSONProtocol).Jewel, 550);
+  }
   // The same identity with another envelope is never answered with the kept reply.
-  buy.Token = "receipt-2";
+  buy.Token = PurchaseToken("GPA.2", "item_002");
   auto other = read(send("queue-token-1/0/6", buy));
   EXPECT_EQ(other.rCode, RC::Success);
   EXPECT_EQ(eng::json::read<RES_BuyJewel>(other.JSONProtocol).Jewel, 1100);
   // A malformed identity is no identity: the request is handled, nothing is kept for it.
   size_t kept = backend->KeptReplyCount();
-  buy.Token = "receipt-3";
+  buy.Token = PurchaseToken("GPA.3", "item_002");
   EXPECT_EQ(read(send("bad token/0/1", buy)).rCode, RC::Success);
   EXPECT_EQ(backend->KeptReplyCount(), kept);
 
   // A Fail reply is not kept: the request was not applied and will be, once.
   backend->FailNext(1);
-  buy.Token = "receipt-4";
+  buy.Token = PurchaseToken("GPA.4", "item_002");
   EXPECT_EQ(read(send("queue-token-1/0/7", buy)).rCode, RC::Fail);
   auto retried = read(send("queue-token-1/0/7", buy));
   EXPECT_EQ(retried.rCode, RC::Success);
@@ -209,19 +217,22 @@ TEST_F(LocalBackendTest, NamesPurchasesAndSlotsFollowTheirRules) {
   EXPECT_FALSE(eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json).MyRank.has_value()) << "not ranked yet";
 
   REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
-  buy.ProductID = "tx417a_item_002";
-  buy.Token = "receipt-1";
+  buy.Package = eng::Settings::instance().get("app.package_name");
+  buy.ProductID = "item_002";
+  buy.Token = PurchaseToken("GPA.1", "item_002");
   auto first = Call(P::BuyJewel_v2, buy);
   EXPECT_EQ(first.code, RC::Success);
   EXPECT_EQ(eng::json::read<RES_BuyJewel>(first.json).Jewel, 550);
-  EXPECT_EQ(Call(P::BuyJewel_v2, buy).code, RC::AlreadyItem);  // one grant per receipt
+  auto again = Call(P::BuyJewel_v2, buy);  // one grant per receipt
+  EXPECT_EQ(again.code, RC::Success);
+  EXPECT_EQ(eng::json::read<RES_BuyJewel>(again.json).Jewel, 550);
   buy.ProductID = "period_item_004";
-  buy.Token = "receipt-2";
+  buy.Token = PurchaseToken("GPA.2", "period_item_004");
   auto ticket = eng::json::read<RES_BuyJewel>(Call(P::BuyJewel_v2, buy).json);
   EXPECT_EQ(ticket.Jewel, 550);
   EXPECT_NE(ticket.JSONData.find("period_item_004"), std::string::npos);
   buy.ProductID = "item_999";
-  buy.Token = "receipt-3";
+  buy.Token = PurchaseToken("GPA.3", "item_999");
   EXPECT_EQ(Call(P::BuyJewel_v2, buy).code, RC::NotFindItem);
 
   REQ_MainMenuSlot slot = Common(REQ_MainMenuSlot{}, "dev-A", uid);
@@ -418,8 +429,9 @@ TEST_F(LocalBackendTest, ASyncCannotLowerABalanceWithAGrantTheClientHasNotSeen) 
     backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Name)), id);
   };
   REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
+  buy.Package = eng::Settings::instance().get("app.package_name");
   buy.ProductID = "item_002";
-  buy.Token = "receipt-1";
+  buy.Token = PurchaseToken("GPA.1", "item_002");
   Protocol_Request_Root root{P::BuyJewel_v2, eng::json::write(buy, eng::json::EnumStyle::Number)};
   backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)),
                           "queue-token-1/0/4");
@@ -445,7 +457,7 @@ TEST_F(LocalBackendTest, ASyncCannotLowerABalanceWithAGrantTheClientHasNotSeen) 
     EXPECT_EQ(goods(), c.expected);
   }
   // A login shows the balance: grants before it are seen.
-  buy.Token = "receipt-2";
+  buy.Token = PurchaseToken("GPA.2", "item_002");
   root.JSONProtocol = eng::json::write(buy, eng::json::EnumStyle::Number);
   backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
   sync("[\"10\",\"0\"]", "");
@@ -558,3 +570,39 @@ TEST_F(LocalBackendTest, NicknamesFollowTheRulesAndNamedPlayersMeetInRanksAndGho
 }
 
 }  // namespace
+
+TEST_F(LocalBackendTest, AStarterInventoryMeetsTheRulesOfAnUpdateBeforeAnyAccountGetsIt) {
+  auto install = [&](const std::string& json) {
+    const std::string file = (folder.path() / "starter.json").string();
+    std::ofstream(file) << json;
+    localbackend::DataSetOptions sets;
+    sets.starterFile = file;
+    localbackend::InstallDataSets(*backend, sets);
+  };
+  const char* refused[] = {
+      R"({"Material": [{"grade": 0, "count": -1, "itemID": 10000, "cType": 3}]})",
+      R"({"Material": [{"grade": 0, "count": 1, "cType": 3}]})",
+      R"({"Goods": ["100", "-5"]})",
+      R"({"Parts_1": [{"Datas": ["Parts1_400000", "0", "1", "1", "Parts_A_00"]}]})",
+  };
+  for (const char* json : refused) {
+    SCOPED_TRACE(json);
+    EXPECT_THROW(install(json), std::runtime_error);
+    EXPECT_FALSE(backend->GetServerState("StarterInventory"));
+  }
+  // A valid one: the new account holds its materials and goods.
+  install(R"({"Material": [{"grade": 7, "count": 2.5, "itemID": 10700, "cType": 3}], "Goods": ["100", "5"]})");
+  CreateAndLogin("dev-A");
+  auto a = Call(P::Login_v4, [] {
+    Tovix::REQ_Login l;
+    l.DeviceID = "dev-A";
+    l.Type = "Guest";
+    return l;
+  }());
+  ASSERT_EQ(a.code, RC::Success);
+  std::map<std::string, std::string> stored;
+  for (const auto& c : eng::json::read<Tovix::RES_Login>(a.json).UserDatasJSON)
+    stored[eng::json::enumName(c.key)] = c.dataJSON;
+  EXPECT_EQ(stored["Material"], R"([{"grade":7,"count":2.5,"itemID":10700,"cType":3}])");
+  EXPECT_EQ(stored["Goods"], R"(["100","5"])");
+}
