@@ -95,6 +95,14 @@ void BuildChestSlots(Main& main, GameObject* startPage) {
   };
   chests.isMaxSlot = [mref] { return mref && mref->IsMaxSlot(); };
   chests.registrationWaiting = [mref] { return mref && mref->RegistrationWaiting(); };
+  chests.describeSlots = [mref] {
+    std::string out;
+    if (!mref) return out;
+    for (size_t i = 0; i < mref->MainChestList.size(); ++i)
+      if (MainChest_X* v = mref->MainChestList[i].get())
+        out += "  chest slot " + std::to_string(i) + ": " + v->Describe() + "\n";
+    return out;
+  };
   Protocol_MainMenuSlot::RestoredResponse = [](DefineType::ResponseCode code, const std::string& text) {
     if (MainMenuSlotManager* m = manager()) m->RestoredReply(code, text);
   };

@@ -48,6 +48,18 @@ std::string MainChest_X::WaitTimeText(int openSecond) {
   return text;
 }
 
+std::string MainChest_X::Describe() const {
+  auto on = [](const eng::Ref<eng::GameObject>& g) { return g && g->activeSelf(); };
+  auto text = [](const eng::Ref<eng::Label>& l) { return l ? l->text() : std::string(); };
+  if (on(ChestNone)) return "empty";
+  if (on(ChestWaiting)) return item.ID + " waiting " + text(ChestWaiting_T_M_ChestWaitTime);
+  if (on(ChestTime))
+    return item.ID + " counting " + text(ChestTime_Text_Time) + ", " + text(ChestTime_Text_Cash) + " jewels";
+  if (on(ChestLocked)) return item.ID + " locked " + text(T_M_ChestWaitTime);
+  if (on(ChestOpen)) return item.ID + " ready";
+  return "nothing shown";
+}
+
 void MainChest_X::Hide() {
   ChestTimeTimer.Dispose();
   setActive(ChestNone, true);

@@ -53,6 +53,10 @@ class MainChest_X : public eng::Component {
   void OnDisable() override { ChestTimeTimer.Dispose(); }
   void OnDestroy() override { ChestTimeTimer.Dispose(); }
 
+  // What the slot shows, in one line: "empty", "Chest_1004 waiting 6h", "Chest_1004 counting
+  // 05:59:59, 36 jewels", "Chest_1107 locked 1h", "Chest_1004 ready".
+  std::string Describe() const;
+
   // The localised "T_M_ChestWaitTime" with {0} = whole hours of `openSecond`.
   static std::string WaitTimeText(int openSecond);
 
