@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/BalanceDataManager.h"
+#include "game/backend/ProtocolRequests.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/chests/Result_Chest.h"
@@ -193,6 +194,24 @@ TEST_F(SlotViews, ACountingPopupHidesAfterTheEnd) {
   EXPECT_TRUE(popup->activeSelf());
   Frames(15);
   EXPECT_FALSE(popup->activeSelf());
+}
+
+// A reply to a request queued before a restart has no callback in this run: it is stored with its
+// timers counted from now and drawn, as any reply.
+TEST_F(SlotViews, AReplyRestoredAfterARestartIsStoredAndDrawn) {
+  Protocol_MainMenuSlot::Callback = nullptr;
+  const std::string list =
+      R"({"ItemList":[{"Idx":4,"ID":"Chest_1005","State":2,"ResisterTime":"2026-12-28T07:00:00","RemainSecond":600,"OpenSecond":43200,"OpenTime":"2026-12-28T07:10:00"},{"Idx":5,"ID":"Chest_1106","State":1,"ResisterTime":"2026-12-28T07:00:00","RemainSecond":86400,"OpenSecond":86400}]})";
+  Protocol_MainMenuSlot::Response(RC::Success, Reply(CT::Start_Time_Chest, 0, list));
+  auto stored = MainMenuSlotManager::Stored();
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->ItemList.size(), 2u);
+  EXPECT_EQ(stored->ItemList[0].Idx, 0);
+  EXPECT_EQ(stored->ItemList[1].Idx, 1);
+  EXPECT_EQ(stored->ItemList[0].OpenTime, clock->UtcNow() + 600 * eng::ticks::kPerSecond);
+  EXPECT_EQ(Looks(), "time locked none none none");
+  EXPECT_EQ(TextOf(View(0).gameObject(), "ChestTime/Text_Time"), "00:10:00");
+  EXPECT_EQ(TextOf(View(1).gameObject(), "ChestLocked/T_M_ChestWaitTime"), "24h");
 }
 
 TEST_F(SlotViews, RegisteringSendsTheBalanceOpeningTimeInSeconds) {
