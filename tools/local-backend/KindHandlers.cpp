@@ -3,10 +3,12 @@
 #include "KindHandlers.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "DataSets.h"
 #include "Db.h"
 #include "ItemListCheck.h"
 #include "LocalBackend.h"
@@ -1690,6 +1692,19 @@ bool IsSlotChest(const std::string& id) {
 std::optional<int> SlotChestSeconds(Db& db, const std::string& id) {
   if (!IsSlotChest(id)) return std::nullopt;
   auto text = BalanceValue(db, id);
+  if (!text && !State(db, "BalanceData")) {
+    // A backend that serves no set (in-process tests) answers with the game's built-in one.
+    static const std::map<std::string, std::string> builtIn = [] {
+      std::map<std::string, std::string> out;
+      try {
+        const Json set = eng::json::parse(LoadDataSet("balance", ""));
+        for (const auto& row : set.at("BalanceDataList")) out[row.value("KeyData", "")] = row.value("ValueData", "");
+      } catch (const std::exception&) {
+      }
+      return out;
+    }();
+    if (auto it = builtIn.find(id); it != builtIn.end()) text = it->second;
+  }
   if (!text) return std::nullopt;
   try {
     Json v = eng::json::parse(*text);
