@@ -113,17 +113,21 @@ TEST_F(RequestsTest, DeduplicatedKindsQueueOneOfIdenticalRequestsAndTheNewestCal
   EXPECT_EQ(http.calls().size(), 4u);
 }
 
-TEST_F(RequestsTest, ClanNotesAlwaysQueueAndOtherClanRequestsDropOnlyIdenticalOnes) {
+TEST_F(RequestsTest, ClanNotesAndLeavesAlwaysQueueAndOtherClanRequestsDropOnlyIdenticalOnes) {
   Hold();
   using CT = Tovix::REQ_Clan_CallType;
-  Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");
-  Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");            // identical: dropped
+  Tovix::Protocol_Clan::Request(nullptr, CT::GetMember, 5, "");
+  Tovix::Protocol_Clan::Request(nullptr, CT::GetMember, 5, "");        // identical: dropped
   Tovix::Protocol_Clan::Request(nullptr, CT::Join, -1, "[\"Owls\"]");  // another request: queued
+  EXPECT_TRUE(rig->network->IsViewLoading);
+  // Each leave is its own request, even when an identical one waits.
+  Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");
+  Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");
   EXPECT_TRUE(rig->network->IsViewLoading);
   Tovix::Protocol_Clan::Request(nullptr, CT::PutNote, 5, "{\"Note\":\"hi\"}");
   Tovix::Protocol_Clan::Request(nullptr, CT::PutNote, 5, "{\"Note\":\"hi\"}");
   EXPECT_FALSE(rig->network->IsViewLoading);
-  EXPECT_EQ(rig->queue->WaitingCount(), 1 + 2 + 2);
+  EXPECT_EQ(rig->queue->WaitingCount(), 1 + 1 + 2 + 2);
 }
 
 TEST_F(RequestsTest, FourKindsCarryTheUserIdOfTheMomentTheyAreSent) {
