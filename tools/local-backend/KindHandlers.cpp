@@ -1216,9 +1216,8 @@ KindReply Handle_Clan(KindContext& ctx) {
       }
       if (!clan) return answer(RC::NotFindUser);
       if (clan == own) return answer(RC::Success, Joined(clan, ClanName(db, clan)));
-      auto& barred = db.prepare("SELECT 1 FROM clan_bans WHERE clan_id = ? AND unique_id = ?")
-                         .bind(1, clan)
-                         .bind(2, account->id);
+      auto& barred =
+          db.prepare("SELECT 1 FROM clan_bans WHERE clan_id = ? AND unique_id = ?").bind(1, clan).bind(2, account->id);
       const bool banned = barred.step();
       barred.reset();
       if (banned) return answer(RC::BanMember);

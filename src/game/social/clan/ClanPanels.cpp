@@ -152,7 +152,8 @@ std::vector<ScrollItem_ClanMember> MemberRows(const std::string& json, int ownUs
   for (size_t i = 0; i < rows.size(); ++i)
     for (size_t j = 0; j < rows.size(); ++j)
       if (higher(rows[i], rows[j])) std::swap(rows[i], rows[j]);
-  auto master = std::find_if(rows.begin(), rows.end(), [](const ScrollItem_ClanMember& r) { return r.memberType == 1; });
+  auto master =
+      std::find_if(rows.begin(), rows.end(), [](const ScrollItem_ClanMember& r) { return r.memberType == 1; });
   if (master != rows.end()) std::rotate(rows.begin(), master, master + 1);
   return rows;
 }
@@ -276,7 +277,7 @@ void Main_SocialClanNotJoining_Panel::JoinClan() {
 }
 
 void Main_SocialClanNotJoining_Panel::Protocol_Clan_Complete(RC rCode, const std::string& rDataStr,
-                                                              const std::string& sentName) {
+                                                             const std::string& sentName) {
   hideWarnings();
   auto reply = readReply(rDataStr);
   if (!reply) return;
@@ -327,7 +328,7 @@ int Main_SocialClanJoining_Panel::ScrollView_ClanMember_Delegate::GetNumberOfCel
 }
 
 eng::ScrollCell* Main_SocialClanJoining_Panel::ScrollView_ClanMember_Delegate::GetCellView(eng::ScrollList& list,
-                                                                                             int dataIndex, int) {
+                                                                                           int dataIndex, int) {
   if (!panel) return nullptr;
   auto* cell = dynamic_cast<MemberItem*>(list.GetCellView(panel->cellViewPrefab));
   if (!cell) return nullptr;
@@ -344,7 +345,7 @@ int Main_SocialClanJoining_Panel::ScrollView_ClanNote_Delegate::GetNumberOfCells
 }
 
 eng::ScrollCell* Main_SocialClanJoining_Panel::ScrollView_ClanNote_Delegate::GetCellView(eng::ScrollList& list,
-                                                                                           int dataIndex, int) {
+                                                                                         int dataIndex, int) {
   if (!panel) return nullptr;
   auto* cell = dynamic_cast<ItemClanNote*>(list.GetCellView(panel->cellViewPrefab_Note));
   if (!cell) return nullptr;

@@ -91,8 +91,8 @@ class ItemClanNote : public eng::ScrollCell {
 
 class Main_SocialClanNotJoining_Panel : public eng::Component {
  public:
-  eng::Ref<eng::GameObject> Text_DuplicateClanName, Text_WarningPhrase, Text_NotClan, Text_NotGold,
-      Text_ClanJoinLimit, Text_ClanJoinBlacklist;
+  eng::Ref<eng::GameObject> Text_DuplicateClanName, Text_WarningPhrase, Text_NotClan, Text_NotGold, Text_ClanJoinLimit,
+      Text_ClanJoinBlacklist;
   eng::Ref<eng::InputField> InputField_ClanName_Create, InputField_ClanName_Join;
   eng::Ref<eng::Label> Text_Gold;
   eng::Ref<eng::GameObject> Select, NoneSelect;
@@ -104,8 +104,7 @@ class Main_SocialClanNotJoining_Panel : public eng::Component {
   void CreateClan();
   void JoinClan();
   // `sentName` is the name the request carried.
-  void Protocol_Clan_Complete(DefineType::ResponseCode rCode, const std::string& rDataStr,
-                              const std::string& sentName);
+  void Protocol_Clan_Complete(DefineType::ResponseCode rCode, const std::string& rDataStr, const std::string& sentName);
   bool IsOpen() const { return gameObject()->activeInHierarchy(); }
 
  private:

@@ -115,14 +115,16 @@ void registerTemplates() {
   });
   popup<Main_ClanLeave_Panel>("Main_ClanLeave_Panel", [](GameObject* g, Main_ClanLeave_Panel* p) {
     label("Text", g, social::Text("Clan_Text_LeaveQuestion"));
-    button("Button_Yes", g, social::Text("Clan_Text_Yes"), on<Main_ClanLeave_Panel>(p, &Main_ClanLeave_Panel::Click_Yes));
+    button("Button_Yes", g, social::Text("Clan_Text_Yes"),
+           on<Main_ClanLeave_Panel>(p, &Main_ClanLeave_Panel::Click_Yes));
     button("Button_No", g, social::Text("Clan_Text_No"), on<Main_ClanLeave_Panel>(p, &Main_ClanLeave_Panel::Click_No));
   });
   popup<Main_ClanLeave_Master>("Main_ClanLeave_Master", [](GameObject* g, Main_ClanLeave_Master* p) {
     label("Text", g, social::Text("Clan_Text_LeaveMaster"));
     button("Button_Yes", g, social::Text("Clan_Text_Yes"),
            on<Main_ClanLeave_Master>(p, &Main_ClanLeave_Master::Click_Yes));
-    button("Button_No", g, social::Text("Clan_Text_No"), on<Main_ClanLeave_Master>(p, &Main_ClanLeave_Master::Click_No));
+    button("Button_No", g, social::Text("Clan_Text_No"),
+           on<Main_ClanLeave_Master>(p, &Main_ClanLeave_Master::Click_No));
   });
 }
 

@@ -127,7 +127,26 @@ TEST_F(RequestsTest, ClanNotesAndLeavesAlwaysQueueAndOtherClanRequestsDropOnlyId
   Tovix::Protocol_Clan::Request(nullptr, CT::PutNote, 5, "{\"Note\":\"hi\"}");
   Tovix::Protocol_Clan::Request(nullptr, CT::PutNote, 5, "{\"Note\":\"hi\"}");
   EXPECT_FALSE(rig->network->IsViewLoading);
-  EXPECT_EQ(rig->queue->WaitingCount(), 1 + 1 + 2 + 2);
+  EXPECT_EQ(rig->queue->WaitingCount(), 1 + 2 + 2 + 2);
+}
+
+TEST_F(RequestsTest, EachClanReplyReachesTheCallbackOfItsOwnRequest) {
+  Hold();
+  using CT = Tovix::REQ_Clan_CallType;
+  auto note = [&](const char* who) {
+    return [this, who](RC c, const std::string&) { events.push_back(std::string(who) + " " + std::to_string(int(c))); };
+  };
+  Tovix::Protocol_Clan::Request(note("ban"), CT::Ban, 5, "12");
+  Tovix::Protocol_Clan::Request(note("note"), CT::PutNote, 5, "{\"Date\":\"1\"}");
+  Tovix::Protocol_Clan::Request(note("leave 1"), CT::Leave, 5, "");
+  Tovix::Protocol_Clan::Request(note("leave 2"), CT::Leave, 5, "");
+  rig->info.UniqueID = 77;  // the records are written again when they are sent
+  Answer(0);
+  Answer(1, RC::Success, "{\"CallType\":6,\"JSON\":\"\"}");
+  Answer(2, RC::NoClanMember);
+  Answer(3, RC::Success);
+  Answer(4, RC::NoClanMember);
+  EXPECT_EQ(events, (std::vector<std::string>{"ban 0", "note 8", "leave 1 0", "leave 2 8"}));
 }
 
 TEST_F(RequestsTest, FourKindsCarryTheUserIdOfTheMomentTheyAreSent) {
