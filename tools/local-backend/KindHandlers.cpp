@@ -12,8 +12,11 @@
 #include "LocalBackend.h"
 #include "ReplyStore.h"
 #include "UserDataRules.h"
+#include "engine/core/Ed25519.h"
+#include "engine/core/Settings.h"
 #include "engine/core/SignedToken.h"
 #include "engine/text/Number.h"
+#include "platform/store/StoreCatalogue.h"
 #include "protocol/ItemKinds.h"
 #include "protocol/ProtocolRecords.h"
 
@@ -940,55 +943,79 @@ KindReply Handle_UpdateGhostPlay(KindContext& ctx) {
 // ---- purchases and gifts ------------------------------------------------------------------------
 
 namespace {
-struct Product {
-  const char* id;
-  int jewels;      // jewel packs
-  int days;        // period tickets
-  int dailyJewel;  // jewels a running ticket gives per day
-};
-constexpr Product kProducts[] = {
-    {"item_001", 100, 0, 0},         {"item_002", 550, 0, 0},        {"item_003", 1200, 0, 0},
-    {"item_004", 2500, 0, 0},        {"item_005", 6500, 0, 0},       {"item_006", 14000, 0, 0},
-    {"period_item_001", 0, 30, 0},   {"period_item_004", 0, 30, 50}, {"period_item_005", 0, 30, 100},
-    {"period_item_006", 0, 30, 200},
-};
 
-const Product* FindProduct(std::string id) {
-  const std::string iosPrefix = "tx417a_";
-  if (id.compare(0, iosPrefix.size(), iosPrefix) == 0) id.erase(0, iosPrefix.size());
-  for (const auto& p : kProducts)
-    if (id == p.id) return &p;
-  return nullptr;
+// The products and what they grant come from the store catalogue (the "store.catalogue" setting),
+// which the backend checks at start.
+const plat::StoreProduct* FindProduct(const std::string& id) {
+  static std::string text;
+  static std::optional<plat::StoreCatalogue> catalogue;
+  const std::string& now = eng::Settings::instance().get("store.catalogue");
+  if (!catalogue || now != text) {
+    catalogue = plat::StoreCatalogue::Parse(now);
+    text = now;
+  }
+  return catalogue->Find(id);
 }
+
+// A purchase token proves a purchase when its statement is signed with the store's key (the
+// "backend.store_public_key" setting) and names this product and this package, which must be
+// the application's ("app.package_name").
+bool TokenProves(const std::string& token, const std::string& product, const std::string& package) {
+  const auto& settings = eng::Settings::instance();
+  if (package != settings.get("app.package_name")) return false;
+  size_t dot = token.find('.');
+  if (dot == std::string::npos) return false;
+  auto statement = eng::Base64UrlDecode(token.substr(0, dot));
+  auto signature = eng::Base64UrlDecode(token.substr(dot + 1));
+  if (!statement || !signature) return false;
+  if (!eng::Ed25519Verify(settings.get("backend.store_public_key"), *statement, *signature)) return false;
+  Json s = Json::parse(*statement, nullptr, false);
+  if (!s.is_object()) return false;
+  auto text = [&](const char* key) {
+    auto it = s.find(key);
+    return it != s.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  return !text("order").empty() && text("product") == product && text("package") == package;
+}
+
+// The reply of a grant: the balance, and for a ticket the running tickets.
+KindReply GrantReply(KindContext& ctx, int64_t uid, const plat::StoreProduct& product) {
+  Json res = Json::object();
+  res["Jewel"] = Jewels(ctx.db, uid);
+  if (product.days > 0) res["JSONData"] = Write(RunningTickets(ctx.db, uid, ctx.now));
+  else res["JSONData"] = nullptr;
+  return Answer(RC::Success, res.dump());
+}
+
 }  // namespace
 
 KindReply Handle_BuyJewel(KindContext& ctx) {
   auto req = ReadRecord<REQ_BuyJewel>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  const Product* product = FindProduct(req.ProductID);
-  if (!product || req.Token.empty() || req.Token.size() > kMaxTextBytes) return Answer(RC::NotFindItem);
+  const plat::StoreProduct* product = FindProduct(req.ProductID);
+  if (!product || req.Token.empty() || req.Token.size() > kMaxTextBytes ||
+      !TokenProves(req.Token, req.ProductID, req.Package))
+    return Answer(RC::NotFindItem);
 
-  Json res = Json::object();
-  auto& used = ctx.db.prepare("SELECT 1 FROM purchases WHERE token = ?").bind(1, req.Token);
-  bool seen = used.step();
+  // Each token grants once. The same account sending it again (its reply was lost) gets its
+  // balance and tickets as they stand; another account gets nothing.
+  auto& used = ctx.db.prepare("SELECT unique_id FROM purchases WHERE token = ?").bind(1, req.Token);
+  std::optional<int64_t> owner;
+  if (used.step()) owner = used.i64(0);
   used.reset();
-  if (seen) {
-    res["Jewel"] = Jewels(ctx.db, account->id);
-    res["JSONData"] = nullptr;
-    return Answer(RC::AlreadyItem, res.dump());
-  }
+  if (owner) return *owner == account->id ? GrantReply(ctx, account->id, *product) : Answer(RC::NotFindItem);
+
   ctx.db.prepare("INSERT INTO purchases(token, unique_id, product_id, ticks) VALUES(?, ?, ?, ?)")
       .bind(1, req.Token)
       .bind(2, account->id)
-      .bind(3, std::string(product->id))
+      .bind(3, product->id)
       .bind(4, ctx.now)
       .run();
   if (product->jewels > 0) {
     SetJewels(ctx.db, account->id, Jewels(ctx.db, account->id) + product->jewels);
     RecordGrant(ctx, account->id);
   }
-  res["Jewel"] = Jewels(ctx.db, account->id);
   if (product->days > 0) {
     // A running ticket of the same item is extended; otherwise a new one starts now.
     auto& running = ctx.db
@@ -996,7 +1023,7 @@ KindReply Handle_BuyJewel(KindContext& ctx) {
                             "SELECT id, end_ticks FROM period_items WHERE unique_id = ? AND item_id = ? AND"
                             " end_ticks > ? ORDER BY end_ticks DESC LIMIT 1")
                         .bind(1, account->id)
-                        .bind(2, std::string(product->id))
+                        .bind(2, product->id)
                         .bind(3, ctx.now);
     int64_t length = product->days * kTicksPerDay;
     if (running.step()) {
@@ -1007,16 +1034,13 @@ KindReply Handle_BuyJewel(KindContext& ctx) {
       running.reset();
       ctx.db.prepare("INSERT INTO period_items(unique_id, item_id, start_ticks, end_ticks) VALUES(?, ?, ?, ?)")
           .bind(1, account->id)
-          .bind(2, std::string(product->id))
+          .bind(2, product->id)
           .bind(3, ctx.now)
           .bind(4, ctx.now + length)
           .run();
     }
-    res["JSONData"] = Write(RunningTickets(ctx.db, account->id, ctx.now));
-  } else {
-    res["JSONData"] = nullptr;
   }
-  return Answer(RC::Success, res.dump());
+  return GrantReply(ctx, account->id, *product);
 }
 
 KindReply Handle_PeriodInApp_GetJewel(KindContext& ctx) {
@@ -1038,10 +1062,10 @@ KindReply Handle_PeriodInApp_GetJewel(KindContext& ctx) {
   while (st.step()) due.push_back(Due{st.i64(0), st.text(1)});
   st.reset();
   for (const auto& d : due) {
-    const Product* p = FindProduct(d.item);
-    if (p && p->dailyJewel > 0)
+    const plat::StoreProduct* p = FindProduct(d.item);
+    if (p && p->dailyJewels > 0)
       res.GiftData.GiftItems.push_back(
-          Tovix::GiftDataItem{"PeriodInApp_" + d.item, 0, p->dailyJewel, TicksToIso(ctx.now)});
+          Tovix::GiftDataItem{"PeriodInApp_" + d.item, 0, p->dailyJewels, TicksToIso(ctx.now)});
     ctx.db.prepare("UPDATE period_items SET granted_day = ? WHERE id = ?").bind(1, today).bind(2, d.id).run();
   }
   res.PeriodInAppItemList = RunningTickets(ctx.db, account->id, ctx.now);
@@ -1482,38 +1506,70 @@ KindReply Handle_GetOutGameReward(KindContext& ctx) {
   return Answer(RC::Success, Write(RES_GetOutGameReward{granted}));
 }
 
+namespace {
+
+// The video quota of the served balance record "movieAds": further batches a day after the first,
+// videos per batch, minutes of the pause after a batch (1, 4 and 30 when it cannot be read).
+struct VideoLimits {
+  int dayBatches = 1;
+  int perBatch = 4;
+  int delayMinutes = 30;
+};
+
+VideoLimits ReadVideoLimits(Db& db) {
+  VideoLimits l;
+  auto text = BalanceValue(db, "movieAds");
+  if (!text) return l;
+  Json j = Json::parse(*text, nullptr, false);
+  if (!j.is_object() || !j.contains("movieAdsControl") || !j["movieAdsControl"].is_array() ||
+      j["movieAdsControl"].size() != 3)
+    return l;
+  int values[3];
+  for (int i = 0; i < 3; ++i) {
+    const auto& v = j["movieAdsControl"][i];
+    auto n = v.is_string() ? eng::text::ParseDouble(v.get<std::string>()) : std::nullopt;
+    if (!n) return l;
+    values[i] = static_cast<int>(*n);
+  }
+  if (values[0] < 0 || values[1] < 1 || values[2] < 0) return l;
+  return VideoLimits{values[0], values[1], values[2]};
+}
+
+}  // namespace
+
 KindReply Handle_GetVideoReward(KindContext& ctx) {
   using CT = REQ_GetVideoReward_CallType;
   auto req = ReadRecord<REQ_GetVideoReward>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  const int perBatch = StateInt(ctx.db, "Video.PerBatch", 3);
-  const int batchesPerDay = StateInt(ctx.db, "Video.BatchesPerDay", 3);
-  const int batchDelay = StateInt(ctx.db, "Video.BatchDelaySeconds", 1800);
-  const int freeGoldDelay = StateInt(ctx.db, "FreeGold.CooldownSeconds", 14400);
-  int64_t today = DayOf(ctx.now);
+  const VideoLimits limits = ReadVideoLimits(ctx.db);
+  const int freeGoldDelay = eng::Settings::instance().getInt("backend.free_gold_cooldown_seconds", 14400);
+  const int64_t today = DayOf(ctx.now);
 
-  // Video: count = videos left in the batch, extra = batches left after it, ticks = next allowed.
+  // Video: count = videos left in the batch, extra = batches left today, ticks = the end of the
+  // pause. A new UTC day gives the full quota back, whatever the call.
   Counter video = LoadCounter(ctx.db, account->id, "Video");
-  if (video.day != today) video = Counter{0, perBatch, batchesPerDay - 1, today};
+  if (video.day != today) video = Counter{0, limits.perBatch, limits.dayBatches, today};
   Counter gold = LoadCounter(ctx.db, account->id, "FreeGold");
   if (gold.day != today) gold.count = 0, gold.day = today;
 
   RES_GetVideoReward_Data data;
   if (req.CallType == CT::Use_Video) {
-    data.IsVideoOK = video.count > 0 && ctx.now >= video.ticks;
+    data.IsVideoOK = (video.count > 0 || video.extra > 0) && ctx.now >= video.ticks;
     if (data.IsVideoOK) {
-      --video.count;
-      if (video.count == 0 && video.extra > 0) {
+      // One video of the batch; an empty batch opens the next one with this video as its first.
+      if (video.count >= 1) {
+        --video.count;
+      } else {
         --video.extra;
-        video.count = perBatch;
-        video.ticks = ctx.now + batchDelay * kTicksPerSecond;
+        video.count = limits.perBatch - 1;
       }
+      if (video.count == 0) video.ticks = ctx.now + limits.delayMinutes * 60 * kTicksPerSecond;
     }
   } else if (req.CallType == CT::Use_FreeGold) {
     data.IsFreeGoldOK = ctx.now >= gold.ticks;
     if (data.IsFreeGoldOK) {
-      gold.ticks = ctx.now + freeGoldDelay * kTicksPerSecond;
+      gold.ticks = ctx.now + int64_t{freeGoldDelay} * kTicksPerSecond;
       ++gold.count;
     }
   }

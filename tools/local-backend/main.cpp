@@ -31,6 +31,7 @@
 #include "LocalBackend.h"
 #include "engine/core/Settings.h"
 #include "engine/timing/FileClock.h"
+#include "platform/store/StoreCatalogue.h"
 #include "protocol/ProtocolUtil.h"
 
 namespace {
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
   try {
     const eng::Settings& settings = eng::Settings::instance();
     Tovix::ProtocolUtil::Configure(settings);
+    // A wrong store catalogue stops the start: purchases would grant what nobody sells.
+    plat::StoreCatalogue::FromSettings();
     config.errorLogPassword = settings.get("save.password");
     if (const std::string file = settings.get("clock.file"); !file.empty()) {
       auto clock = std::make_shared<eng::FileClock>(file);

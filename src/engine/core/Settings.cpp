@@ -54,6 +54,32 @@ const std::vector<SettingInfo>& Settings::table() {
       {"reachability.force", "", false, "force internet reachability: online, offline or empty"},
       {"picker.file", "", false, "image the picker returns"},
       {"analytics.file", "", false, "event log file (default <data folder>/events.jsonl)"},
+      {"store.catalogue",
+       "[{\"id\":\"item_001\",\"price\":\"$0.99\",\"jewels\":100},{\"id\":\"item_002\",\"price\":\"$4.99\",\"jewels\":"
+       "550},{\"id\":\"item_003\",\"price\":\"$9.99\",\"jewels\":1200},{\"id\":\"item_004\",\"price\":\"$19.99\","
+       "\"jewels\":2500},{\"id\":\"item_005\",\"price\":\"$49.99\",\"jewels\":6500},{\"id\":\"item_006\",\"price\":\"$"
+       "99.99\",\"jewels\":14000},{\"id\":\"period_item_001\",\"price\":\"$2.99\",\"days\":7},{\"id\":\"period_item_"
+       "004\",\"price\":\"$4.99\",\"days\":7,\"dailyJewels\":50},{\"id\":\"period_item_005\",\"price\":\"$19.99\","
+       "\"days\":30,\"jewels\":2000,\"dailyJewels\":100},{\"id\":\"period_item_006\",\"price\":\"$9.99\",\"days\":100}"
+       "]",
+       false, "store products (JSON array): id, price text, available, jewels, days, dailyJewels"},
+      {"store.init", "ok", false, "store stand-in initialisation: ok or fail"},
+      {"store.outcomes", "", false,
+       "store stand-in: outcomes of the coming purchases, comma list of success, cancelled, failed, pending"},
+      {"store.settle_pending", "false", false, "store stand-in: a pending purchase is delivered at the next start"},
+      {"store.signing_key", "926b71f804749faf4fba0fda1a549891c42e2285d865ac6326149caba7032d5e", true,
+       "store stand-in: Ed25519 private seed (hex) that signs purchase tokens"},
+      {"backend.store_public_key", "12d1306d29fe68318acce8f69be5786950dfb93c6ad921b1d2f2a82bfa8756dd", true,
+       "backend: Ed25519 public key (hex) that checks purchase tokens"},
+      {"backend.free_gold_cooldown_seconds", "14400", false, "backend: seconds between two free-gold claims"},
+      {"ads.outcomes", "", false,
+       "ads stand-in: outcomes of the coming ads, comma list of watched, skipped, failed, nofill"},
+      {"ads.unit.banner_android", "grumble-banner-android", false, "banner unit (Android)"},
+      {"ads.unit.banner_ios", "grumble-banner-ios", false, "banner unit (iOS)"},
+      {"ads.unit.interstitial_android", "grumble-interstitial-android", false, "interstitial unit (Android)"},
+      {"ads.unit.interstitial_ios", "grumble-interstitial-ios", false, "interstitial unit (iOS)"},
+      {"ads.unit.rewarded_android", "grumble-rewarded-android", false, "rewarded-video unit (Android)"},
+      {"ads.unit.rewarded_ios", "grumble-rewarded-ios", false, "rewarded-video unit (iOS)"},
   };
   return t;
 }

@@ -9,6 +9,7 @@
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/BackendRig.h"
+#include "support/PurchaseTokens.h"
 
 using RC = DefineType::ResponseCode;
 using P = DefineType::Protocol;
@@ -91,8 +92,9 @@ TEST_F(LocalBackendTest, RequestsThatCanNeverBeAcceptedAreRefusedNotFailed) {
 TEST_F(LocalBackendTest, ARequestSentAgainGetsItsFirstReplyAndChangesNothing) {
   int uid = CreateAndLogin("dev-A");
   REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
+  buy.Package = eng::Settings::instance().get("app.package_name");
   buy.ProductID = "item_002";
-  buy.Token = "receipt-1";
+  buy.Token = PurchaseToken("GPA.1", "item_002");
   auto send = [&](const std::string& id, const REQ_BuyJewel& r) {
     Protocol_Request_Root root{P::BuyJewel_v2, eng::json::write(r, eng::json::EnumStyle::Number)};
     auto http = backend->HandleProtocol(
@@ -109,23 +111,27 @@ TEST_F(LocalBackendTest, ARequestSentAgainGetsItsFirstReplyAndChangesNothing) {
   // The reply was lost: the same request again gets the same bytes; the grant stays one.
   EXPECT_EQ(send("queue-token-1/0/5", buy), first);
   EXPECT_EQ(backend->ReplayCount(), 1);
-  // Another request with the same receipt, or another queue, is a new request: one grant per receipt.
-  EXPECT_EQ(read(send("queue-token-1/0/6", buy)).rCode, RC::AlreadyItem);
-  EXPECT_EQ(read(send("queue-token-2/0/5", buy)).rCode, RC::AlreadyItem);
+  // Another request with the same receipt, or another queue, is a new request: one grant per
+  // receipt, the balance as it stands.
+  for (const char* id : {"queue-token-1/0/6", "queue-token-2/0/5"}) {
+    auto again = read(send(id, buy));
+    EXPECT_EQ(again.rCode, RC::Success);
+    EXPECT_EQ(eng::json::read<RES_BuyJewel>(again.JSONProtocol).Jewel, 550);
+  }
   // The same identity with another envelope is never answered with the kept reply.
-  buy.Token = "receipt-2";
+  buy.Token = PurchaseToken("GPA.2", "item_002");
   auto other = read(send("queue-token-1/0/6", buy));
   EXPECT_EQ(other.rCode, RC::Success);
   EXPECT_EQ(eng::json::read<RES_BuyJewel>(other.JSONProtocol).Jewel, 1100);
   // A malformed identity is no identity: the request is handled, nothing is kept for it.
   size_t kept = backend->KeptReplyCount();
-  buy.Token = "receipt-3";
+  buy.Token = PurchaseToken("GPA.3", "item_002");
   EXPECT_EQ(read(send("bad token/0/1", buy)).rCode, RC::Success);
   EXPECT_EQ(backend->KeptReplyCount(), kept);
 
   // A Fail reply is not kept: the request was not applied and will be, once.
   backend->FailNext(1);
-  buy.Token = "receipt-4";
+  buy.Token = PurchaseToken("GPA.4", "item_002");
   EXPECT_EQ(read(send("queue-token-1/0/7", buy)).rCode, RC::Fail);
   auto retried = read(send("queue-token-1/0/7", buy));
   EXPECT_EQ(retried.rCode, RC::Success);
@@ -209,19 +215,22 @@ TEST_F(LocalBackendTest, NamesPurchasesAndSlotsFollowTheirRules) {
   EXPECT_FALSE(eng::json::read<RES_GetRank>(Call(P::GetRank_v2, rank).json).MyRank.has_value()) << "not ranked yet";
 
   REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
-  buy.ProductID = "tx417a_item_002";
-  buy.Token = "receipt-1";
+  buy.Package = eng::Settings::instance().get("app.package_name");
+  buy.ProductID = "item_002";
+  buy.Token = PurchaseToken("GPA.1", "item_002");
   auto first = Call(P::BuyJewel_v2, buy);
   EXPECT_EQ(first.code, RC::Success);
   EXPECT_EQ(eng::json::read<RES_BuyJewel>(first.json).Jewel, 550);
-  EXPECT_EQ(Call(P::BuyJewel_v2, buy).code, RC::AlreadyItem);  // one grant per receipt
+  auto again = Call(P::BuyJewel_v2, buy);  // one grant per receipt
+  EXPECT_EQ(again.code, RC::Success);
+  EXPECT_EQ(eng::json::read<RES_BuyJewel>(again.json).Jewel, 550);
   buy.ProductID = "period_item_004";
-  buy.Token = "receipt-2";
+  buy.Token = PurchaseToken("GPA.2", "period_item_004");
   auto ticket = eng::json::read<RES_BuyJewel>(Call(P::BuyJewel_v2, buy).json);
   EXPECT_EQ(ticket.Jewel, 550);
   EXPECT_NE(ticket.JSONData.find("period_item_004"), std::string::npos);
   buy.ProductID = "item_999";
-  buy.Token = "receipt-3";
+  buy.Token = PurchaseToken("GPA.3", "item_999");
   EXPECT_EQ(Call(P::BuyJewel_v2, buy).code, RC::NotFindItem);
 
   REQ_MainMenuSlot slot = Common(REQ_MainMenuSlot{}, "dev-A", uid);
@@ -418,8 +427,9 @@ TEST_F(LocalBackendTest, ASyncCannotLowerABalanceWithAGrantTheClientHasNotSeen) 
     backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Name)), id);
   };
   REQ_BuyJewel buy = Common(REQ_BuyJewel{}, "dev-A", uid);
+  buy.Package = eng::Settings::instance().get("app.package_name");
   buy.ProductID = "item_002";
-  buy.Token = "receipt-1";
+  buy.Token = PurchaseToken("GPA.1", "item_002");
   Protocol_Request_Root root{P::BuyJewel_v2, eng::json::write(buy, eng::json::EnumStyle::Number)};
   backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)),
                           "queue-token-1/0/4");
@@ -445,7 +455,7 @@ TEST_F(LocalBackendTest, ASyncCannotLowerABalanceWithAGrantTheClientHasNotSeen) 
     EXPECT_EQ(goods(), c.expected);
   }
   // A login shows the balance: grants before it are seen.
-  buy.Token = "receipt-2";
+  buy.Token = PurchaseToken("GPA.2", "item_002");
   root.JSONProtocol = eng::json::write(buy, eng::json::EnumStyle::Number);
   backend->HandleProtocol(Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number)));
   sync("[\"10\",\"0\"]", "");

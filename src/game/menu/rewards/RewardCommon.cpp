@@ -12,6 +12,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalizationDataManager.h"
+#include "game/types/CountdownText.h"
 
 namespace rewards {
 
@@ -73,14 +74,7 @@ LocalDataManager* Store() {
   return root ? root->localDataManager.get() : nullptr;
 }
 
-std::string LongToTime(eng::Ticks t) {
-  if (t < 0) t = 0;
-  const long long hours = t / eng::ticks::kPerHour;
-  const long long s = t / eng::ticks::kPerSecond;
-  char b[48];
-  std::snprintf(b, sizeof b, "%02lld:%02lld:%02lld", hours, (s % 3600) / 60, s % 60);
-  return b;
-}
+std::string LongToTime(eng::Ticks t) { return ::LongToTime(t); }
 
 }  // namespace rewards
 

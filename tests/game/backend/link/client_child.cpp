@@ -6,6 +6,7 @@
 
 #include "platform/http/HttpClient.h"
 #include "support/BackendRig.h"
+#include "support/PurchaseTokens.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   }
   auto http = plat::makeCurlHttpClient();
   backendtest::ClientRig rig(argv[1], *http, argv[2]);
-  Protocol_BuyJewel::Request(nullptr, "item_002", "child-receipt");
+  Protocol_BuyJewel::Request(nullptr, "item_002", PurchaseToken("GPA.child", "item_002"));
   for (int i = 0; i < 200000; ++i) {
     rig.Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

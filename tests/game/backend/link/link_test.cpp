@@ -14,6 +14,7 @@
 #include "engine/core/SignedToken.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/LocalBackendFixture.h"
+#include "support/PurchaseTokens.h"
 #include "support/Seams.h"
 
 extern char** environ;
@@ -147,7 +148,8 @@ TEST_F(LinkTest, EveryKindArrivesWithItsNumberNameAndFieldsInOrderAndIsAnsweredW
        [](auto cb) { Tovix::Protocol_UpdateGhostPlay::Request(cb, 900, "ghost"); },
        reads(Tovix::RES_UpdateGhostPlay{})},
       {"Protocol_BuyJewel", P::BuyJewel_v2, with({"Package", "ProductID", "Token"}),
-       [](auto cb) { Protocol_BuyJewel::Request(cb, "item_001", "receipt-1"); }, reads(RES_BuyJewel{})},
+       [](auto cb) { Protocol_BuyJewel::Request(cb, "item_001", PurchaseToken("GPA.1", "item_001")); },
+       reads(RES_BuyJewel{})},
       {"Protocol_Clan", P::Clan_V2, with({"ClanID", "CallType", "JSON"}),
        [](auto cb) { Tovix::Protocol_Clan::Request(cb, Tovix::REQ_Clan_CallType::Create, -1, "[\"Owls\"]"); },
        reads(Tovix::RES_Clan{})},
@@ -289,7 +291,7 @@ TEST_F(LinkTest, AClientKilledWithARequestInFlightSendsItAgainAfterARestart) {
   auto got = backend->Received();
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[2].envelope, got[1].envelope);  // the very same request
-  EXPECT_EQ(eng::json::parse(got[2].record)["Token"], "child-receipt");
+  EXPECT_EQ(eng::json::parse(got[2].record)["Token"], PurchaseToken("GPA.child", "item_002"));
   EXPECT_EQ(rig->jewels, 550);  // item_002 granted and stored without a shop callback
 }
 

@@ -8,6 +8,7 @@
 #include "engine/text/Number.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/LocalBackendFixture.h"
+#include "support/PurchaseTokens.h"
 #include "support/ReplyDroppingProxy.h"
 
 using RC = DefineType::ResponseCode;
@@ -94,7 +95,7 @@ TEST_F(LostReplyTest, ARePurchaseAGiftClaimAndALoginWhoseRepliesWereLostAreAppli
   std::string bought;
   RC code = SendAndRetry(
       [&](ProtocolCallback cb) {
-        Protocol_BuyJewel::Request(cb, "item_002", "receipt-lost-once");
+        Protocol_BuyJewel::Request(cb, "item_002", PurchaseToken("GPA.lost", "item_002"));
         Protocol_UserDatas::Request([](RC, const std::string&) {}, REQ_UserDatas_CallType::Update, stale);
       },
       &bought);

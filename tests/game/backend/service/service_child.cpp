@@ -15,6 +15,7 @@
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolRequests.h"
 #include "game/compose/GameScenes.h"
+#include "support/PurchaseTokens.h"
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "buy" && !done && root->instantDeviceID && root->instantDeviceID->GetUniqueID() > 0 &&
         !root->networkManager->IsNetwork && root->networkDataQueue->IsEmpty()) {
-      Protocol_BuyJewel::Request([](DefineType::ResponseCode, const std::string&) {}, "item_002", "restart-receipt");
+      Protocol_BuyJewel::Request([](DefineType::ResponseCode, const std::string&) {}, "item_002",
+                                 PurchaseToken("GPA.restart", "item_002"));
       std::printf("bought\n");
       std::fflush(stdout);
       done = true;
