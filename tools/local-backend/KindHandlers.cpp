@@ -1479,6 +1479,11 @@ void ApplySeeds(Db& db, const Seeds& seeds, int64_t now) {
     return a->id;
   };
   for (const auto& [x, y] : seeds.friends) MakeFriends(db, byNick(x), byNick(y));
+  for (const auto& [nick, coins] : seeds.coins) {
+    const int64_t id = byNick(nick);
+    if (!Category(db, id, REQ_UserDatas_DataType::Goods))
+      SetCategory(db, id, REQ_UserDatas_DataType::Goods, Write(std::vector<std::string>{coins, "0"}));
+  }
   for (const auto& [from, to] : seeds.requests)
     db.prepare("INSERT OR IGNORE INTO friend_requests(from_id, to_id, ticks) VALUES(?, ?, ?)")
         .bind(1, byNick(from))

@@ -491,6 +491,11 @@ void Main_SocialClanJoining_Panel::PushChatMessage(const std::string& text64) {
 }
 
 void Main_SocialClanJoining_Panel::AddClanChat(const std::string& nickName, const std::string& line) {
+  // A line from someone the kept member list does not have: it is out of date, and the next
+  // opening asks the backend again.
+  if (std::none_of(memberList.begin(), memberList.end(),
+                   [&](const ScrollItem_ClanMember& m) { return m.Name == nickName; }))
+    BufferClear();
   std::vector<std::pair<std::string, std::string>> notes;
   for (const ScrollItem_ClanNote& n : scrollList_Note) notes.emplace_back(n.NickName, n.Text);
   notes.emplace_back(nickName, line);
