@@ -7,6 +7,7 @@
 #include "engine/timing/Clock.h"
 #include "game/app/GameBalanceManager.h"
 #include "game/app/InstantDeviceID.h"
+#include "game/match/MatchLinks.h"
 #include "game/social/clan/ClanFixture.h"
 #include "game/types/ChatRecords.h"
 
@@ -66,8 +67,9 @@ std::vector<std::string> Rows(eng::GameObject* list, const char* label) {
 TEST_F(ClanRun, CreateAndJoinSendTheFilteredNameAndEachRefusalShowsItsWarning) {
   StartToMenu();
   Main_SocialClanNotJoining_Panel* p = NoClan();
-  Local().SetCoin(Price() - 1);
   OpenClanTab();
+  // Set once the tab is open: opening it banks the menu's idle gold.
+  Local().SetCoin(Price() - 1);
   ASSERT_TRUE(Shown(p->gameObject()));
   EXPECT_FALSE(Shown(Members()->gameObject()));
   EXPECT_EQ(Text(Social("Main_SocialClanNotJoining_Panel/Text_Gold")), "10,000");
@@ -128,8 +130,8 @@ TEST_F(ClanRun, CreateAndJoinSendTheFilteredNameAndEachRefusalShowsItsWarning) {
 TEST_F(ClanRun, ACreateKeepsTheSentNameChecksTheCoinsAgainAndALeaveWaitsForItsReply) {
   StartToMenu();
   Main_SocialClanNotJoining_Panel* p = NoClan();
-  Local().SetCoin(20000);
   OpenClanTab();
+  Local().SetCoin(20000);
 
   // The field edited while the create waits: the clan is stored under the name sent.
   TypeInto(p->InputField_ClanName_Create.get(), "Lions");
@@ -314,8 +316,13 @@ TEST_F(ClanMembers, NotesShowOldestFirstSkipABadOneAndAskForTheUtcDay) {
     EXPECT_EQ(ClanCalls().back().json, day.asked);
     EXPECT_EQ(ClanCalls().back().clanID, 7);
   }
-  // The kept member list is shown again without a member request.
+  // The kept member list is shown again without a member request, until a match's end drops it.
   EXPECT_EQ(CallsOf("GetMember"), 0u);
+  Seam<MatchLinks>().ClearSocialBuffers();
+  EXPECT_FALSE(Members()->bufferRDataStr.has_value());
+  Tap(BarButton(1));
+  OpenClanTab();
+  EXPECT_EQ(CallsOf("GetMember"), 1u);
   EXPECT_EQ(Rows(Social("Main_SocialClanJoining_Panel/ScrollView_Note"), "TextNote"),
             (std::vector<std::string>{"Ben : first", "Ann : h\xC3\xA9llo", "Ann : third"}));
 
