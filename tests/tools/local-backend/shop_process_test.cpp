@@ -15,6 +15,7 @@
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/BackendDb.h"
+#include "support/BackendPost.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -23,16 +24,7 @@ using RC = DefineType::ResponseCode;
 
 namespace {
 
-template <class REQ>
-Protocol_Response_Root Post(int port, P kind, const REQ& record) {
-  Protocol_Request_Root root{kind, eng::json::write(record, eng::json::EnumStyle::Number)};
-  const std::string body = Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number));
-  httplib::Client http("127.0.0.1", port);
-  http.set_read_timeout(30, 0);
-  auto r = http.Post("/Tovix_Protocol.aspx", body, "text/plain");
-  if (!r || r->status != 200) return Protocol_Response_Root{};
-  return eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(r->body));
-}
+using backendpost::Post;
 
 // The count column of a counter row of the database ("GreenChest_A", ...), -1 when there is none.
 int Counter(const std::string& db, const std::string& kind) {
