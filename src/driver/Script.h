@@ -49,16 +49,17 @@ struct ScriptCommand {
     Advance,       // advance DURATION: moves the clock on (90m, 4h, 61s, 1d, or seconds)
     Disk,          // disk MB: the free disk space the game reads from now on
     Show,          // show
+    Await,         // await WIDGET TEXT [SECONDS]: frames until the widget shows the text
   };
   Verb verb = Verb::Show;
   int line = 0;
   std::string source;             // the line as written, without its comment
   std::string target;             // press, hold, release, tree; type: the text
-  std::vector<std::string> keys;  // stored, backend
+  std::vector<std::string> keys;  // stored, backend; await: the text
   bool all = false;               // tree all
   eng::KeyCode key = eng::KeyCode::Escape;
   float x = 0, y = 0;    // stick
-  double seconds = 0;    // wait, advance; disk: megabytes
+  double seconds = 0;    // wait, advance; await: the wall-clock limit; disk: megabytes
   eng::Ticks ticks = 0;  // clock utc / local: the time; clock zone: the offset
 };
 
