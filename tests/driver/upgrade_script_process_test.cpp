@@ -16,11 +16,14 @@ using gameproc::BackendProcess;
 using gameproc::GameRun;
 using gameproc::RunGame;
 
-using backenddb::StoredCategory;
 using scriptout::Has;
 
 scriptout::Sections Sections(const std::string& out) { return scriptout::Split(out, true); }
 std::string Section(const scriptout::Sections& s, size_t i) { return scriptout::At(s, i); }
+
+std::string StoredCategory(const std::string& db, const std::string& category) {
+  return backenddb::StoredCategory(db, category).value_or("");
+}
 
 TEST(ScriptedGame, TheUpgradeScriptBuysAttackLevelsWithATapAndAHoldAndClosesThePage) {
   TempDir tmp;

@@ -1,44 +1,64 @@
 #pragma once
-// Read-only looks into the local backend's SQLite database, for tests that check what a run
-// stored on the backend.
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
+// Read-only looks into the local backend's database file, for tests that check what it stored.
 namespace backenddb {
 
-// The first column of the first row of a query, as text (nothing when there is none).
-inline std::string QueryOne(const std::string& db, const std::string& sql) {
-  sqlite3* h = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(h, 5000);
+// Every row of `sql` with its `?` bound to `binds` in order, each column as text (NULL as "").
+// An unreadable file or a failing statement gives no rows.
+inline std::vector<std::vector<std::string>> Rows(const std::string& dbPath, const std::string& sql,
+                                                  const std::vector<std::string>& binds = {}) {
+  std::vector<std::vector<std::string>> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
-        sqlite3_column_text(st, 0))
-      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return out;
-}
-
-// The stored data of one user-data category ("Goods", "Material", ...) of the only account, or
-// nothing.
-inline std::string StoredCategory(const std::string& db, const std::string& category) {
-  sqlite3* h = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(h, 5000);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT data FROM user_data WHERE category = ?", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, category.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+      for (size_t i = 0; i < binds.size(); ++i)
+        sqlite3_bind_text(st, static_cast<int>(i + 1), binds[i].c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+          const unsigned char* text = sqlite3_column_text(st, c);
+          row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        out.push_back(std::move(row));
+      }
     }
     sqlite3_finalize(st);
   }
-  sqlite3_close(h);
+  sqlite3_close(db);
   return out;
+}
+
+// The first column of the first row, if there is one.
+inline std::optional<std::string> Value(const std::string& dbPath, const std::string& sql,
+                                        const std::vector<std::string>& binds = {}) {
+  auto rows = Rows(dbPath, sql, binds);
+  if (rows.empty() || rows[0].empty()) return std::nullopt;
+  return rows[0][0];
+}
+
+// The first column of every row.
+inline std::vector<std::string> Column(const std::string& dbPath, const std::string& sql) {
+  std::vector<std::string> out;
+  for (auto& row : Rows(dbPath, sql))
+    if (!row.empty()) out.push_back(std::move(row[0]));
+  return out;
+}
+
+// A user-data category as the database holds it (the first account that has it).
+inline std::optional<std::string> StoredCategory(const std::string& dbPath, const std::string& category) {
+  return Value(dbPath, "SELECT data FROM user_data WHERE category = ?", {category});
+}
+
+// The first column of the first row as text, or nothing.
+inline std::string QueryOne(const std::string& dbPath, const std::string& sql) {
+  return Value(dbPath, sql).value_or("");
 }
 
 }  // namespace backenddb
