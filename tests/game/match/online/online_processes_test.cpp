@@ -503,9 +503,6 @@ class OnlineChests : public OnlineProcesses {
     balanceValues = {{"Chest_Count", "4"}, {"Chest_CoolTime", "2"}};
     OnlineProcesses::SetUp();
   }
-  std::string StoredCategory(const std::string& category) {
-    return backenddb::StoredCategory((dir / "backend.sqlite").string(), category);
-  }
 };
 
 // The number after "<name> " in a line ("chests opened 3" -> 3).
