@@ -49,6 +49,8 @@ struct ScriptCommand {
     Advance,       // advance DURATION: moves the clock on (90m, 4h, 61s, 1d, or seconds)
     Disk,          // disk MB: the free disk space the game reads from now on
     Show,          // show
+    Store,         // store success|cancelled|failed|pending|settle: the store stand-in
+    Ads,           // ads watched|skipped|failed|nofill: the ads stand-in
   };
   Verb verb = Verb::Show;
   int line = 0;
