@@ -800,7 +800,11 @@ KindReply Handle_RegistNickName(KindContext& ctx) {
   auto req = ReadRecord<Tovix::REQ_RegistNickName>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  if (!ValidNickName(req.NickName)) return Answer(RC::Pass);
+  // The default name of the account itself ("User_" and its own id, as the shop's nickname change
+  // sets it) is always its own; another account's default name, like any name outside the rules,
+  // is refused.
+  const bool ownDefault = req.NickName == "User_" + std::to_string(account->id);
+  if (!ownDefault && !ValidNickName(req.NickName)) return Answer(RC::Pass);
   if (NickNameTaken(ctx.db, req.NickName, account->id)) return Answer(RC::AlreadyUser);
   ctx.db.prepare("UPDATE accounts SET nickname = ? WHERE unique_id = ?")
       .bind(1, req.NickName)
@@ -1569,20 +1573,37 @@ KindReply Handle_FreeBox(KindContext& ctx) {
   return Answer(RC::Success, Write(res));
 }
 
+// The daily limit of green offer k (0 to 2): element 4 of "Shop_Chest_<k + 1>" of the balance set
+// served; 3 when the set has none that reads.
+int GreenChestLimit(Db& db, int k) {
+  auto text = BalanceValue(db, "Shop_Chest_" + std::to_string(k + 1));
+  if (!text) return 3;
+  try {
+    auto a = eng::json::read<std::vector<std::string>>(*text);
+    if (a.size() < 5) return 3;
+    auto n = eng::text::ParseDouble(a[4]);
+    return n && *n >= 0 && *n <= 1000 ? static_cast<int>(*n) : 3;
+  } catch (const std::exception&) {
+    return 3;
+  }
+}
+
 KindReply Handle_GetGreenChestCount(KindContext& ctx) {
   auto req = ReadRecord<REQ_GetGreenChestCount>(ctx);
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
-  const int perDay = StateInt(ctx.db, "GreenChest.PerDay", 3);
-  int64_t today = DayOf(ctx.now);
+  // Only the three green offers are counted.
+  if (req.UseType < 0 || req.UseType > 2) return Answer(RC::NotFindItem);
+  // Counts per account and UTC day: a new day starts every offer at its limit.
+  const int64_t today = DayOf(ctx.now);
   const char* kinds[3] = {"GreenChest_A", "GreenChest_B", "GreenChest_C"};
   Counter c[3];
   for (int i = 0; i < 3; ++i) {
     c[i] = LoadCounter(ctx.db, account->id, kinds[i]);
-    if (c[i].day != today) c[i] = Counter{0, perDay, 0, today};
+    if (c[i].day != today) c[i] = Counter{0, GreenChestLimit(ctx.db, i), 0, today};
   }
   RES_GetGreenChestCount res;
-  if (req.UseType >= 0 && req.UseType < 3 && c[req.UseType].count > 0) {
+  if (c[req.UseType].count > 0) {
     --c[req.UseType].count;
     c[req.UseType].ticks = ctx.now;
     res.isGet = true;

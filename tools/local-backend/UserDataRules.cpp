@@ -1,5 +1,6 @@
 #include "UserDataRules.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -146,6 +147,38 @@ std::optional<std::string> checkSelected(const std::string& text, const StoredCa
   return std::nullopt;
 }
 
+// A whole number that fits 32 bits (an integral JSON number).
+bool wholeNumber(const Json& v) {
+  if (v.is_number_integer()) {
+    const long long n = v.get<long long>();
+    return n >= INT32_MIN && n <= INT32_MAX;
+  }
+  if (!v.is_number_float()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && d == std::floor(d) && d >= INT32_MIN && d <= INT32_MAX;
+}
+
+std::optional<std::string> checkMaterial(const std::string& text, const StoredCategory& stored) {
+  auto entries = list(text);
+  if (!entries) return "Material is not a list of reward records";
+  const auto before = storedList(stored, Key::Material);
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const Json& e = (*entries)[i];
+    // An entry stored already passes as it is, wherever it now stands.
+    if (before && std::find(before->begin(), before->end(), e) != before->end()) continue;
+    const std::string where = "Material entry " + std::to_string(i);
+    if (!e.is_object()) return where + " is not a reward record";
+    for (const char* field : {"grade", "itemID", "cType"}) {
+      auto f = e.find(field);
+      if (f == e.end() || !wholeNumber(*f)) return where + " has no whole " + field;
+    }
+    auto count = e.find("count");
+    if (count == e.end() || !count->is_number() || !std::isfinite(count->get<double>()) || count->get<double>() < 0)
+      return where + " has no count that is a finite number of at least 0";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> CheckUserDataUpdate(const std::vector<UserDatas_JSON>& update,
@@ -157,6 +190,7 @@ std::optional<std::string> CheckUserDataUpdate(const std::vector<UserDatas_JSON>
       case Key::UserUpgrade: why = checkUpgrade(c.dataJSON, balanceSet, stored); break;
       case Key::Goods: why = checkGoods(c.dataJSON, stored); break;
       case Key::UserSelected: why = checkSelected(c.dataJSON, stored); break;
+      case Key::Material: why = checkMaterial(c.dataJSON, stored); break;
       default: break;
     }
     if (why) return why;

@@ -9,9 +9,12 @@
 //                 its kind ("Spinner_" + number, "Aura_", "Parts1_", "Parts2_", "Parts3_") or
 //                 "NoData" (never the spinner), with a grade of its kind (0 to 3 for spinners and
 //                 auras, 0 to 6 for parts)
+//   Material      a list of reward records, each with a whole grade, itemID and cType and a count
+//                 that is a finite number of at least 0 (any grade: the sales keep entries of
+//                 grades they do not know)
 //
 // An entry equal to the one stored passes as it is (a level stored before a data set lowered its
-// cap stays acceptable). The other categories are not checked here.
+// cap stays acceptable; a material equal to any stored one). The other categories are not checked here.
 #include <functional>
 #include <optional>
 #include <string>

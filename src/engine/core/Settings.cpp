@@ -42,6 +42,8 @@ const std::vector<SettingInfo>& Settings::table() {
        "the maker's developer page (Android store)"},
       {"links.developer_ios", "https://apps.apple.com/developer/id0000000000", false,
        "the maker's developer page (iOS store)"},
+      {"shop.cash_info_url", "https://example.invalid/grumbleball/cash-info", false,
+       "the shop's cash-information page"},
       {"app.package_name", "com.tovix.grumbleball", false, "package name"},
       {"data.folder", "", false, "data folder (default $XDG_DATA_HOME/grumbleball)"},
       {"device.id_source", "random", false,

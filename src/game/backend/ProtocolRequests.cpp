@@ -151,11 +151,29 @@ void Protocol_UpdateRank::Request(ProtocolCallback callback, int score) {
 }
 
 void Protocol_RegistNickName::Request(ProtocolCallback callback, const std::string& nickName) {
-  Callback = std::move(callback);
+  Callback = callback;
   REQ_RegistNickName r;
   Common(r, Info());
   r.NickName = nickName;
-  Send(kName, P::RegistNickName_v2, r, {true, true});
+  // Keyed on the name: the transport rewrites the record's unique id before it sends it.
+  if (!Send(kName, P::RegistNickName_v2, r, {true, true}).empty()) Waiting.Add(nickName, std::move(callback));
+}
+
+void Protocol_RegistNickName::Response(DefineType::ResponseCode rCode, const std::string& rDataStr) {
+  const std::string* answered = AnsweredRecord();
+  std::optional<std::string> name;
+  if (answered) try {
+      auto root = eng::json::read<Protocol_Request_Root>(*answered);
+      name = eng::json::read<REQ_RegistNickName>(root.JSONProtocol).NickName;
+    } catch (const std::exception&) {
+      name.reset();
+    }
+  if (!name) return ProtocolRequestBase<Protocol_RegistNickName>::Response(rCode, rDataStr);
+  if (auto callback = Waiting.Take(*name)) {
+    if (*callback) (*callback)(rCode, rDataStr);
+  } else if (RestoredResponse) {
+    RestoredResponse(rCode, rDataStr);
+  }
 }
 
 void Protocol_UpdateLevel::Request(ProtocolCallback callback, int level) {
@@ -371,6 +389,7 @@ void ResetProtocolCallbacks() {
   GB_EACH_PROTOCOL_CLASS_(GB_RESET_)
 #undef GB_RESET_
   Tovix::Protocol_Friend::Waiting.Clear();
+  Tovix::Protocol_RegistNickName::Waiting.Clear();
   Protocol_BuyJewel::Waiting.Clear();
 }
 

@@ -88,6 +88,11 @@ static void Request(ProtocolCallback callback, int score);
 ;
 GB_PROTOCOL_CLASS_(Protocol_RegistNickName)
 static void Request(ProtocolCallback callback, const std::string& nickName);
+// Each reply goes to the callback of its own request (none for a registration sent without one,
+// such as the shop's nickname change); a reply to a request queued before a restart goes to
+// RestoredResponse.
+static void Response(DefineType::ResponseCode rCode, const std::string& rDataStr);
+static inline RequestCallbacks Waiting;
 }
 ;
 GB_PROTOCOL_CLASS_(Protocol_UpdateLevel)

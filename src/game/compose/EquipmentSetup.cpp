@@ -5,6 +5,7 @@
 #include "game/equipment/info/InventoryCells.h"
 #include "game/equipment/rankup/MainMenuEffectManager.h"
 #include "game/equipment/rankup/RankUpPopups.h"
+#include "game/equipment/upgrade/SalePopups.h"
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUpManager.h"
 
@@ -12,6 +13,7 @@ void BuildEquipmentScreens(Main& main) {
   RegisterInformationPopupTemplates();
   RegisterInventoryCellTemplates();
   RegisterRankUpTemplates();
+  RegisterSalePopupTemplates();
   // The menu's rank-up effect, over the menu canvas.
   auto* effects =
       eng::GameObject::Create("MainMenuEffectManager", main.gameObject())->AddComponent<MainMenuEffectManager>();

@@ -1,6 +1,6 @@
 #pragma once
-// The equipment screens in the main scene: the information and rank-up popups' templates in the
-// popup pool, the inventory and candidate cells' templates, and the menu's rank-up effect.
+// The equipment screens in the main scene: the information, rank-up and sale popups' templates in
+// the popup pool, the inventory and candidate cells' templates, and the menu's rank-up effect.
 class Main;
 
 void BuildEquipmentScreens(Main& main);

@@ -49,7 +49,7 @@
 #include "game/menu/UIPopUpManager.h"
 #include "game/menu/panels/MenuPanels.h"
 #include "game/menu/rewards/MenuRewards.h"
-#include "game/shop/Main_ShopConnect.h"
+#include "game/shop/ShopPage.h"
 #include "game/social/SocialScene.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/http/HttpPump.h"
@@ -288,7 +288,7 @@ void buildMain(eng::Scene&) {
   BuildMenuFrame(*main, canvas, Storage());
   BuildMenuPanels(*main, canvas);
   BuildUpgradePage(*main, canvas);
-  Main_ShopConnect::RegisterTemplate();
+  BuildShopPage(*main, canvas);
   BuildResultPrompts(*main, canvas);
   BuildSocial(*main, canvas);
   BuildMenuRewards(*main, canvas);

@@ -15,6 +15,7 @@
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/ShopLinks.h"
 #include "game/menu/UIPopUpManager.h"
 #include "game/menu/panels/MenuPanels.h"
 #include "game/types/UIPopUp.h"
@@ -66,6 +67,7 @@ std::string DescribeMenu() {
     for (const eng::Ref<MenuPage>* page :
          {&bar->main_Shop_Panel, &bar->main_UpGrade_Panel, &bar->main_Settings_Out_Panel, &bar->main_Social})
       if (*page && (*page)->IsOpen()) out += "  page open: " + (*page)->gameObject()->name() + "\n";
+  if (std::string tab = Seam<ShopLinks>().OpenTab(); !tab.empty()) out += "  shop tab: " + tab + "\n";
   out += DescribeMenuPanels(*main);
   if (main->uiPopUpManager) {
     const UIPopUp* last = nullptr;  // types that share one object name it once

@@ -6,6 +6,7 @@
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/UIPopUpManager.h"
+#include "game/shop/Main_Shop_Panel.h"
 
 void Main_ShopConnect::Click_OK() {
   Hide();
@@ -18,7 +19,10 @@ void Main_ShopConnect::Click_OK() {
   if (main->main_Bottom_Panel) main->main_Bottom_Panel->Click_BottomButton_1();
 }
 
-void Main_ShopConnect::Click_OK_Jewel() { Click_OK(); }
+void Main_ShopConnect::Click_OK_Jewel() {
+  Click_OK();
+  if (Main_Shop_Panel* shop = Main_Shop_Panel::Current()) shop->Click_Shop_Crystal();
+}
 
 void Main_ShopConnect::RegisterTemplate() {
   if (eng::Resources::Exists("Main_ShopConnect")) return;

@@ -1,6 +1,7 @@
 // The equipment tables of the built-in balance set, read through the game's own readers: both
 // level-up tables of every kind and grade, the rank-up chance and cost tables of every grade that
-// ranks up, the items a rank-up makes, the spinners' names and the image names.
+// ranks up, the items a rank-up makes, the spinners' names and the image names, and the sale
+// prices.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +10,7 @@
 #include "game/app/BalanceValue.h"
 #include "game/equipment/info/ItemModel.h"
 #include "game/equipment/info/ItemRules.h"
+#include "game/equipment/upgrade/SalePopups.h"
 
 using namespace data_test;
 
@@ -124,6 +126,37 @@ TEST_F(EquipmentData, SpinnerNamesAndSafeImageNames) {
     }
   }
   EXPECT_GE(checked.size(), 15u) << "every skin's name";
+}
+
+TEST_F(EquipmentData, EveryMaterialAChestCanGiveAndEveryGradeHasASellPrice) {
+  auto price = [&](const std::string& key) {
+    auto row = Table(key);
+    return row.size() > 2 ? BalanceValue::ParseDouble(row[2]) : std::nullopt;
+  };
+  // Each material the chests' grade ranges name is priced alone by its own record.
+  int materials = 0;
+  for (int g = 0; g < sale::kGrades; ++g) {
+    auto range = Table("Material_Grade_" + std::to_string(g));
+    ASSERT_EQ(range.size(), 2u);
+    auto number = [](std::string id) {
+      if (id.rfind("Material_", 0) == 0) id = id.substr(9);
+      return BalanceValue::ParseInt(id);
+    };
+    auto first = number(range[0]), last = number(range[1]);
+    ASSERT_TRUE(first && last && *first <= *last) << range[0] << " " << range[1];
+    for (int id = *first; id <= *last; ++id, ++materials)
+      EXPECT_TRUE(price("Material_" + std::to_string(id))) << "Material_" << id;
+  }
+  EXPECT_EQ(materials, 35);
+  // The bulk sales price each grade of each inventory by one record.
+  int grades = 0;
+  for (const BulkSaleMember& m : kBulkSaleMembers)
+    for (int g = 0; g < sale::kGrades; ++g, ++grades) EXPECT_TRUE(price(m.PriceKey(g))) << m.PriceKey(g);
+  EXPECT_EQ(grades, 28);
+  auto jewels = run->balance->GetData(sale::kJewelPriceKey);
+  ASSERT_TRUE(jewels);
+  EXPECT_FALSE(jewels->empty());
+  EXPECT_EQ(jewels->find_first_not_of("0123456789"), std::string::npos) << *jewels << ": shown raw, plain digits";
 }
 
 }  // namespace

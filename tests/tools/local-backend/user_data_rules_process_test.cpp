@@ -179,3 +179,61 @@ TEST(BackendUserDataRules, StoredEntriesPassAndMaxLvMinusOneHasNoCap) {
   v[0] = "12";
   EXPECT_TRUE(check(eng::json::write(v, eng::json::EnumStyle::Number)));
 }
+
+TEST(BackendUserDataRules, SaleUpdatesAreCheckedBeforeAnythingIsStored) {
+  TempDir dir;
+  gameproc::BackendProcess backend(dir.str() + "/backend.db");
+  ASSERT_GT(backend.port(), 0);
+  CreateAccount(backend.port(), "dev-s");
+  const int id = Login(backend.port(), "dev-s").first;
+  ASSERT_GT(id, 0);
+  auto material = [](const std::string& grade, const std::string& count, const std::string& extra = "") {
+    return R"({"grade":)" + grade + R"(,"count":)" + count + R"(,"itemID":10000,"cType":3,"ImageName":"M")" + extra +
+           R"(,"statsType":0})";
+  };
+  auto parts = [](const std::vector<std::string>& datas) {
+    return R"([{"Datas":)" + eng::json::write(datas, eng::json::EnumStyle::Number) + "}]";
+  };
+  // A list of two stacks (one of a grade no sale knows), a blade and goods: stored.
+  const std::string stacks = "[" + material("0", "3.0") + "," + material("7", "2.5") + "]";
+  const std::string blade = parts({"Parts1_400000", "0", "2", "1", "Parts_A_00", "Icon_Parts_A_00"});
+  const std::string goods = R"(["100","50"])";
+  ASSERT_EQ(Update(backend.port(), "dev-s", id, {{Key::Material, stacks}, {Key::Parts_1, blade}, {Key::Goods, goods}}),
+            RC::Success);
+  // A sale's shortened list with the doubled sale's goods: stored.
+  const std::string kept = "[" + material("7", "2.5") + "]";
+  const std::string paid = R"(["160","0"])";
+  ASSERT_EQ(Update(backend.port(), "dev-s", id, {{Key::Material, kept}, {Key::Goods, paid}}), RC::Success);
+  auto now = Login(backend.port(), "dev-s").second;
+  EXPECT_EQ(now[Key::Material], kept);
+  EXPECT_EQ(now[Key::Goods], paid);
+
+  struct Case {
+    const char* what;
+    Key key;
+    std::string json;
+  };
+  const Case refused[] = {
+      {"negative jewels", Key::Goods, R"(["220","-50"])"},
+      {"a material with count -1", Key::Material, "[" + material("0", "-1") + "]"},
+      {"a material with a fractional grade", Key::Material, "[" + material("1.5", "1") + "]"},
+      {"a material without its itemID", Key::Material, R"([{"grade":0,"count":1,"cType":3}])"},
+      {"a material that is not a record", Key::Material, R"([3])"},
+      {"a material list that is not a list", Key::Material, R"({"grade":0})"},
+      {"a five-text parts row", Key::Parts_1, parts({"Parts1_400000", "0", "2", "1", "Parts_A_00"})},
+      {"a parts row with negative copies", Key::Parts_1,
+       parts({"Parts1_400000", "0", "-1", "1", "Parts_A_00", "Icon_Parts_A_00"})},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    // The bad category goes with valid ones: nothing is stored.
+    std::vector<UserDatas_JSON> list{{Key::Goods, R"(["220","0"])"}, {Key::Material, "[]"}, {Key::Parts_1, "[]"}};
+    for (auto& d : list)
+      if (d.key == c.key) d.dataJSON = c.json;
+    EXPECT_EQ(Update(backend.port(), "dev-s", id, list), RC::NotFindItem);
+    auto after = Login(backend.port(), "dev-s").second;
+    EXPECT_EQ(after[Key::Material], kept);
+    EXPECT_EQ(after[Key::Parts_1], blade);
+    EXPECT_EQ(after[Key::Goods], paid);
+  }
+}

@@ -799,6 +799,13 @@ def build_localization():
         ("Common_Text_OK", "OK", "확인"), ("Common_Text_Cancel", "Cancel", "취소"),
         ("Common_Text_Close", "Close", "닫기"), ("Common_Text_Yes", "Yes", "예"), ("Common_Text_No", "No", "아니요"),
         ("Common_Text_Buy", "Buy", "구매"), ("Common_Text_Sell", "Sell", "판매"), ("Common_Text_Open", "Open", "열기"),
+        ("Sell_Text_MaterialTitle", "Material", "재료"), ("Sell_Text_Making", "Make", "제작"),
+        ("Sell_Text_Question", "Sell this stack?", "이 재료를 판매하시겠습니까?"),
+        ("Sell_Text_SelectMaterial", "Sell materials by grade", "등급별 재료 판매"),
+        ("Sell_Text_SelectParts1", "Sell blades by grade", "등급별 블레이드 판매"),
+        ("Sell_Text_SelectParts2", "Sell shells by grade", "등급별 쉘 판매"),
+        ("Sell_Text_SelectParts3", "Sell cores by grade", "등급별 코어 판매"),
+        ("Sell_Text_Double", "Sell for double", "두 배로 판매"),
         ("Common_Text_Equip", "Equip", "장착"), ("Common_Text_Equipped", "Equipped", "장착됨"),
         ("Common_Text_LevelUp", "Level up", "레벨 업"), ("Common_Text_RankUp", "Rank up", "등급 업"),
         ("Common_Text_Max", "MAX", "MAX"), ("Common_Text_Loading", "Loading...", "불러오는 중..."),
@@ -845,6 +852,46 @@ def build_localization():
     ]
     for key, en, ko in plain:
         text(key, en, ko, 28)
+    shop_texts()
+
+
+def shop_texts():
+    """The shop page's fixed texts."""
+    shop = [
+        ("Shop_Text_GreenChest", "Green chest", "초록 상자"),
+        ("Shop_Text_AdvancedChest", "Advanced chest", "고급 상자"),
+        ("Shop_Text_PremiumChest", "Premium chest", "프리미엄 상자"),
+        ("Shop_Text_LegendaryChest", "Legendary chest", "전설 상자"),
+        ("Shop_Text_CharacterAdvancedChest", "Advanced spinner chest", "고급 스피너 상자"),
+        ("Shop_Text_CharacterPremiumChest", "Premium spinner chest", "프리미엄 스피너 상자"),
+        ("Shop_Text_CharacterLegendaryChest", "Legendary spinner chest", "전설 스피너 상자"),
+        ("Shop_Text_SoldOut", "Sold out today", "오늘 매진"),
+        ("Shop_Text_FreeGold", "Free gold", "무료 골드"),
+        ("Shop_Text_VideoGold", "Gold for a video", "영상 보고 골드"),
+        ("Shop_Text_VideoJewel", "Jewels for a video", "영상 보고 보석"),
+        ("Shop_Text_ChangeName", "Change nickname", "닉네임 변경"),
+        ("Shop_Text_ResetStatus", "Reset stats", "능력치 초기화"),
+        ("Shop_Text_BuyQuestion", "Buy this for jewels?", "보석으로 구매하시겠습니까?"),
+        ("Shop_Text_Owned", "Owned", "보유 중"),
+        ("Shop_Text_Info", "Info", "정보"),
+        ("Shop_Text_CashInfo", "About payments", "결제 안내"),
+        ("Shop_Text_TicketHelp", "Tickets run for the days shown from the day of purchase.",
+         "이용권은 구매한 날부터 표시된 기간 동안 유지됩니다."),
+        ("Shop_Text_Ticket_AdEarningGold_x2", "Double video gold", "영상 골드 2배"),
+        ("Shop_Text_Ticket_AdEarningGold_x3", "Triple video gold", "영상 골드 3배"),
+        ("Shop_Text_Ticket_RemoveVideo", "No videos", "영상 없음"),
+        ("Shop_Text_Ticket_Cash_Day7", "Daily jewels, 7 days", "매일 보석 7일"),
+        ("Shop_Text_Ticket_Cash_Day30", "Daily jewels, 30 days", "매일 보석 30일"),
+        ("Shop_Text_Ticket_RemoveInterstitialAds", "No adverts", "광고 제거"),
+        ("Shop_Text_JewelPack_0", "A pouch of jewels", "보석 주머니"),
+        ("Shop_Text_JewelPack_1", "A bag of jewels", "보석 가방"),
+        ("Shop_Text_JewelPack_2", "A box of jewels", "보석 상자"),
+        ("Shop_Text_JewelPack_3", "A chest of jewels", "보석 궤짝"),
+        ("Shop_Text_JewelPack_4", "A cart of jewels", "보석 수레"),
+        ("Shop_Text_JewelPack_5", "A vault of jewels", "보석 금고"),
+    ]
+    for key, en, ko in shop:
+        text(key, en, ko, 26)
 
 
 def write_json(path, obj_text):

@@ -17,6 +17,7 @@
 #include "game/equipment/upgrade/UpgradeTabs.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/ShopLinks.h"
 #include "game/menu/UIPopUpManager.h"
 
 using namespace equiplayout;
@@ -63,6 +64,7 @@ void OpenInformation(ItemKind kind, const ItemRecord& r) {
 void OpenShop() {
   Main* main = Main::Instance();
   if (main && main->main_Bottom_Panel) main->main_Bottom_Panel->Click_BottomButton_1();
+  Seam<ShopLinks>().ClickShopNormal();
 }
 
 // The slot objects shared by the spinner and parts cells.
@@ -370,7 +372,10 @@ void Item_Spinner::Click_Spinner_Info(int k) {
   OpenInformation(ItemKind::Spinner, *row.Datas[k]);
 }
 
-void Item_Spinner::Click_BuySkin() { OpenShop(); }
+void Item_Spinner::Click_BuySkin() {
+  OpenShop();
+  Seam<ShopLinks>().ClickShopSpinner();
+}
 void Item_Spinner::Click_FreeGold() { OpenShop(); }
 
 void Item_Spinner::BuildLayout(eng::GameObject* root) {
@@ -444,7 +449,10 @@ void Item_Material::Click_Info(int k) {
   if (e < 0 || static_cast<size_t>(e) >= tab->chestBox_ReturnItemDataList.size()) return;
   popups->Show(P::Main_MaterialInformation);
   if (auto* face = dynamic_cast<MaterialInformationFace*>(popups->Cached(P::Main_MaterialInformation)))
-    face->SetData(tab->chestBox_ReturnItemDataList[static_cast<size_t>(e)]);
+    face->SetData(tab->chestBox_ReturnItemDataList[static_cast<size_t>(e)],
+                  static_cast<size_t>(e) < tab->storedPositions.size()
+                      ? std::optional<size_t>(tab->storedPositions[static_cast<size_t>(e)])
+                      : std::nullopt);
 }
 
 void Item_Material::Click_SellButton() {

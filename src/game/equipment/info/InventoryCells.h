@@ -31,11 +31,12 @@
 
 class InventoryTab;
 
-// What the material cell's information button fills: the material information popup.
+// What the material cell's information button fills: the material information popup, with the
+// stack's position in the stored list (none when the tab does not know it).
 class MaterialInformationFace {
  public:
   virtual ~MaterialInformationFace() = default;
-  virtual void SetData(const ChestBox_ReturnItemData& item) = 0;
+  virtual void SetData(const ChestBox_ReturnItemData& item, std::optional<size_t> position) = 0;
 };
 
 // The spinner and parts cells' slot objects.

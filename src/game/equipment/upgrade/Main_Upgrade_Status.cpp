@@ -17,6 +17,7 @@
 #include "game/equipment/upgrade/UpgradeStats.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
+#include "game/menu/ShopLinks.h"
 #include "game/menu/UIPopUpManager.h"
 
 namespace ua = upgrade_access;
@@ -177,9 +178,7 @@ void UpGradeItem::Click_FreeGold() {
   Main* main = Main::Instance();
   if (!main || !main->main_Bottom_Panel) return;
   main->main_Bottom_Panel->Click_BottomButton_1();
-  if (main->main_Bottom_Panel->main_Shop_Panel) {
-    // The shop page opens on its Normal tab.
-  }
+  Seam<ShopLinks>().ClickShopNormal();
 }
 
 void UpGradeItem::OnDisable() { LongClickTimer.Dispose(); }

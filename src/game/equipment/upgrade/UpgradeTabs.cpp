@@ -123,7 +123,7 @@ void Main_Upgrade_Parts::SetSelectItem() {
 
 void Main_Upgrade_Material::SetMaterialItem() {
   BeginRows();
-  chestBox_ReturnItemDataList = ReadMaterials(stored(REQ_UserDatas_DataType::Material));
+  chestBox_ReturnItemDataList = ReadMaterials(stored(REQ_UserDatas_DataType::Material), &storedPositions);
   shopList.assign(static_cast<size_t>(MaterialRowCount(chestBox_ReturnItemDataList.size())),
                   ScrollItem_InventoryMaterial{});
   EndRows();
@@ -179,8 +179,10 @@ std::vector<ScrollItem_Shop> PartsRows(const OwnedList& items) {
   return rows;
 }
 
-std::vector<ChestBox_ReturnItemData> ReadMaterials(const std::optional<std::string>& json) {
+std::vector<ChestBox_ReturnItemData> ReadMaterials(const std::optional<std::string>& json,
+                                                   std::vector<size_t>* positions) {
   std::vector<ChestBox_ReturnItemData> out;
+  if (positions) positions->clear();
   if (!json) return out;
   eng::json::Json list;
   try {
@@ -203,6 +205,7 @@ std::vector<ChestBox_ReturnItemData> ReadMaterials(const std::optional<std::stri
       continue;
     }
     out.push_back(std::move(m));
+    if (positions) positions->push_back(i);
   }
   return out;
 }

@@ -94,6 +94,8 @@ class Main_Upgrade_Material : public UpgradeTab {
  public:
   std::vector<ScrollItem_InventoryMaterial> shopList;
   std::vector<ChestBox_ReturnItemData> chestBox_ReturnItemDataList;
+  // Entry i of the list is entry storedPositions[i] of the stored list (unreadable ones are left out).
+  std::vector<size_t> storedPositions;
 
   void SetMaterialItem();
 
@@ -118,7 +120,9 @@ std::vector<ScrollItem_Shop> SpinnerRows(
 std::vector<ScrollItem_Shop> PartsRows(
     const std::optional<std::vector<std::optional<RES_UserDatas_CharacterA>>>& items);
 // The stored materials in stored order; a record that cannot be read is left out (reported once
-// per run), a text that is not a list gives none.
-std::vector<ChestBox_ReturnItemData> ReadMaterials(const std::optional<std::string>& json);
+// per run), a text that is not a list gives none. `positions`, when given, gets each material's
+// position in the stored list.
+std::vector<ChestBox_ReturnItemData> ReadMaterials(const std::optional<std::string>& json,
+                                                   std::vector<size_t>* positions = nullptr);
 // The material rows: none without materials, else the header and ceil(n / 5) rows.
 int MaterialRowCount(size_t materials);

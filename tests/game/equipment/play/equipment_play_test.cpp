@@ -2,7 +2,9 @@
 // processes, a starter inventory, the sample script pressing through the input layer (bottom tab
 // 2, the parts-1 tab, a slot, its level-up button, the level-up, the back key, a spinner's
 // information button, closing the page), and what the store and the backend hold after it, also
-// for a fresh data folder of the same device.
+// for a fresh data folder of the same device; the rank-up script; and the selling script (a
+// material stack sold from its information popup, a bulk sale of materials and a doubled bulk
+// sale of blades), with the backend's database read after the run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "engine/text/Number.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -150,6 +155,110 @@ TEST(EquipmentPlay, TheRankUpScriptRanksASpinnerUpAndTheBackendKeepsIt) {
   EXPECT_TRUE(Has(remote, "  backend Character_A = " + list + "\n"));
   EXPECT_TRUE(Has(remote, "  backend Goods = [\"" + coins + "\",")) << "the coins (jewels may come from rewards)";
   EXPECT_TRUE(Has(remote, R"({\"ID\":\"Spinner_81000\",\"grade\":1})"));
+}
+
+// A category as the backend's database holds it for the one account.
+std::optional<std::string> InDatabase(const std::string& db, const std::string& category) {
+  sqlite3* h = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT data FROM user_data WHERE category = ?", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, category.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return out;
+}
+
+TEST(EquipmentPlay, TheSellingScriptSellsAStackAGradeAndDoubledBladesAndTheBackendKeepsIt) {
+  TempDir tmp;
+  const std::string source = GRUMBLE_SOURCE_DIR;
+  const std::string db = tmp.str() + "/backend.db";
+  GameRun r;
+  {
+    BackendProcess backend(db, {"--starter", source + "/scripts/menu/starter-selling.json"});
+    ASSERT_GT(backend.port(), 0);
+    const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                            std::to_string(backend.port());
+    r = RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + source + "/scripts/menu/selling.txt'");
+  }
+  SCOPED_TRACE(r.out);
+  ASSERT_EQ(r.exitCode(), 0);
+  auto s = Sections(r.out);
+  const double start = ValueAfter(Of(s, "stored Coin Jewel"), "  Coin = ");
+  const double jewels = ValueAfter(Of(s, "stored Coin Jewel"), "  Jewel = ");
+  ASSERT_GT(start, 0);
+  ASSERT_GE(jewels, 50) << "enough for the doubled sale";
+  auto coins = [](double v) { return "\"" + eng::text::FormatN0(v) + "\"\n"; };
+  EXPECT_TRUE(Has(Of(s, "tree Main_UpGrade_Panel/Menu_Text_Gold"), coins(start)));
+
+  // The first stack: 3 of grade 0 at 20 each.
+  const std::string info = Of(s, "tree Main_MaterialInformation");
+  EXPECT_TRUE(Has(info, "    ItemCount \"3\"\n"));
+  EXPECT_TRUE(Has(info, "    GradeText \"1\"\n"));
+  EXPECT_TRUE(Has(info, "    Text_SellGold \"60\"\n"));
+  EXPECT_TRUE(Has(Of(s, "tree Main_Sell"), "    Text \"Sell this stack?\"\n"));
+  // The back key closes the question, then the information popup.
+  EXPECT_TRUE(Has(Of(s, "show", 0), "popup open: Main_MaterialInformation\n"));
+  EXPECT_FALSE(Has(Of(s, "show", 0), "popup open: Main_Sell\n"));
+  EXPECT_FALSE(Has(Of(s, "show", 1), "popup open: Main_MaterialInformation\n"));
+  EXPECT_TRUE(Has(Of(s, "show", 1), "page open: Main_UpGrade_Panel\n"));
+  // Yes: both close, the stack is gone from the tab and both coin labels rose by 60.
+  EXPECT_EQ(Of(s, "tree Main_MaterialInformation", 1), "  Main_MaterialInformation (inactive)\n");
+  EXPECT_EQ(Of(s, "tree Main_Sell", 1), "  Main_Sell (inactive)\n");
+  const std::string before = Of(s, "tree Main_Upgrade_Material", 0), after = Of(s, "tree Main_Upgrade_Material", 1);
+  EXPECT_TRUE(Has(before, "            ItemCount \"3\"\n"));
+  EXPECT_FALSE(Has(after, "            ItemCount \"3\"\n"));
+  EXPECT_TRUE(Has(after, "          Item_3 (inactive)\n")) << "three stacks left";
+  EXPECT_TRUE(Has(Of(s, "tree Main_UpGrade_Panel/Menu_Text_Gold", 1), coins(start + 60)));
+  EXPECT_TRUE(Has(Of(s, "tree Main_UpGrade_UserInfo/Text_Gold", 1), coins(start + 60)));
+  EXPECT_EQ(ValueAfter(Of(s, "stored Coin UserDatas_Material", 0), "  Coin = "), start + 60);
+
+  // The bulk sale of grade 0: the other stack of 5, at 20 each.
+  const std::string bulk = Of(s, "tree Main_Sell_Select");
+  EXPECT_TRUE(Has(bulk, "      Count_0 \"5\"\n"));
+  EXPECT_TRUE(Has(bulk, "      Button_Check_0 [button]\n        Check_0\n"));
+  EXPECT_TRUE(Has(bulk, "    AllSellGolds \"100\"\n"));
+  EXPECT_EQ(Of(s, "tree Main_Sell_Select", 1), "  Main_Sell_Select (inactive)\n");
+  const std::string materials = Of(s, "stored Coin UserDatas_Material", 1);
+  EXPECT_EQ(ValueAfter(materials, "  Coin = "), start + 160);
+  const std::string kept =
+      R"([{"grade":1,"count":2,"itemID":10100,"cType":3,"ImageName":"Icon_Material_1_0","statsType":0},)"
+      R"({"grade":2,"count":1,"itemID":10200,"cType":3,"ImageName":"Icon_Material_2_0","statsType":0}])";
+  EXPECT_TRUE(Has(materials, "  UserDatas_Material = " + kept + "\n"));
+
+  // The doubled sale of grade-0 blades: the equipped one is left out and stays.
+  const std::string blades = Of(s, "tree Main_Sell_Select_Parts1");
+  EXPECT_TRUE(Has(blades, "      Count_0 \"2\"\n"));
+  EXPECT_TRUE(Has(blades, "    AllSellGolds \"40\"\n"));
+  EXPECT_TRUE(Has(blades, "      JewelCount \"50\"\n"));
+  EXPECT_EQ(Of(s, "tree Main_Sell_Select_Parts1", 1), "  Main_Sell_Select_Parts1 (inactive)\n");
+  const std::string parts = Of(s, "stored Coin Jewel UserDatas_Parts_1 SetSelectd_Parts_1");
+  EXPECT_EQ(ValueAfter(parts, "  Coin = "), start + 240);
+  EXPECT_EQ(ValueAfter(parts, "  Jewel = "), jewels - 50);
+  const std::string left = R"([{"Datas":["Parts1_400000","0","3","1","Parts_A_00","Icon_Parts_A_00"]},)"
+                           R"({"Datas":["Parts1_410000","1","1","1","Parts_A_00","Icon_Parts_A_00"]}])";
+  EXPECT_TRUE(Has(parts, "  UserDatas_Parts_1 = " + left + "\n"));
+  // The tab shows one grade-0 blade, the equipped one.
+  const std::string tab = Of(s, "tree Main_Upgrade_Parts_A");
+  size_t grade0 = 0;
+  for (size_t at = tab.find("Grade_Text \"1\""); at != std::string::npos; at = tab.find("Grade_Text \"1\"", at + 1))
+    ++grade0;
+  EXPECT_EQ(grade0, 1u);
+  EXPECT_TRUE(Has(tab,
+                  "            ItemCount \"3 / 1\"\n            slider [slider 1]\n              SliderImage\n         "
+                  "   Selected\n"));
+
+  // The backend's database holds what the screens showed.
+  EXPECT_EQ(InDatabase(db, "Material"), kept);
+  EXPECT_EQ(InDatabase(db, "Parts_1"), left);
+  const std::string goods =
+      "[\"" + eng::text::FormatRoundTrip(start + 240) + "\",\"" + std::to_string(static_cast<int>(jewels) - 50) + "\"]";
+  EXPECT_EQ(InDatabase(db, "Goods"), goods);
+  EXPECT_TRUE(Has(Of(s, "backend Material Parts_1 Goods"), "  backend Goods = " + goods + "\n"));
 }
 
 }  // namespace
