@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Widgets.h"
-#include "game/app/AppPlatform.h"
 #include "game/app/AnalyticsEventsManager.h"
+#include "game/app/AppPlatform.h"
 #include "game/app/AppSwitch.h"
 #include "game/app/GameStart.h"
 #include "game/app/ReachabilityManager.h"
@@ -12,10 +12,13 @@
 #include "game/backend/ProtocolRequests.h"
 #include "game/match/MatchLinks.h"
 #include "game/menu/Main.h"
+#include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/SystemPopups.h"
 #include "game/menu/UIPopUpManager.h"
 #include "game/menu/ads/AdsTickManager.h"
 #include "game/seams/SeamRegistry.h"
+#include "game/shop/Main_Shop_Panel.h"
+#include "game/shop/ShopStore.h"
 #include "game/shop/ads/AdNetworkManager.h"
 #include "game/shop/ads/AdsMediation.h"
 #include "game/shop/ads/VideoAdNetworkManager.h"
@@ -90,7 +93,8 @@ void InstallPurchases(GameStart& root, GameObject* rootObj) {
   root.adNetworkManager = net;
   auto* mediation = GameObject::Create("AdsMediation", rootObj)->AddComponent<AdsMediation>();
   root.adsMediation = mediation;
-  auto* video = GameObject::Create("VideoAdNetworkManager", rootObj)->AddComponent<VideoAdNetworkManager>(services->ads);
+  auto* video =
+      GameObject::Create("VideoAdNetworkManager", rootObj)->AddComponent<VideoAdNetworkManager>(services->ads);
   root.videoAdNetworkManager = video;
   net->adsMediation = mediation;
   mediation->adNetworkManager = net;
@@ -104,23 +108,27 @@ void InstallPurchases(GameStart& root, GameObject* rootObj) {
 void BuildPurchasesMenu(Main& main, GameObject* canvas) {
   main.adsTickManager = main.gameObject()->AddComponent<AdsTickManager>(GameScenes::Storage());
 
-  // The free-gold block: claim, video for gold, video for jewels, each with its looks.
-  GameObject* block = node("Main_FreeGold", canvas);
-  block->SetActive(false);
+  // The free-gold block in the shop page's Normal tab (the page's own buttons claim and start the
+  // videos through it): the looks of the claim and of the two video buttons.
+  Main_Shop_Panel* page =
+      main.main_Bottom_Panel ? dynamic_cast<Main_Shop_Panel*>(main.main_Bottom_Panel->main_Shop_Panel.get()) : nullptr;
+  GameObject* block = page && page->FreeGoldSlot ? page->FreeGoldSlot.get() : node("Main_FreeGold", canvas);
   auto* fg = block->AddComponent<Main_FreeGold>();
   eng::Ref<Main_FreeGold> ref(fg);
-  auto call = [ref](void (Main_FreeGold::*fn)()) {
-    return [ref, fn] {
-      if (ref) (ref.get()->*fn)();
+  if (page) {
+    page->main_FreeGold = fg;
+    eng::Ref<Main_Shop_Panel> pageRef(page);
+    fg->redrawGoods = [pageRef] {
+      if (pageRef) pageRef->SetGoods();
     };
-  };
-  fg->Button_Free = button("Button_Free", block, "", call(&Main_FreeGold::Click_Button_Free));
+  }
+  fg->Button_Free = node("Button_Free", block);
   fg->Button_Free_Text_Gold = label("Text_Gold", fg->Button_Free.get());
   fg->Button_Free_CoolTime = node("Button_Free_CoolTime", block);
   fg->Button_Free_Text_Gold_B = label("Text_Gold", fg->Button_Free_CoolTime.get());
   fg->Button_Free_CoolTime_Text_CoolTime = label("Text_CoolTime", fg->Button_Free_CoolTime.get());
 
-  fg->Button_Video = button("Button_Video", block, "", call(&Main_FreeGold::Click_Button_Video));
+  fg->Button_Video = node("Button_Video", block);
   fg->Button_Video_Text_Gold = label("Text_Gold", fg->Button_Video.get());
   fg->Button_Video_CoolTime = node("Button_Video_CoolTime", block);
   fg->Button_Video_Text_Gold_B = label("Text_Gold", fg->Button_Video_CoolTime.get());
@@ -130,7 +138,7 @@ void BuildPurchasesMenu(Main& main, GameObject* canvas) {
   fg->Button_Video_CountOut = node("Button_Video_CountOut", block);
   fg->Button_Video_Text_Gold_D = label("Text_Gold", fg->Button_Video_CountOut.get());
 
-  fg->Button_VideoCash = button("Button_VideoCash", block, "", call(&Main_FreeGold::Click_Button_Video_Cash));
+  fg->Button_VideoCash = node("Button_VideoCash", block);
   fg->Button_Video_Text_Cash = label("Text_Cash", fg->Button_VideoCash.get());
   fg->Button_VideoCash_CoolTime = node("Button_VideoCash_CoolTime", block);
   fg->Button_Video_Text_Cash_B = label("Text_Cash", fg->Button_VideoCash_CoolTime.get());
@@ -139,13 +147,29 @@ void BuildPurchasesMenu(Main& main, GameObject* canvas) {
   fg->Button_Video_Text_Cash_C = label("Text_Cash", fg->Button_VideoCash_Sellout.get());
   fg->Button_VideoCash_CountOut = node("Button_VideoCash_CountOut", block);
   fg->Button_Video_Text_Cash_D = label("Text_Cash", fg->Button_VideoCash_CountOut.get());
-  button("Button_Close", block, "Close", [ref] {
-    if (ref) ref->gameObject()->SetActive(false);
-  });
+
+  // The shop's jewel and ticket tabs buy through the store manager.
+  ShopStore& store = Seam<ShopStore>();
+  store.getPrice = [](const std::string& id) {
+    GameStart* root = GameStart::Instance();
+    return root && root->inAppManager ? root->inAppManager->GetPrice(id) : std::string("Error");
+  };
+  store.buyProduct = [](const std::string& id, std::function<void(const std::string&)> done) {
+    GameStart* root = GameStart::Instance();
+    if (!root || !root->inAppManager) return;
+    if (done) root->inAppManager->BuyProductID(id, std::move(done));
+    else root->inAppManager->BuyProductID(id);
+  };
+  if (GameStart* root = GameStart::Instance(); root && root->inAppManager) {
+    eng::Ref<Main_Shop_Panel> pageRef(page);
+    root->inAppManager->redrawGoods = [pageRef] {
+      if (pageRef) pageRef->SetGoods();
+    };
+  }
 
   // The start page's small button opens the block (no click sound).
-  GameObject* page = main.Main_Panel ? main.Main_Panel->gameObject() : canvas;
-  button("Button_FreeGold", page, "Free gold", [ref] {
+  GameObject* startPage = main.Main_Panel ? main.Main_Panel->gameObject() : canvas;
+  button("Button_FreeGold", startPage, "Free gold", [ref] {
     if (!ref) return;
     if (GameStart* root = GameStart::Instance(); root && root->analyticsEventsManager)
       root->analyticsEventsManager->LogEvent_UI("Button", "ShowFreeGold");

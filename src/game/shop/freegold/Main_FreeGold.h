@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/Widgets.h"
+#include "game/shop/Main_Shop_Panel.h"
 #include "protocol/DefineType.h"
 
 class AdsTickManager;
@@ -22,7 +23,7 @@ namespace freegold {
 double VideoGoldBase(float rewardGold, int levelSum, double ratio);
 }  // namespace freegold
 
-class Main_FreeGold : public eng::Component {
+class Main_FreeGold : public FreeGoldBlock {
  public:
   enum class ReqVideoType { Gold = 0, Cash = 1 };
   // The local key that keeps the kind of the video whose reward request waits, so that a reply
@@ -60,11 +61,11 @@ class Main_FreeGold : public eng::Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  void Show();
-  void Hide() {}
-  void Click_Button_Free();
-  void Click_Button_Video();
-  void Click_Button_Video_Cash();
+  void Show() override;
+  void Hide() override {}
+  void Click_Button_Free() override;
+  void Click_Button_Video() override;
+  void Click_Button_Video_Cash() override;
   void Protocol_GetVideoReward_Complete(DefineType::ResponseCode code, const std::string& json);
   void Complete_Video();
   void SetTexts();
