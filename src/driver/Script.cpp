@@ -6,9 +6,9 @@
 #include <map>
 #include <sstream>
 
-#include "protocol/ProtocolRecords.h"
 #include "platform/ads/Ads.h"
 #include "platform/store/Store.h"
+#include "protocol/ProtocolRecords.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolRequests.h"
+#include "game/compose/PurchasesSetup.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuDescription.h"
-#include "game/compose/PurchasesSetup.h"
 #include "platform/ads/Ads.h"
 #include "platform/store/Store.h"
 

@@ -18,7 +18,7 @@ class AdsMediation;
 
 // What the ad managers ask of the rest of the game; each defaults to the roots' managers.
 struct AdsQuestions {
-  std::function<bool()> interstitialSwitch;  // `GameBalanceManager.Ads_Interstitial`
+  std::function<bool()> interstitialSwitch;                      // `GameBalanceManager.Ads_Interstitial`
   std::function<bool(const std::string& itemID)> ticketRunning;  // `LocalDataManager.CheckUsePeriodItem`
   std::function<std::optional<std::string>(const std::string& key)> balanceValue;
   std::function<void(const std::string& eventName)> logEvent;

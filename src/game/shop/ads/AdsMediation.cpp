@@ -33,7 +33,9 @@ void AdsMediation::AdsCheckerTimer_Run() {
   }
 }
 
-bool AdsMediation::IsIsAvailable_RewardedVideo() const { return adNetworkManager && adNetworkManager->IsAvailable_Video(); }
+bool AdsMediation::IsIsAvailable_RewardedVideo() const {
+  return adNetworkManager && adNetworkManager->IsAvailable_Video();
+}
 
 void AdsMediation::ShowRewardedVideo() {
   if (!adNetworkManager) return;

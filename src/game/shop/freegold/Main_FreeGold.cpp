@@ -65,7 +65,8 @@ void ClickSound() {
   if (GameStart* root = GameStart::Instance(); root && root->gameSoundManager) root->gameSoundManager->PlayClick();
 }
 void CommitGoods() {
-  if (GameStart* root = GameStart::Instance(); root && root->userDatasManager) root->userDatasManager->Update_FreeGold();
+  if (GameStart* root = GameStart::Instance(); root && root->userDatasManager)
+    root->userDatasManager->Update_FreeGold();
 }
 void ForceOnEnable() {
   if (Main* menu = Main::Instance()) menu->ForceOnEnable();
@@ -167,7 +168,8 @@ void Main_FreeGold::Show() {
 }
 
 void Main_FreeGold::SetTexts() {
-  const std::string gold = LocalizationDataManager::NumberToCommaNumber(static_cast<double>(BalanceInt("freeRewardGold")));
+  const std::string gold =
+      LocalizationDataManager::NumberToCommaNumber(static_cast<double>(BalanceInt("freeRewardGold")));
   setText(Button_Free_Text_Gold, gold);
   setText(Button_Free_Text_Gold_B, gold);
   GameStart* root = GameStart::Instance();
@@ -175,11 +177,13 @@ void Main_FreeGold::SetTexts() {
   const double shown = std::trunc(freegold::VideoGoldBase(
       static_cast<float>(rewards::BalanceNumber("movieAdsRewardGold", 0)), rewards::UpgradeLevelSum(), ratio));
   const std::string video = LocalizationDataManager::NumberToCommaNumber(shown);
-  for (auto* l : {&Button_Video_Text_Gold, &Button_Video_Text_Gold_B, &Button_Video_Text_Gold_C, &Button_Video_Text_Gold_D})
+  for (auto* l :
+       {&Button_Video_Text_Gold, &Button_Video_Text_Gold_B, &Button_Video_Text_Gold_C, &Button_Video_Text_Gold_D})
     setText(*l, video);
   const std::string cash =
       LocalizationDataManager::NumberToCommaNumber(static_cast<double>(BalanceInt("movieAdsRewardCash")));
-  for (auto* l : {&Button_Video_Text_Cash, &Button_Video_Text_Cash_B, &Button_Video_Text_Cash_C, &Button_Video_Text_Cash_D})
+  for (auto* l :
+       {&Button_Video_Text_Cash, &Button_Video_Text_Cash_B, &Button_Video_Text_Cash_C, &Button_Video_Text_Cash_D})
     setText(*l, cash);
 }
 

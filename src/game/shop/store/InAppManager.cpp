@@ -11,7 +11,7 @@
 InAppManager::InAppManager(plat::StoreService& store) : store_(store) {}
 
 std::vector<std::string> InAppManager::ProductIds() {
-  return {productId1, productId2, productId3, productId4,  productId5,
+  return {productId1, productId2, productId3,  productId4,  productId5,
           productId6, productId7, productId10, productId11, productId12};
 }
 

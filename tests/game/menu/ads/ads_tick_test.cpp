@@ -54,7 +54,7 @@ TEST_F(AdsTick, EightVideosADayInTwoBatchesWithAPauseAfterEach) {
     const char* after;
     bool showAfter;
   } steps[] = {
-      {0, "B 3 D 1", true},   {0, "B 2 D 1", true},    {0, "B 1 D 1", true},     {0, "B 0 D 1", false},
+      {0, "B 3 D 1", true},    {0, "B 2 D 1", true},    {0, "B 1 D 1", true},    {0, "B 0 D 1", false},
       {1800, "B 3 D 0", true}, {1800, "B 2 D 0", true}, {1800, "B 1 D 0", true}, {1800, "B 0 D 0", false},
   };
   int n = 0;
