@@ -1,8 +1,12 @@
 // One fixed step of a battle-sized scene: 20 spinner-sized bodies in a walled arena with 150
 // trigger items on the ground. Two variants: the bodies still dropping in (dynamic, solid) and
-// landed (kinematic triggers moved by game code, as in the battle state).
+// landed (kinematic triggers moved by game code, as in the battle state). Each reports the heap
+// allocations a step makes once the scene has settled (allocs_per_step).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
 
 #include "engine/core/Engine.h"
@@ -10,6 +14,19 @@
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace eng;
+
+// Every allocation of the process is counted.
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,6 +83,7 @@ void stepArena(benchmark::State& state, bool landed) {
   e.Step(0.02);  // first step builds the world
   for (int i = 0; i < 50; ++i) e.Step(0.02);
   long long n = 0;
+  const long long allocsBefore = allocations.load();
   for (auto _ : state) {
     if (landed) {
       for (auto* rb : a.bodies) {
@@ -80,6 +98,8 @@ void stepArena(benchmark::State& state, bool landed) {
     }
     e.Step(0.02);  // exactly one fixed step
   }
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations.load() - allocsBefore) / static_cast<double>(state.iterations());
   state.counters["pairs"] = static_cast<double>(PhysicsWorld::current().contactPairCount());
 }
 

@@ -18,6 +18,7 @@
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/battle/world/GameTimelineManager.h"
+#include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/MapLoadPosition.h"
 #include "game/battle/world/Result_Panel.h"
 #include "game/battle/world/WorldWidgets.h"
@@ -79,6 +80,7 @@ void OfflineMatch::StartMatch() {
   if (root->mapLoadPosition) root->mapLoadPosition->LoadNow(MapLoadPosition::MapType::FFA);
   result.botsCreated = 0;
   root->masterClientManager->aiCountOverride = options.headCount;
+  if (root->groundItemManager) root->groundItemManager->starPointCountOverride = options.starPoints;
   const int botsBefore = root->masterClientManager->botsMade;
   root->masterClientManager->onBotMade = [this, botsBefore](GameCharacter& bot, const rt::ValueArray& data) {
     GamePlay* r = battle();

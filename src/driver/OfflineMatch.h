@@ -23,6 +23,8 @@ struct OfflineMatchOptions {
   bool autopilot = true;
   // The room's head count, the own spinner included (0: the free-for-all count of 10).
   int headCount = 0;
+  // The most stars on the ground at once (0: the balance's count).
+  int starPoints = 0;
   // Keeps the own spinner's shield up and its energy full, so that it plays on for the whole run
   // (benchmarks).
   bool invulnerable = false;

@@ -61,6 +61,8 @@ class Component : public Object {
   virtual void OnTriggerEnter2D(Collider2D* other) {}
   virtual void OnCollisionStay2D(const Collision2D& c) {}
 
+  // Destroyed at the end of this frame; look-ups no longer find it.
+  bool destroyPending() const { return destroyPending_; }
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
   std::uint64_t creationSeq() const { return seq_; }

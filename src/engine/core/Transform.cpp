@@ -11,6 +11,7 @@ Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_
 
 void Transform::InvalidateTree() {
   worldStale_ = true;
+  moved_ = true;
   for (auto& child : owner_->children_)
     if (!child->transform_.worldStale_) child->transform_.InvalidateTree();
 }

@@ -72,6 +72,15 @@ class Transform {
   void SetAsFirstSibling();
   bool IsChildOf(const Transform* other) const;
 
+  // Set by every change of the world pose (a local change of this object or of an ancestor, a
+  // re-parent); cleared by the one reader that follows moves (the physics world) once it has
+  // taken the pose. An object whose flag is clear has the world pose it had when it was cleared.
+  bool moved() const { return moved_; }
+  void clearMoved() const {
+    UpdateWorld();
+    moved_ = false;
+  }
+
  private:
   // Marks the kept world pose of this object and of everything under it as stale. A stale
   // object's descendants are all stale, so the walk stops at the first one already marked.
@@ -86,6 +95,7 @@ class Transform {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   mutable bool worldStale_ = true;
+  mutable bool moved_ = true;  // set whenever worldStale_ is
   mutable Vector3 worldPosition_{};
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};

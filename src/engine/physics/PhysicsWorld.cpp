@@ -46,8 +46,10 @@ void colliderPose(Collider* c, Vector3& p, Quaternion& q) {
 
 Rigidbody* registeredBodyAbove(Collider* c) {
   for (GameObject* g = c->gameObject(); g; g = g->parent()) {
-    for (auto* b : g->GetComponents<Rigidbody>())
-      if (b->data().registered) return b;
+    for (auto& comp : g->components()) {
+      if (comp->destroyPending()) continue;
+      if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->data().registered) return b;
+    }
   }
   return nullptr;
 }
@@ -76,15 +78,39 @@ struct PhysicsWorld::Impl {
   long long nextSeq = 0;
   bool aabbsStale = false;
 
+  // A pair of colliders touching in a step, with its points (as `a` sees them) in `points`.
   struct Pair {
     std::uint64_t ida = 0, idb = 0;
     Ref<Collider> a, b;
     bool trigger = false;
-    std::vector<ContactPoint> contacts;  // as `a` sees them
+    std::uint32_t firstPoint = 0, pointCount = 0;
     Vector3 normalSum;
   };
-  std::vector<Pair> pairs;    // touching in the last step, by (ida, idb)
-  std::vector<Pair> scratch;  // reused while gathering
+  // One touching point while gathering; `seq` keeps the gathering order among equal keys.
+  struct PointRec {
+    std::uint64_t ida, idb;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    std::uint32_t seq;
+    ContactPoint cp;
+  };
+  std::vector<Pair> pairs;          // touching in the last step, by (ida, idb)
+  std::vector<Pair> previousPairs;  // the step before, while dispatching
+  std::vector<PointRec> gathered;   // reused buffers, so that a step allocates nothing once warm
+  std::vector<ContactPoint> points;
+  enum class Ev { Enter, Stay, Exit };
+  struct Event {
+    Ev kind;
+    const Pair* pair;
+  };
+  std::vector<Event> events;
+  std::vector<Ref<Component>> receivers;
+  Collision collision;
+  // While contacts are dispatched the pair lists stay as they are; colliders removed by the
+  // callbacks lose their pairs once the dispatch is over.
+  bool dispatching = false;
+  std::vector<Collider*> removedWhileDispatching;
 
   Engine::HookId hook = 0;
 
@@ -345,9 +371,25 @@ struct PhysicsWorld::Impl {
   }
 
   void dropPairsOf(Collider* c) {
+    if (dispatching) {
+      removedWhileDispatching.push_back(c);
+      return;
+    }
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
                                [&](const Pair& p) { return p.a.get() == c || p.b.get() == c || !p.a || !p.b; }),
                 pairs.end());
+  }
+
+  void dropPairsRemovedWhileDispatching() {
+    if (removedWhileDispatching.empty()) return;
+    auto removed = [&](const Collider* c) {
+      return std::find(removedWhileDispatching.begin(), removedWhileDispatching.end(), c) !=
+             removedWhileDispatching.end();
+    };
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [&](const Pair& p) { return !p.a || !p.b || removed(p.a.get()) || removed(p.b.get()); }),
+                pairs.end());
+    removedWhileDispatching.clear();
   }
 };
 
@@ -511,9 +553,10 @@ void PhysicsWorld::syncAll() {
       }
     }
   }
+  // Only objects that moved since the last sync can have a new scale or pose.
   for (Collider* c : m.colliders) {
     ColliderData& d = c->data();
-    if (d.shapeDirty || c->transform().lossyScale() != d.builtScale) {
+    if (d.shapeDirty || (c->transform().moved() && c->transform().lossyScale() != d.builtScale)) {
       m.buildShape(d);
       if (d.body) d.body->data().dirty = true;
       else m.addStandalone(d);
@@ -551,7 +594,14 @@ void PhysicsWorld::syncAll() {
       bd.lastPos = p;
       bd.lastRot = q;
     }
-    if (bd.childrenOffObject) {
+    bool childMoved = t.moved();
+    if (bd.childrenOffObject && !childMoved)
+      for (Collider* c : bd.childOwner)
+        if (c->transform().moved()) {
+          childMoved = true;
+          break;
+        }
+    if (bd.childrenOffObject && childMoved) {
       btTransform inv = makePose(p, q).inverse();
       bool changed = false;
       for (size_t i = 0; i < bd.childOwner.size();) {
@@ -578,7 +628,7 @@ void PhysicsWorld::syncAll() {
   }
   for (Collider* c : m.colliders) {
     ColliderData& d = c->data();
-    if (!d.inWorld) continue;
+    if (!d.inWorld || !c->transform().moved()) continue;
     Vector3 p;
     Quaternion q;
     colliderPose(c, p, q);
@@ -590,6 +640,8 @@ void PhysicsWorld::syncAll() {
     d.lastPos = p;
     d.lastRot = q;
   }
+  for (Collider* c : m.colliders) c->transform().clearMoved();
+  for (Rigidbody* b : m.bodies) b->transform().clearMoved();
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -656,13 +708,15 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::gatherAndDispatch() {
   Impl& m = *impl_;
   using Pair = Impl::Pair;
+  using PointRec = Impl::PointRec;
+  using Ev = Impl::Ev;
   // A pair that turns from solid to trigger (or back) ends as one kind and starts as the other.
   auto pairLess = [](const Pair& x, const Pair& y) {
     if (x.ida != y.ida) return x.ida < y.ida;
     if (x.idb != y.idb) return x.idb < y.idb;
     return x.trigger < y.trigger;
   };
-  auto& cur = m.scratch;
+  auto& cur = m.gathered;
   cur.clear();
   int nm = m.dispatcher.getNumManifolds();
   for (int i = 0; i < nm; ++i) {
@@ -688,47 +742,55 @@ void PhysicsWorld::gatherAndDispatch() {
       Collider* b = swap ? c0 : c1;
       // Bullet's normal points from object 1 to object 0.
       Vector3 n0 = fromBt(pt.m_normalWorldOnB);
-      Vector3 towardA = swap ? -n0 : n0;
-      Pair p;
-      p.ida = a->instanceId();
-      p.idb = b->instanceId();
-      p.a = Ref<Collider>(a);
-      p.b = Ref<Collider>(b);
-      p.trigger = trigger;
-      ContactPoint cp;
-      cp.point = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
-      cp.normal = towardA;
-      cp.separation = static_cast<float>(pt.getDistance());
-      cp.thisCollider = a;
-      cp.otherCollider = b;
-      p.normalSum = towardA;
-      p.contacts.push_back(cp);
-      cur.push_back(std::move(p));
+      PointRec r;
+      r.ida = a->instanceId();
+      r.idb = b->instanceId();
+      r.a = a;
+      r.b = b;
+      r.trigger = trigger;
+      r.seq = static_cast<std::uint32_t>(cur.size());
+      r.cp.point = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
+      r.cp.normal = swap ? -n0 : n0;
+      r.cp.separation = static_cast<float>(pt.getDistance());
+      r.cp.thisCollider = a;
+      r.cp.otherCollider = b;
+      cur.push_back(r);
     }
   }
-  std::stable_sort(cur.begin(), cur.end(), pairLess);
+  // By pair, and within a pair in the order Bullet gave the points.
+  std::sort(cur.begin(), cur.end(), [](const PointRec& x, const PointRec& y) {
+    if (x.ida != y.ida) return x.ida < y.ida;
+    if (x.idb != y.idb) return x.idb < y.idb;
+    if (x.trigger != y.trigger) return x.trigger < y.trigger;
+    return x.seq < y.seq;
+  });
   // Merge the points of one pair.
-  std::vector<Pair> merged;
-  merged.reserve(cur.size());
-  for (auto& p : cur) {
-    if (!merged.empty() && !pairLess(merged.back(), p)) {
-      Pair& q = merged.back();
-      q.contacts.insert(q.contacts.end(), p.contacts.begin(), p.contacts.end());
-      q.normalSum += p.normalSum;
+  m.previousPairs.swap(m.pairs);
+  std::vector<Pair>& previous = m.previousPairs;
+  m.pairs.clear();
+  m.points.clear();
+  for (const auto& r : cur) {
+    Pair* last = m.pairs.empty() ? nullptr : &m.pairs.back();
+    if (last && last->ida == r.ida && last->idb == r.idb && last->trigger == r.trigger) {
+      last->normalSum += r.cp.normal;
     } else {
-      merged.push_back(std::move(p));
+      Pair p;
+      p.ida = r.ida;
+      p.idb = r.idb;
+      p.a = Ref<Collider>(r.a);
+      p.b = Ref<Collider>(r.b);
+      p.trigger = r.trigger;
+      p.firstPoint = static_cast<std::uint32_t>(m.points.size());
+      p.normalSum = r.cp.normal;
+      m.pairs.push_back(std::move(p));
+      last = &m.pairs.back();
     }
+    m.points.push_back(r.cp);
+    ++last->pointCount;
   }
 
-  enum class Ev { Enter, Stay, Exit };
-  struct Event {
-    Ev kind;
-    const Pair* pair;
-  };
-  std::vector<Pair> previous;
-  previous.swap(m.pairs);
-  m.pairs = std::move(merged);
-  std::vector<Event> events;
+  auto& events = m.events;
+  events.clear();
   // Exits first, then the current pairs in order: enter on the first step, stay on every step.
   {
     size_t i = 0, j = 0;
@@ -752,41 +814,17 @@ void PhysicsWorld::gatherAndDispatch() {
       events.push_back({Ev::Stay, &p});
     }
   }
-  if (events.empty()) return;
-  // Dispatch from a copy: callbacks may add, remove or move colliders.
-  std::vector<Pair> held = m.pairs;
-  for (auto& e : events) {
-    if (e.pair >= m.pairs.data() && e.pair < m.pairs.data() + m.pairs.size())
-      e.pair = &held[static_cast<size_t>(e.pair - m.pairs.data())];
+  if (events.empty()) {
+    previous.clear();
+    return;
   }
 
+  // Callbacks may add, remove or move colliders: the lists stay put until the dispatch is over.
+  m.dispatching = true;
   auto live = [](const Ref<Collider>& r) { return r && r->data().registered; };
-  auto deliver = [&](Collider* self, Collider* other, Ev kind, bool trigger, const Collision* col) {
-    std::vector<GameObject*> objs{self->gameObject()};
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
-      objs.push_back(rb->gameObject());
-    Ref<Collider> rs(self), ro(other);
-    for (GameObject* g : objs) {
-      std::vector<Ref<Component>> comps;
-      for (auto& c : g->components()) comps.emplace_back(c.get());
-      for (auto& rc : comps) {
-        if (!live(rs) || !live(ro)) return;
-        Component* c = rc.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (trigger) {
-          if (kind == Ev::Enter) c->OnTriggerEnter(other);
-          else if (kind == Ev::Stay) c->OnTriggerStay(other);
-          else c->OnTriggerExit(other);
-        } else {
-          if (kind == Ev::Enter) c->OnCollisionEnter(*col);
-          else if (kind == Ev::Stay) c->OnCollisionStay(*col);
-          else c->OnCollisionExit(*col);
-        }
-      }
-    }
-  };
-  auto makeCollision = [&](const Pair& p, bool forA) {
-    Collision col;
+  // The collision one side sees, made once that side has a component to receive it.
+  auto makeCollision = [&](const Pair& p, bool forA, Ev kind) {
+    Collision& col = m.collision;
     Collider* self = forA ? p.a.get() : p.b.get();
     Collider* other = forA ? p.b.get() : p.a.get();
     col.collider = other;
@@ -794,10 +832,15 @@ void PhysicsWorld::gatherAndDispatch() {
     col.rigidbody = other->attachedRigidbody();
     col.gameObject = other->gameObject();
     col.relativeVelocity = bodyVelocity(other->attachedRigidbody()) - bodyVelocity(self->attachedRigidbody());
+    col.contacts.clear();
+    if (kind == Ev::Exit) {
+      col.normal = Vector3{};
+      return;
+    }
     Vector3 sum = forA ? p.normalSum : -p.normalSum;
     col.normal = sum.normalized();
-    for (const auto& cp : p.contacts) {
-      ContactPoint q = cp;
+    for (std::uint32_t k = 0; k < p.pointCount; ++k) {
+      ContactPoint q = m.points[p.firstPoint + k];
       if (!forA) {
         q.normal = -q.normal;
         q.thisCollider = self;
@@ -805,27 +848,52 @@ void PhysicsWorld::gatherAndDispatch() {
       }
       col.contacts.push_back(q);
     }
-    return col;
+  };
+  auto deliver = [&](const Pair& p, bool forA, Ev kind) {
+    const Ref<Collider>& rs = forA ? p.a : p.b;
+    const Ref<Collider>& ro = forA ? p.b : p.a;
+    Collider* self = rs.get();
+    Collider* other = ro.get();
+    GameObject* objs[2] = {self->gameObject(), nullptr};
+    int count = 1;
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+      objs[count++] = rb->gameObject();
+    bool built = false;
+    for (int k = 0; k < count; ++k) {
+      auto& comps = m.receivers;
+      comps.clear();
+      for (auto& c : objs[k]->components()) comps.emplace_back(c.get());
+      for (auto& rc : comps) {
+        if (!live(rs) || !live(ro)) return;
+        Component* c = rc.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (p.trigger) {
+          if (kind == Ev::Enter) c->OnTriggerEnter(other);
+          else if (kind == Ev::Stay) c->OnTriggerStay(other);
+          else c->OnTriggerExit(other);
+        } else {
+          if (!built) {
+            makeCollision(p, forA, kind);
+            built = true;
+          }
+          const Collision& col = m.collision;
+          if (kind == Ev::Enter) c->OnCollisionEnter(col);
+          else if (kind == Ev::Stay) c->OnCollisionStay(col);
+          else c->OnCollisionExit(col);
+        }
+      }
+    }
   };
   for (const auto& e : events) {
     const Pair& p = *e.pair;
     if (!live(p.a) || !live(p.b)) continue;
-    if (p.trigger) {
-      deliver(p.a.get(), p.b.get(), e.kind, true, nullptr);
-      if (live(p.a) && live(p.b)) deliver(p.b.get(), p.a.get(), e.kind, true, nullptr);
-    } else {
-      Pair q = p;
-      if (e.kind == Ev::Exit) q.contacts.clear();
-      Collision ca = makeCollision(q, true);
-      if (e.kind == Ev::Exit) ca.normal = Vector3{};
-      deliver(p.a.get(), p.b.get(), e.kind, false, &ca);
-      if (live(p.a) && live(p.b)) {
-        Collision cb = makeCollision(q, false);
-        if (e.kind == Ev::Exit) cb.normal = Vector3{};
-        deliver(p.b.get(), p.a.get(), e.kind, false, &cb);
-      }
-    }
+    deliver(p, true, e.kind);
+    if (live(p.a) && live(p.b)) deliver(p, false, e.kind);
   }
+  m.receivers.clear();
+  previous.clear();
+  m.dispatching = false;
+  m.dropPairsRemovedWhileDispatching();
 }
 
 // ---- queries ------------------------------------------------------------------------------------

@@ -278,3 +278,69 @@ TEST(PhysicsWorldLife, EachEngineGetsItsOwnWorld) {
     EXPECT_EQ(Physics::stepCount(), 10);
   }
 }
+
+namespace {
+// Switches off the collider of every "Star" it enters, as picking a star up does.
+class Picker : public Component {
+ public:
+  void OnTriggerEnter(Collider* other) override {
+    if (other->gameObject()->CompareTag("Star")) other->setEnabled(false);
+  }
+};
+// Switches its own collider off and on again the first time something enters it.
+class Blinker : public Component {
+ public:
+  int enters = 0;
+  void OnTriggerEnter(Collider*) override {
+    if (++enters > 1) return;
+    auto* c = gameObject()->GetComponent<SphereCollider>();
+    c->setEnabled(false);
+    c->setEnabled(true);
+  }
+};
+}  // namespace
+
+// Callbacks that switch colliders off (or off and on) while the contacts of a step are being
+// dispatched: the switched-off one gets no later event of that step and no exit, the others
+// carry on, and one switched back on starts its contact anew on the next step.
+TEST(PhysicsContacts, CollidersSwitchedOffByCallbacksMidDispatch) {
+  Engine e;
+  Physics::setGravity({0, 0, 0});
+  GameObject* sensor = makeBall("Sensor", {0, 0, 0}, 1.0f, true);
+  sensor->GetComponent<SphereCollider>()->setIsTrigger(true);
+  auto* log = sensor->AddComponent<ContactLog>();
+  sensor->AddComponent<Picker>();
+  auto makeItem = [](const char* name) {
+    GameObject* g = GameObject::Create(name);
+    g->AddComponent<SphereCollider>(0.5f)->setIsTrigger(true);
+    return g;
+  };
+  GameObject* star = makeItem("Star");
+  star->setTag("Star");
+  auto* starLog = star->AddComponent<ContactLog>();
+  GameObject* blink = makeItem("Blink");
+  auto* blinker = blink->AddComponent<Blinker>();
+  GameObject* plain = makeItem("Plain");
+  auto* plainLog = plain->AddComponent<ContactLog>();
+
+  steps(e, 1);
+  EXPECT_EQ(log->triggerEnter, 3);
+  EXPECT_EQ(log->triggerStay, 2);  // not the star, gone before its stay
+  EXPECT_EQ(starLog->triggerEnter, 0);
+  EXPECT_EQ(blinker->enters, 1);
+  EXPECT_EQ(plainLog->triggerEnter, 1);
+  EXPECT_EQ(plainLog->triggerStay, 1);
+
+  steps(e, 1);
+  EXPECT_EQ(log->triggerEnter, 4);  // the blinking one enters again
+  EXPECT_EQ(log->triggerStay, 4);
+  EXPECT_EQ(log->triggerExit, 0);
+  EXPECT_EQ(blinker->enters, 2);
+  EXPECT_EQ(plainLog->triggerEnter, 1);
+  EXPECT_EQ(PhysicsWorld::current().contactPairCount(), 2u);
+
+  steps(e, 3);
+  EXPECT_EQ(log->triggerEnter, 4);
+  EXPECT_EQ(log->triggerStay, 10);
+  EXPECT_EQ(starLog->triggerEnter, 0);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/physics/PhysicsFixture.h"
 
 using namespace eng;
@@ -163,4 +165,99 @@ TEST(PhysicsQueries, OverlapBoxFollowsOrientationInCreationOrder) {
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(moved[0]->gameObject(), post);
   EXPECT_TRUE(Physics::OverlapBox({0, 0, 0}, {-1, 1, 1}).empty());
+}
+
+// Queries find a collider where it is after each kind of move made between them: its own, an
+// ancestor's, a rotation or a scale higher up, a re-parent, and a move of a collider that sits
+// below a body on another object. Every case queries once before the move, so that a world
+// that kept the old pose would answer from it.
+TEST(PhysicsQueries, QueriesFollowEveryKindOfMoveMadeBetweenThem) {
+  struct Case {
+    const char* name;
+    bool underBody;
+    void (*move)(GameObject* root, GameObject* mid, GameObject* target);
+    float distance;  // to the front face along +z from the origin; < 0: no hit
+  };
+  const Case cases[] = {
+      {"own local move", false,
+       [](GameObject*, GameObject*, GameObject* t) {
+         t->transform().setLocalPosition({0, 0, 4});
+       },
+       3},
+      {"root moved", false,
+       [](GameObject* r, GameObject*, GameObject*) {
+         r->transform().setPosition({0, 0, -3});
+       },
+       6},
+      {"middle turned away", false,
+       [](GameObject*, GameObject* m, GameObject*) {
+         m->transform().setLocalRotation(Quaternion::Euler({0, 180, 0}));
+       },
+       -1},
+      {"root scaled", false,
+       [](GameObject* r, GameObject*, GameObject*) {
+         r->transform().setLocalScale({2, 2, 2});
+       },
+       18},
+      {"moved to another parent", false,
+       [](GameObject*, GameObject*, GameObject* t) {
+         GameObject* other = GameObject::Create("Other");
+         other->transform().setPosition({0, 0, -5});
+         t->transform().SetParent(&other->transform(), false);
+       },
+       4},
+      {"child of a body moved", true,
+       [](GameObject*, GameObject*, GameObject* t) {
+         t->transform().setLocalPosition({0, 0, 6});
+       },
+       5},
+      {"body moved", true,
+       [](GameObject* r, GameObject*, GameObject*) {
+         r->transform().setPosition({0, 0, 2});
+       },
+       11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    GameObject* root = GameObject::Create("Root");
+    if (c.underBody) {
+      auto* rb = root->AddComponent<Rigidbody>();
+      rb->setIsKinematic(true);
+      rb->setUseGravity(false);
+    }
+    GameObject* mid = GameObject::Create("Mid", root);
+    GameObject* target = GameObject::Create("Target", mid);
+    target->transform().setLocalPosition({0, 0, 10});
+    target->AddComponent<BoxCollider>(Vector3{2, 2, 2});
+    // A second collider that never moves, so that the world has more than the moved one.
+    makeBox("Still", {0, 0, 40}, {2, 2, 2});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.gameObject(), target);
+    EXPECT_NEAR(hit.distance, 9, 1e-3f);
+    if (c.underBody) steps(e, 1);
+
+    c.move(root, mid, target);
+    bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100) && hit.gameObject() == target;
+    if (c.distance < 0) {
+      EXPECT_FALSE(found);
+    } else {
+      ASSERT_TRUE(found);
+      EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+    // A second move of an ancestor after that query is seen too.
+    root->transform().setPosition(root->transform().position() + Vector3{0, 0, 1});
+    found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100) && hit.gameObject() == target;
+    if (c.distance < 0) {
+      EXPECT_FALSE(found);
+    } else if (std::string(c.name) == "moved to another parent") {
+      ASSERT_TRUE(found);  // no longer under the root
+      EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    } else {
+      ASSERT_TRUE(found);
+      EXPECT_NEAR(hit.distance, c.distance + 1, 1e-3f);
+    }
+  }
 }

@@ -237,6 +237,85 @@ DataValidator::Problems DataValidator::CheckBalance(BalanceDataManager& balance,
   return problems;
 }
 
+DataValidator::Problems DataValidator::CheckShopRules(BalanceDataManager& balance) {
+  Problems problems;
+  auto note = [&](const std::string& key, const std::string& what) { problems.emplace(key, what); };
+  auto array = [&](const std::string& key) -> std::optional<std::vector<std::string>> {
+    auto text = balance.GetData(key);
+    auto a = text ? BalanceValue::ParseArray(*text) : std::nullopt;
+    if (!a) note(key, "is missing or not an array of texts");
+    return a;
+  };
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  // The chest offers: green ones carry a daily limit; every price and count is plain digits and
+  // every offer gives at least one chest.
+  for (int i = 1; i <= 9; ++i) {
+    const std::string key = "Shop_Chest_" + std::to_string(i);
+    auto a = array(key);
+    if (!a) continue;
+    const size_t need = i <= 3 ? 5 : 4;
+    if (a->size() < need) {
+      note(key, "has " + std::to_string(a->size()) + " entries, needs " + std::to_string(need));
+      continue;
+    }
+    for (size_t e = 2; e < need; ++e)
+      if (!digits((*a)[e])) note(key, "element " + std::to_string(e) + " '" + (*a)[e] + "' is not plain digits");
+    if (!problems.count(key) && std::stoll((*a)[3]) < 1) note(key, "grants no chest");
+  }
+  for (const char* key : {"Shop_ChangeName", "Shop_ResetStatus"}) {
+    auto text = balance.GetData(key);
+    if (!text || !digits(*text)) note(key, "is not a plain whole number");
+  }
+  if (auto a = array("Shop_Spinner")) {
+    if (a->size() < 66) note("Shop_Spinner", "has " + std::to_string(a->size()) + " entries, needs 66");
+    else if (!digits((*a)[64]) || !digits((*a)[65]) || (*a)[64] == "0" || (*a)[65] == "0")
+      note("Shop_Spinner", "the offer prices [64] and [65] are not whole numbers above 0");
+  }
+  // The skins 80000 to 80014: an opening level (rising from at most 1), a currency of 0 or 1 and a
+  // price each, and a spinner row named for the skin.
+  auto open = array("SkinOpenLv");
+  auto type = array("SkinBuyType");
+  auto price = array("SkinBuyPrice");
+  for (const auto& [key, a] : {std::pair{"SkinOpenLv", &open}, {"SkinBuyType", &type}, {"SkinBuyPrice", &price}})
+    if (*a && (*a)->size() < 15) note(key, "holds fewer than 15 skins");
+  if (open && open->size() >= 15) {
+    int last = 0;
+    for (size_t i = 0; i < open->size(); ++i) {
+      auto v = BalanceValue::ParseInt((*open)[i]);
+      if (!v || *v < last || (i == 0 && *v > 1)) {
+        note("SkinOpenLv", "must rise from level 1 at most (entry " + std::to_string(i) + ")");
+        break;
+      }
+      last = static_cast<int>(*v);
+    }
+  }
+  if (type)
+    for (const std::string& t : *type)
+      if (t != "0" && t != "1") {
+        note("SkinBuyType", "entry '" + t + "' is neither 0 (jewels) nor 1 (gold)");
+        break;
+      }
+  if (price)
+    for (const std::string& t : *price)
+      if (!BalanceValue::ParseDouble(t)) {
+        note("SkinBuyPrice", "entry '" + t + "' is not a number");
+        break;
+      }
+  for (int id = 80000; id <= 80014; ++id) {
+    const std::string key = "Spinner_" + std::to_string(id);
+    auto text = balance.GetData(key);
+    auto row = text ? BalanceValue::ParseArray(*text) : std::nullopt;
+    if (!row || row->size() < 5) note(key, "the skin has no spinner row");
+    else if ((*row)[3] != "Icon_Skin_" + std::to_string(id) || (*row)[4] != "Skin_" + std::to_string(id))
+      note(key, "the skin's row names another image or model");
+  }
+  for (const char* key : {"Spinner_82065", "Spinner_82066"})
+    if (!balance.GetData(key)) note(key, "the spinner offer has no spinner row");
+  return problems;
+}
+
 DataValidator::Problems DataValidator::CheckLocalization(LocalizationDataManager& texts, size_t fontCount) {
   Problems problems;
   for (const auto& language : manifest_.at("languages")) {

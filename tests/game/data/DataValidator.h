@@ -23,6 +23,9 @@ class DataValidator {
 
   Problems CheckBalance(BalanceDataManager& balance, GameBalanceManager& cache,
                         CharacterBalanceDataManager& characters);
+  // The shop's rules across keys: the chest offer records, the skin arrays and their spinner
+  // rows, the spinner offers' prices and the two service prices.
+  static Problems CheckShopRules(BalanceDataManager& balance);
   // Text keys are named "<Language>:<key>". fontCount bounds Localization_FontIndex.
   Problems CheckLocalization(LocalizationDataManager& texts, size_t fontCount);
 

@@ -87,3 +87,37 @@ TEST_F(DataValidation, AStatRowWithoutAPriceDivisorOrWithAZeroCapIsNamed) {
   EXPECT_EQ(named, (std::vector<std::string>{"Status_3", "Status_4"})) << DataValidator::Describe(problems);
   EXPECT_EQ(problems["Status_3"], "Gold_Var1 is 0");
 }
+
+TEST_F(DataValidation, TheShopsCrossKeyRulesHoldForTheBuiltInSetAndNameEachBrokenRule) {
+  GameRun& r = Start();
+  ASSERT_EQ(r.InstallBalance(), BuiltInInstall::Fast);
+  auto clean = DataValidator::CheckShopRules(*r.balance);
+  EXPECT_TRUE(clean.empty()) << DataValidator::Describe(clean);
+
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* problem;  // part of the text named
+  };
+  const Case cases[] = {
+      {"Shop_Chest_2", R"(["2","1003","450","5"])", "needs 5"},
+      {"Shop_Chest_5", R"(["5","1005","600","0"])", "grants no chest"},
+      {"Shop_Chest_6", R"(["6","1006","3,000","3"])", "not plain digits"},
+      {"Shop_ChangeName", "200.5", "plain whole number"},
+      {"Shop_Spinner", R"(["1","2"])", "needs 66"},
+      {"SkinBuyType", R"(["1","1","1","0","1","0","1","0","1","0","0","1","0","0","2"])", "neither 0"},
+      {"SkinOpenLv", R"(["1","1","2","2","3","3","4","5","6","7","8","9","10","12","11"])", "must rise"},
+      {"SkinBuyPrice", R"(["0","3000"])", "fewer than 15"},
+      {"Spinner_80004", R"(["6","0","50","Icon_Skin_80003","Skin_80003"])", "another image"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::map<std::string, std::string> broken{{c.key, c.value}};
+    r.balance->SetPreview(&broken);
+    auto problems = DataValidator::CheckShopRules(*r.balance);
+    r.balance->SetPreview(nullptr);
+    ASSERT_EQ(problems.size(), 1u) << DataValidator::Describe(problems);
+    EXPECT_EQ(problems.begin()->first, c.key);
+    EXPECT_NE(problems.begin()->second.find(c.problem), std::string::npos) << problems.begin()->second;
+  }
+}

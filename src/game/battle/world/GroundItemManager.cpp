@@ -346,6 +346,7 @@ eng::Routine GroundItemManager::SetGroundItem_HealKit_Timer() {
 
 eng::Routine GroundItemManager::SetGroundItem_StarPoint_Timer() {
   if (auto cap = BalanceInt("StarPointCount", Context().BalanceText("StarPointCount"))) MaxStarPointCount = *cap;
+  if (starPointCountOverride > 0) MaxStarPointCount = starPointCountOverride;
   CurrentStarPointCount = ActiveChildren(StarPointPos);
   const int attempts = MaxStarPointCount;
   for (int i = 0; i < attempts; ++i) {

@@ -55,6 +55,8 @@ class GroundItemManager : public eng::Component {
 
   std::vector<eng::Ref<eng::GameObject>> JewelPos;  // one container per jewel kind 0..5
   int MaxStarPointCount = 100;
+  // When above 0, the star cap instead of the balance's "StarPointCount" (benchmarks).
+  int starPointCountOverride = 0;
   int CurrentStarPointCount = 0;
   eng::Ref<eng::GameObject> StarPointPos;
   int MaxHealKitCount = 100;
