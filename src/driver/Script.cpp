@@ -143,8 +143,8 @@ ScriptCommand parseLine(const Words& words, int line) {
   } else if (verb == "settle") {
     count(w, 0, 0, line, "settle");
     c.verb = Verb::Settle;
-  } else if (verb == "press") {
-    target(Verb::Press, "press WIDGET");
+  } else if (verb == "press" || verb == "tap") {
+    target(Verb::Press, verb == "tap" ? "tap WIDGET" : "press WIDGET");
   } else if (verb == "hold") {
     target(Verb::Hold, "hold WIDGET");
   } else if (verb == "release") {
@@ -181,7 +181,12 @@ ScriptCommand parseLine(const Words& words, int line) {
     c.verb = Verb::Wait;
   } else if (verb == "clock") {
     if (w.size() < 2) throw ScriptError(line, "usage: clock utc|local DATE TIME, or clock zone +HH:MM");
-    if (w[1] == "utc" || w[1] == "local") {
+    if (w[1].size() > 1 && w[1][0] == '+') {
+      // "clock +1d": the clock moved on, as advance does.
+      count(w, 1, 1, line, "clock +DURATION (+90m, +4h, +61s, +1d)");
+      c.seconds = duration(w[1].substr(1), line);
+      c.verb = Verb::Advance;
+    } else if (w[1] == "utc" || w[1] == "local") {
       c.verb = w[1] == "utc" ? Verb::ClockUtc : Verb::ClockLocal;
       c.ticks = dateTime(w, 2, line);
     } else if (w[1] == "zone") {

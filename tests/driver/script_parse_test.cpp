@@ -64,6 +64,17 @@ TEST(ScriptParse, ReadsEveryCommandWithItsLineAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(c[17].keys, (std::vector<std::string>{"Coin", "SelectdSpinner"}));
 }
 
+// The shorter forms: `tap` is a press, `clock +DURATION` moves the clock on as `advance` does.
+TEST(ScriptParse, TapIsAPressAndClockPlusIsAnAdvance) {
+  std::vector<ScriptCommand> c = Script::Parse("tap ChestBox_Advanced\nclock +1d\nclock +90m\n");
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].verb, Verb::Press);
+  EXPECT_EQ(c[0].target, "ChestBox_Advanced");
+  EXPECT_EQ(c[1].verb, Verb::Advance);
+  EXPECT_DOUBLE_EQ(c[1].seconds, 86400);
+  EXPECT_DOUBLE_EQ(c[2].seconds, 5400);
+}
+
 // Each bad line is refused with its line number and what is wrong, before anything runs.
 TEST(ScriptParse, RefusesBadLinesWithTheirLineNumber) {
   struct Case {
@@ -76,6 +87,9 @@ TEST(ScriptParse, RefusesBadLinesWithTheirLineNumber) {
       {"press", "usage: press WIDGET"},
       {"press a b", "usage: press WIDGET"},
       {"press \"\"", "an empty widget name"},
+      {"tap", "usage: tap WIDGET"},
+      {"clock +", "usage: clock"},
+      {"clock +1d extra", "usage: clock +DURATION"},
       {"hold", "usage: hold WIDGET"},
       {"release", "usage: release WIDGET"},
       {"back now", "usage: back"},

@@ -6,6 +6,7 @@
 
 #include "ItemListCheck.h"
 #include "LocalBackend.h"
+#include "UserDataRules.h"
 #include "engine/json/Record.h"
 #include "engine/text/Number.h"
 #include "protocol/BuiltInSets.h"
@@ -128,6 +129,9 @@ void InstallDataSets(LocalBackend& backend, const DataSetOptions& options) {
       if (const ItemKindData* kind = KindOfCategory(*key))
         if (auto why = CheckItemList(kind->kind, text, std::nullopt, balance))
           throw std::runtime_error(where + ": " + *why);
+      // The other categories meet the rules of an update too (materials, goods, ...).
+      if (auto why = CheckUserDataUpdate({UserDatas_JSON{*key, text}}, backend.GetServerState("BalanceData"), {}))
+        throw std::runtime_error(where + ": " + *why);
       categories.push_back(UserDatas_JSON{*key, std::move(text)});
     }
     backend.SetServerState("StarterInventory", eng::json::write(categories, kNum));

@@ -25,7 +25,7 @@ struct DataSetOptions {
   std::vector<std::string> slots;     // "CHEST:SECONDS", a counting chest slot each account gets once
   // A starter inventory every new account gets (development and tests): a JSON object of category
   // name ("Character_A", "Parts_1", "Goods", ...) to the category's JSON value. Its item lists are
-  // checked against the balance set served.
+  // checked against the balance set served, and every category by the rules of an update.
   std::string starterFile;
 };
 

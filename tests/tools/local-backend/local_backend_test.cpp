@@ -1,6 +1,8 @@
 // The local backend's protocol page and simple rules, called in process without HTTP.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "DataSets.h"
 #include "LocalBackend.h"
 #include "ReplyStore.h"
@@ -568,3 +570,39 @@ TEST_F(LocalBackendTest, NicknamesFollowTheRulesAndNamedPlayersMeetInRanksAndGho
 }
 
 }  // namespace
+
+TEST_F(LocalBackendTest, AStarterInventoryMeetsTheRulesOfAnUpdateBeforeAnyAccountGetsIt) {
+  auto install = [&](const std::string& json) {
+    const std::string file = (folder.path() / "starter.json").string();
+    std::ofstream(file) << json;
+    localbackend::DataSetOptions sets;
+    sets.starterFile = file;
+    localbackend::InstallDataSets(*backend, sets);
+  };
+  const char* refused[] = {
+      R"({"Material": [{"grade": 0, "count": -1, "itemID": 10000, "cType": 3}]})",
+      R"({"Material": [{"grade": 0, "count": 1, "cType": 3}]})",
+      R"({"Goods": ["100", "-5"]})",
+      R"({"Parts_1": [{"Datas": ["Parts1_400000", "0", "1", "1", "Parts_A_00"]}]})",
+  };
+  for (const char* json : refused) {
+    SCOPED_TRACE(json);
+    EXPECT_THROW(install(json), std::runtime_error);
+    EXPECT_FALSE(backend->GetServerState("StarterInventory"));
+  }
+  // A valid one: the new account holds its materials and goods.
+  install(R"({"Material": [{"grade": 7, "count": 2.5, "itemID": 10700, "cType": 3}], "Goods": ["100", "5"]})");
+  CreateAndLogin("dev-A");
+  auto a = Call(P::Login_v4, [] {
+    Tovix::REQ_Login l;
+    l.DeviceID = "dev-A";
+    l.Type = "Guest";
+    return l;
+  }());
+  ASSERT_EQ(a.code, RC::Success);
+  std::map<std::string, std::string> stored;
+  for (const auto& c : eng::json::read<Tovix::RES_Login>(a.json).UserDatasJSON)
+    stored[eng::json::enumName(c.key)] = c.dataJSON;
+  EXPECT_EQ(stored["Material"], R"([{"grade":7,"count":2.5,"itemID":10700,"cType":3}])");
+  EXPECT_EQ(stored["Goods"], R"(["100","5"])");
+}

@@ -1,5 +1,7 @@
 #include "game/equipment/upgrade/SalePopups.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/Number.h"
@@ -101,6 +103,7 @@ std::optional<double> UnitPrice(const std::string& key) {
   auto text = EquipmentReads::Current().Balance(key);
   auto row = text ? BalanceValue::ParseArray(*text) : std::nullopt;
   auto price = row && row->size() > 2 ? BalanceValue::ParseDouble((*row)[2]) : std::nullopt;
+  if (price && !(*price >= 0)) price.reset();
   if (!price) equipcommon::ReportOnce("no sell price in field [2] of \"" + key + "\"; it cannot be sold");
   return price;
 }
@@ -144,8 +147,9 @@ void Main_MaterialInformation::SetData(const ChestBox_ReturnItemData& item, std:
     else if (itemData.cType == static_cast<int>(ChestMaterialType::Material))
       Icons->setSprite(ItemSprite("ResourcesImage/", itemData.ImageName));
   }
+  // A count that is not a number of at least 0 (a damaged store) is not sold either.
   auto unit = sale::UnitPrice("Material_" + std::to_string(itemData.itemID));
-  priced_ = unit.has_value();
+  priced_ = unit.has_value() && std::isfinite(itemData.count) && itemData.count >= 0;
   sellCost = priced_ ? itemData.count * *unit : 0;
   if (Text_SellGold) Text_SellGold->setText(priced_ ? CommaNumber(sellCost) : "-");
   SetOn(Button_Sell, priced_);
@@ -174,7 +178,7 @@ void Main_MaterialInformation::SellItem() {
     return stored && Written(*stored) == Written(itemData);
   }();
   auto unit = same ? sale::UnitPrice("Material_" + std::to_string(itemData.itemID)) : std::nullopt;
-  if (!same || !unit) {
+  if (!same || !unit || !priced_) {
     if (!same) equipcommon::ReportOnce("the material stack shown is no longer stored as it was; nothing sold");
     Hide();
     return;
@@ -280,8 +284,9 @@ BulkTally TallyBulkSale(const BulkSaleMember& member, const std::array<bool, sal
       if (auto copies = PartsInt(e, 2)) units = *copies;
     } else if (auto m = MaterialOf(e)) {
       grade = m->grade;
-      units = m->count;
+      if (std::isfinite(m->count) && m->count >= 0) units = m->count;
     }
+    if (units && *units < 0) units.reset();
     if (!grade || *grade < 0 || *grade >= sale::kGrades || !units) {
       if (!grade || !units)
         equipcommon::ReportOnce(std::string(member.name) +

@@ -189,17 +189,31 @@ TEST_F(SalePopups, OfTwoEqualStacksTheOneShownIsSoldAndAChangedStackIsNot) {
   EXPECT_EQ(Local().GetCoin(), coins);
 }
 
-TEST_F(SalePopups, AMaterialWithoutAPriceShowsADashAndCannotBeSold) {
-  Balance().SetData("Material_10001", R"(["3","0"])");
-  const std::string stack = Stack(0, 2, 10001);
-  OnTab("Button_Material", "Material", List({stack}));
-  eng::GameObject* info = Information(0);
-  ASSERT_NE(info, nullptr);
-  EXPECT_EQ(TextOf(info, "Text_SellGold"), "-");
-  EXPECT_FALSE(IsOn(info, "Button_Sell"));
-  info->GetComponent<Main_MaterialInformation>()->SellItem();
-  EXPECT_EQ(Local().GetUserDatas("Material"), List({stack}));
-  EXPECT_EQ(Gained(), 0);
+TEST_F(SalePopups, AStackWithoutAPriceShowsADashAndCannotBeSold) {
+  struct Case {
+    const char* what;
+    const char* record;  // the balance value of Material_10001
+    double count;
+  };
+  const Case cases[] = {
+      {"a record without field [2]", R"(["3","0"])", 2},
+      {"a price that is not a number", R"(["3","0","twelve"])", 2},
+      {"a negative price", R"(["3","0","-5"])", 2},
+      {"a negative count", R"(["3","0","20"])", -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Balance().SetData("Material_10001", c.record);
+    const std::string stack = Stack(0, c.count, 10001);
+    OnTab("Button_Material", "Material", List({stack}));
+    eng::GameObject* info = Information(0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(TextOf(info, "Text_SellGold"), "-");
+    EXPECT_FALSE(IsOn(info, "Button_Sell"));
+    info->GetComponent<Main_MaterialInformation>()->SellItem();
+    EXPECT_EQ(Local().GetUserDatas("Material"), List({stack}));
+    EXPECT_EQ(Gained(), 0);
+  }
 }
 
 TEST_F(SalePopups, BackClosesTheQuestionThenTheInformation) {
@@ -358,16 +372,23 @@ TEST_F(SalePopups, APartsSaleKeepsTheEquippedPartAndClearsASelectionNoLongerOwne
 
 TEST_F(SalePopups, AGradeWithoutAPriceCannotBeTicked) {
   Balance().SetData("Parts2_520000", R"(["10","2"])");
-  const std::string shell = R"({"Datas":["Parts2_520001","2","3","1","Parts_B_01","Icon_Parts_B_01"]})";
-  OnTab("Button_Parts_B", "Parts_2", List({shell}));
+  const std::string shell = R"({"Datas":["Parts2_520001","2","3","1","Parts_B_01","Icon_Parts_B_01"]})",
+                    damaged = R"({"Datas":["Parts2_510001","1","-3","1","Parts_B_01","Icon_Parts_B_01"]})";
+  OnTab("Button_Parts_B", "Parts_2", List({shell, damaged}));
   eng::GameObject* bulk = Bulk("Main_Upgrade_Parts_B", P::Main_Sell_Select_Parts2);
   ASSERT_NE(bulk, nullptr);
   EXPECT_EQ(TextOf(bulk, "Grade_2/SellGold_2"), "-");
+  EXPECT_EQ(TextOf(bulk, "Grade_1/Count_1"), "0") << "negative copies count for nothing";
   Tick(bulk, 2);
   EXPECT_FALSE(IsOn(bulk, "Grade_2/Button_Check_2/Check_2"));
   Press("Button_NomalSell", bulk);
   EXPECT_TRUE(Open(P::Main_Sell_Select_Parts2));
-  EXPECT_EQ(Local().GetUserDatas("Parts_2"), List({shell}));
+  EXPECT_EQ(Local().GetUserDatas("Parts_2"), List({shell, damaged}));
+  // The damaged shell stays through a sale of its grade.
+  Tick(bulk, 1);
+  Press("Button_NomalSell", bulk);
+  EXPECT_TRUE(Open(P::Main_Sell_Select_Parts2)) << "a total of 0 sells nothing";
+  EXPECT_EQ(Local().GetUserDatas("Parts_2"), List({shell, damaged}));
 }
 
 }  // namespace

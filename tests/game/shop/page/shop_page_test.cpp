@@ -11,6 +11,7 @@
 #include "engine/timing/Clock.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/InstantDeviceID.h"
+#include "game/app/LocalizationDataManager.h"
 #include "game/backend/ProtocolRequests.h"
 #include "game/battle/world/GameScoreManager.h"
 #include "game/chests/Result_Chest.h"
@@ -66,7 +67,11 @@ TEST_F(ShopRun, BalancesAreGroupedPricesRawAndEveryOpeningLandsOnNormal) {
   Local().SetCoin(20000.75);
   OpenShop();
   EXPECT_EQ(Text(Shop()->Menu_Text_Cash.get()), "1,234,567");
-  EXPECT_EQ(Text(Shop()->Menu_Text_Gold.get()), "20,001");
+  // Opening the tab banks the idle gold first, so the coins may have grown a little.
+  const std::string gold = Text(Shop()->Menu_Text_Gold.get());
+  EXPECT_EQ(gold, LocalizationDataManager::NumberToCommaNumber(Local().GetCoin()));
+  EXPECT_EQ(gold.rfind("20,0", 0), 0u) << gold;
+  EXPECT_EQ(gold.find('.'), std::string::npos) << gold;
   EXPECT_EQ(Text(Shop()->ChestBox_3_Cash.get()), "1200") << "chest prices as stored";
   EXPECT_EQ(Text(Shop()->ChestBox_3_Count.get()), "X 15");
   EXPECT_EQ(Text(Shop()->Text_ResetStatusCount.get()), "500");
@@ -90,6 +95,21 @@ TEST_F(ShopRun, BalancesAreGroupedPricesRawAndEveryOpeningLandsOnNormal) {
   Tap(BarButton(2));
   Tap(BarButton(1));
   EXPECT_TRUE(On(Shop()->Shop_Normal.get()));
+
+  // The x2 badge shows exactly while the doubled-video-gold ticket runs; x3 and x5 never.
+  auto ticket = [](eng::Ticks end) {
+    Local().SetUserDatas("Ticket", R"([{"AppID":"47","UserID":"1","ItemID":"period_item_001","StartTicks":"0",)"
+                                   R"("EndTicks":")" +
+                                       std::to_string(end) + R"(","RemainTicks":"0"}])");
+  };
+  ticket(eng::DateTime::UtcNow() + eng::ticks::kPerDay);
+  Tap(OnShop("Tabs/Button_Shop_Normal"));
+  EXPECT_TRUE(On(Shop()->VideoGold_x2.get()));
+  EXPECT_FALSE(On(Shop()->VideoGold_x3.get()));
+  EXPECT_FALSE(On(Shop()->VideoGold_x5.get()));
+  ticket(eng::DateTime::UtcNow() - 1);
+  Tap(OnShop("Tabs/Button_Shop_Normal"));
+  EXPECT_FALSE(On(Shop()->VideoGold_x2.get()));
 
   // Closing the page plays the click cue even when it is closed already (the other tabs hide it).
   Tap(BarButton(2));
@@ -244,8 +264,9 @@ TEST_F(ShopRun, TheStatResetRefundsTheGoldOfEveryBoughtLevel) {
   // Confirmed with jewels equal to the price: every level back to 1, the gold back with fractions.
   GameLocal().SetUpgradeLevel(8, 3);
   Local().SetJewel(500);
-  Local().SetCoin(10.5);
   OpenShop();
+  // After the tab press, which banks the idle gold.
+  Local().SetCoin(10.5);
   Tap(OnShop("Shop_Normal/Button_InitStats"));
   ASSERT_TRUE(Open(PopUpType::Main_QuestionBuy_ShopItem));
   Tap(At(Popup(PopUpType::Main_QuestionBuy_ShopItem)->gameObject(), "Button_Yes"));
