@@ -48,8 +48,9 @@ std::string Checked(const std::string& text, const char* versionField, const std
   return j.dump();
 }
 
-// The counting slots every account receives once (server state "Slots": [{"ID", "Chest",
-// "Seconds"}]); a slot already listed keeps its id.
+// The chest slots every account receives once at its next login (server state "Slots": [{"ID",
+// "Chest", "Seconds"?}]): "CHEST" is a waiting slot, "CHEST:SECONDS" one counting with that many
+// seconds left. A slot already listed keeps its id.
 void InstallSlots(LocalBackend& backend, const std::vector<std::string>& given) {
   if (given.empty()) return;
   Json slots = Json::array();
@@ -62,15 +63,22 @@ void InstallSlots(LocalBackend& backend, const std::vector<std::string>& given) 
   }
   for (const std::string& g : given) {
     const size_t colon = g.rfind(':');
-    auto seconds = colon == std::string::npos ? std::nullopt : eng::text::ParseInt32(g.substr(colon + 1));
-    const std::string chest = colon == std::string::npos ? std::string() : g.substr(0, colon);
-    if (chest.empty() || chest.size() > 64 || !seconds || *seconds < 0)
-      throw std::runtime_error("a slot is CHEST:SECONDS, not \"" + g + "\"");
+    std::optional<int32_t> seconds;
+    if (colon != std::string::npos) {
+      seconds = eng::text::ParseInt32(g.substr(colon + 1));
+      if (!seconds || *seconds < 0) throw std::runtime_error("a slot is CHEST[:SECONDS], not \"" + g + "\"");
+    }
+    const std::string chest = g.substr(0, colon);
+    if (chest.empty() || chest.size() > 64) throw std::runtime_error("a slot is CHEST[:SECONDS], not \"" + g + "\"");
     bool known = false;
     for (const auto& old : slots)
-      if (old.value("Chest", "") == chest && old.value("Seconds", -1) == *seconds) known = true;
+      if (old.value("Chest", "") == chest && old.value("Seconds", -1) == seconds.value_or(-1) &&
+          old.contains("Seconds") == seconds.has_value())
+        known = true;
     if (known) continue;
-    slots.push_back({{"ID", static_cast<int>(slots.size()) + 1}, {"Chest", chest}, {"Seconds", *seconds}});
+    Json slot = {{"ID", static_cast<int>(slots.size()) + 1}, {"Chest", chest}};
+    if (seconds) slot["Seconds"] = *seconds;
+    slots.push_back(std::move(slot));
   }
   backend.SetServerState("Slots", slots.dump());
 }

@@ -22,7 +22,7 @@ struct DataSetOptions {
   std::optional<int> latestVersion;   // AppVersion.Latest: older clients are offered an update
   std::optional<int> minimumVersion;  // AppVersion.Minimum: older clients must update
   std::vector<std::string> gifts;     // "message:coins:jewels", each given to every account once
-  std::vector<std::string> slots;     // "CHEST:SECONDS", a counting chest slot each account gets once
+  std::vector<std::string> slots;     // "CHEST[:SECONDS]", a chest slot each account gets once
   // A starter inventory every new account gets (development and tests): a JSON object of category
   // name ("Character_A", "Parts_1", "Goods", ...) to the category's JSON value. Its item lists are
   // checked against the balance set served, and every category by the rules of an update.

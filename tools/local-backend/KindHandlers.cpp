@@ -3,10 +3,12 @@
 #include "KindHandlers.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "DataSets.h"
 #include "Db.h"
 #include "ItemListCheck.h"
 #include "LocalBackend.h"
@@ -96,6 +98,8 @@ int BalanceInt(Db& db, const std::string& key, int fallback) {
 // The chest slots of the server state "Slots" that an account has not received yet (defined with
 // the slots below).
 void DeliverServerSlots(Db& db, int64_t uid, int64_t now);
+// The slot list at `now`, as a login lists it (category MainMenuSlot).
+std::string SlotListAtLogin(Db& db, int64_t uid, int64_t now);
 
 // ---- accounts ----
 
@@ -209,6 +213,27 @@ std::vector<UserDatas_JSON> Categories(Db& db, int64_t uid) {
     if (key) out.push_back(UserDatas_JSON{*key, st.text(1)});
   }
   st.reset();
+  return out;
+}
+
+// The categories with the chest slots as they stand at `now`: the slots are the backend's own, so
+// no stored copy of the category (nor a user-data update) can stand in for them.
+// An account that never held a slot has no such category.
+std::vector<UserDatas_JSON> CategoriesAt(Db& db, int64_t uid, int64_t now) {
+  std::vector<UserDatas_JSON> out;
+  bool hadSlots = false;
+  for (auto& c : Categories(db, uid)) {
+    if (c.key == REQ_UserDatas_DataType::MainMenuSlot) hadSlots = true;
+    else out.push_back(std::move(c));
+  }
+  auto& st = db.prepare("SELECT 1 FROM slots WHERE unique_id = ? LIMIT 1").bind(1, uid);
+  hadSlots = st.step() || hadSlots;
+  st.reset();
+  if (!hadSlots) return out;
+  auto at = std::find_if(out.begin(), out.end(), [](const UserDatas_JSON& c) {
+    return static_cast<int>(c.key) > static_cast<int>(REQ_UserDatas_DataType::MainMenuSlot);
+  });
+  out.insert(at, UserDatas_JSON{REQ_UserDatas_DataType::MainMenuSlot, SlotListAtLogin(db, uid, now)});
   return out;
 }
 
@@ -664,7 +689,7 @@ KindReply Handle_Create(KindContext& ctx) {
   if (req.DeviceID.empty() || !Proven(ctx, req.Type, req.ID)) return Answer(RC::LoginFail);
   Tovix::RES_Create res;
   if (auto existing = AccountForSignIn(ctx.db, req.Type, req.ID, req.DeviceID)) {
-    res.UserDatasJSON = Categories(ctx.db, existing->id);
+    res.UserDatasJSON = CategoriesAt(ctx.db, existing->id, ctx.now);
     return Answer(RC::AlreadyUser, Write(res));
   }
   // A seeded account waiting for this device (development seeds) becomes its account.
@@ -710,7 +735,7 @@ KindReply Handle_Login(KindContext& ctx) {
   DeliverServerGifts(ctx.db, account->id, ctx.now);
   DeliverServerSlots(ctx.db, account->id, ctx.now);
   res["GiftData"] = eng::json::toJson(OpenGifts(ctx.db, account->id), kNum);
-  res["UserDatasJSON"] = eng::json::toJson(Categories(ctx.db, account->id), kNum);
+  res["UserDatasJSON"] = eng::json::toJson(CategoriesAt(ctx.db, account->id, ctx.now), kNum);
   res["PeriodInAppItemList"] = eng::json::toJson(RunningTickets(ctx.db, account->id, ctx.now), kNum);
   return Answer(RC::Success, res.dump());
 }
@@ -727,7 +752,7 @@ KindReply Handle_SocialLogin(KindContext& ctx) {
         .bind(2, req.RealDeviceID)
         .bind(3, linked->id)
         .run();
-    res.UserDatasJSON = Categories(ctx.db, linked->id);
+    res.UserDatasJSON = CategoriesAt(ctx.db, linked->id, ctx.now);
     return Answer(RC::AlreadyUser, Write(res));
   }
   int64_t uid = 0;
@@ -742,7 +767,7 @@ KindReply Handle_SocialLogin(KindContext& ctx) {
     uid = CreateAccount(ctx.db, req.DeviceID, req.RealDeviceID, req.Type, req.ID, ctx.now);
     SeedStarter(ctx.db, uid);
   }
-  res.UserDatasJSON = Categories(ctx.db, uid);
+  res.UserDatasJSON = CategoriesAt(ctx.db, uid, ctx.now);
   return Answer(RC::Success, Write(res));
 }
 
@@ -785,13 +810,18 @@ KindReply Handle_UserDatas(KindContext& ctx) {
       const bool pending = HasPendingGrant(ctx.db, account->id);
       res.jsonDatas = *req.jsonDatas;
       for (auto& c : res.jsonDatas) {
+        if (c.key == REQ_UserDatas_DataType::MainMenuSlot) {
+          // Only the slot requests change the slots.
+          c.dataJSON = SlotListAtLogin(ctx.db, account->id, ctx.now);
+          continue;
+        }
         if (pending && c.key == REQ_UserDatas_DataType::Goods)
           c.dataJSON = KeepGrantedGoods(ctx.db, account->id, c.dataJSON);
         SetCategory(ctx.db, account->id, c.key, c.dataJSON);
       }
     }
   } else {
-    res.jsonDatas = Categories(ctx.db, account->id);
+    res.jsonDatas = CategoriesAt(ctx.db, account->id, ctx.now);
   }
   return Answer(RC::Success, Write(res));
 }
@@ -1650,10 +1680,48 @@ KindReply Handle_DailyReward(KindContext& ctx) {
 // ---- main-menu chest slots ----------------------------------------------------------------------
 
 namespace {
+// The chests a slot can hold.
+bool IsSlotChest(const std::string& id) {
+  for (int base : {1000, 1100})
+    for (int k = 4; k <= 8; ++k)
+      if (id == "Chest_" + std::to_string(base + k)) return true;
+  return false;
+}
+
+// The opening seconds of a slot chest in the served balance set (`chestBase`[3] minutes x 60).
+std::optional<int> SlotChestSeconds(Db& db, const std::string& id) {
+  if (!IsSlotChest(id)) return std::nullopt;
+  auto text = BalanceValue(db, id);
+  if (!text && !State(db, "BalanceData")) {
+    // A backend that serves no set (in-process tests) answers with the game's built-in one.
+    static const std::map<std::string, std::string> builtIn = [] {
+      std::map<std::string, std::string> out;
+      try {
+        const Json set = eng::json::parse(LoadDataSet("balance", ""));
+        for (const auto& row : set.at("BalanceDataList")) out[row.value("KeyData", "")] = row.value("ValueData", "");
+      } catch (const std::exception&) {
+      }
+      return out;
+    }();
+    if (auto it = builtIn.find(id); it != builtIn.end()) text = it->second;
+  }
+  if (!text) return std::nullopt;
+  try {
+    Json v = eng::json::parse(*text);
+    const Json& base = v.at("chestBase");
+    if (!base.is_array() || base.size() < 4 || !base[3].is_string()) return std::nullopt;
+    auto minutes = eng::text::ParseInt64(base[3].get<std::string>());
+    if (!minutes || *minutes < 0 || *minutes > 1'000'000) return std::nullopt;
+    return static_cast<int>(*minutes * 60);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 struct Slot {
   int64_t id = 0;
   std::string chestId;
-  int state = 1;  // 1 waiting, 2 counting, 5 opened
+  int state = 1;  // 1 waiting, 2 counting (also once its time has run), 5 opened
   int64_t registerTicks = 0;
   int openSecond = 0;
   int64_t startTicks = 0;
@@ -1670,34 +1738,64 @@ std::vector<Slot> Slots(Db& db, int64_t uid) {
   return out;
 }
 
+int64_t RemainTicks(const Slot& s, int64_t now) {
+  if (s.state != 2) return static_cast<int64_t>(s.openSecond) * kTicksPerSecond;
+  return std::max<int64_t>(0, s.startTicks + s.openSecond * kTicksPerSecond - now);
+}
 int RemainSeconds(const Slot& s, int64_t now) {
-  if (s.state != 2) return s.openSecond;
-  return SecondsUntil(now, s.startTicks + s.openSecond * kTicksPerSecond);
+  return static_cast<int>((RemainTicks(s, now) + kTicksPerSecond - 1) / kTicksPerSecond);
 }
 
-// The slot list as the client stores it; opened slots leave the server's list once reported.
-std::string SlotList(Db& db, int64_t uid, int64_t now) {
+// The jewels of opening a slot now, as the slot views show them: one per started ten minutes of a
+// waiting slot's opening time; one per whole ten minutes left on a counting one, plus one.
+int SlotPrice(const Slot& s, int64_t now) {
+  constexpr int64_t kTenMinutes = 600 * kTicksPerSecond;
+  if (s.state == 1) return (s.openSecond + 599) / 600;
+  return static_cast<int>(RemainTicks(s, now) / kTenMinutes + 1);
+}
+
+// The slot list as the client stores it, in States 1, 2 and 5 (a counting slot whose time has run
+// stays 2). Opened slots are listed once: `dropOpened` deletes them after this listing.
+std::string SlotList(Db& db, int64_t uid, int64_t now, bool dropOpened) {
   Json items = Json::array();
   int idx = 0;
   for (const auto& s : Slots(db, uid)) {
+    if (s.state != 1 && s.state != 2 && s.state != 5) continue;
     Json item = Json::object();
     item["Idx"] = idx++;
     item["ID"] = s.chestId;
-    item["State"] = s.state == 2 && RemainSeconds(s, now) == 0 ? 3 : s.state;
+    item["State"] = s.state;
     item["ResisterTime"] = TicksToIso(s.registerTicks);
     item["RemainSecond"] = RemainSeconds(s, now);
     item["OpenSecond"] = s.openSecond;
     item["OpenTime"] = TicksToIso(now + RemainSeconds(s, now) * kTicksPerSecond);
     items.push_back(std::move(item));
   }
-  db.prepare("DELETE FROM slots WHERE unique_id = ? AND state = 5").bind(1, uid).run();
+  if (dropOpened) db.prepare("DELETE FROM slots WHERE unique_id = ? AND state = 5").bind(1, uid).run();
   Json list = Json::object();
   list["ItemList"] = std::move(items);
   return list.dump();
 }
+
+void InsertSlot(Db& db, int64_t uid, const std::string& chest, int state, int64_t registered, int openSecond,
+                int64_t start) {
+  db.prepare(
+        "INSERT INTO slots(unique_id, chest_id, state, register_ticks, open_second, start_ticks)"
+        " VALUES(?, ?, ?, ?, ?, ?)")
+      .bind(1, uid)
+      .bind(2, chest)
+      .bind(3, state)
+      .bind(4, registered)
+      .bind(5, openSecond)
+      .bind(6, start)
+      .run();
+}
 }  // namespace
 
 namespace {
+// The slots of the server state "Slots" ({"ID", "Chest", "Seconds"?}) that an account has not
+// received yet: without "Seconds" a waiting slot, with it a counting one with that many seconds
+// left. A full account receives none.
 void DeliverServerSlots(Db& db, int64_t uid, int64_t now) {
   auto text = State(db, "Slots");
   if (!text) return;
@@ -1708,11 +1806,11 @@ void DeliverServerSlots(Db& db, int64_t uid, int64_t now) {
     return;
   }
   if (!slots.is_array()) return;
-  bool added = false;
   for (const auto& g : slots) {
     if (!g.is_object() || !g.contains("ID") || !g["ID"].is_number_integer() || !g.contains("Chest") ||
-        !g["Chest"].is_string() || !g.contains("Seconds") || !g["Seconds"].is_number_integer())
+        !g["Chest"].is_string())
       continue;
+    const bool counting = g.contains("Seconds") && g["Seconds"].is_number_integer();
     const int64_t id = g["ID"].get<int64_t>();
     auto& seen =
         db.prepare("SELECT 1 FROM slot_deliveries WHERE unique_id = ? AND slot_id = ?").bind(1, uid).bind(2, id);
@@ -1721,20 +1819,18 @@ void DeliverServerSlots(Db& db, int64_t uid, int64_t now) {
     if (delivered) continue;
     db.prepare("INSERT INTO slot_deliveries(unique_id, slot_id) VALUES(?, ?)").bind(1, uid).bind(2, id).run();
     if (Slots(db, uid).size() >= kMaxSlots) continue;
-    // Counting from now.
-    db.prepare(
-          "INSERT INTO slots(unique_id, chest_id, state, register_ticks, open_second, start_ticks)"
-          " VALUES(?, ?, 2, ?, ?, ?)")
-        .bind(1, uid)
-        .bind(2, g["Chest"].get<std::string>())
-        .bind(3, now)
-        .bind(4, g["Seconds"].get<int>())
-        .bind(5, now)
-        .run();
-    added = true;
+    const std::string chest = g["Chest"].get<std::string>();
+    const int opening = SlotChestSeconds(db, chest).value_or(counting ? g["Seconds"].get<int>() : 0);
+    if (!counting) {
+      InsertSlot(db, uid, chest, 1, now, opening, 0);
+      continue;
+    }
+    const int left = std::max(0, g["Seconds"].get<int>());
+    const int whole = std::max(opening, left);
+    InsertSlot(db, uid, chest, 2, now, whole, now - static_cast<int64_t>(whole - left) * kTicksPerSecond);
   }
-  if (added) SetCategory(db, uid, REQ_UserDatas_DataType::MainMenuSlot, SlotList(db, uid, now));
 }
+std::string SlotListAtLogin(Db& db, int64_t uid, int64_t now) { return SlotList(db, uid, now, false); }
 }  // namespace
 
 KindReply Handle_MainMenuSlot(KindContext& ctx) {
@@ -1744,17 +1840,16 @@ KindReply Handle_MainMenuSlot(KindContext& ctx) {
   if (!account) return Answer(RC::NotFindUser);
   Db& db = ctx.db;
   auto args = StringArgs(req.JSON);
-  auto slots = Slots(db, account->id);
+  // Opened slots already reported are gone; the positions are those of the list the client holds.
+  std::vector<Slot> slots;
+  for (const auto& s : Slots(db, account->id))
+    if (s.state == 1 || s.state == 2) slots.push_back(s);
   RC code = RC::Success;
 
-  auto slotAt = [&](const std::vector<std::string>& a) -> Slot* {
-    if (a.empty()) return nullptr;
-    try {
-      size_t i = std::stoul(a[0]);
-      return i < slots.size() ? &slots[i] : nullptr;
-    } catch (...) {
-      return nullptr;
-    }
+  auto slotAt = [&]() -> Slot* {
+    if (args.empty()) return nullptr;
+    auto i = eng::text::ParseInt64(args[0]);
+    return i && *i >= 0 && static_cast<size_t>(*i) < slots.size() ? &slots[static_cast<size_t>(*i)] : nullptr;
   };
   auto setState = [&](const Slot& s, int state, int64_t start) {
     db.prepare("UPDATE slots SET state = ?, start_ticks = ? WHERE id = ?")
@@ -1766,55 +1861,41 @@ KindReply Handle_MainMenuSlot(KindContext& ctx) {
 
   switch (req.CallType) {
     case CT::Register_Chest: {
-      int seconds = 0;
-      try {
-        seconds = args.size() > 1 ? std::stoi(args[1]) : 0;
-      } catch (...) {
-        seconds = -1;
-      }
-      if (args.empty() || args[0].empty() || seconds < 0) {
-        code = RC::NotFindItem;
-      } else if (slots.size() >= kMaxSlots) {
-        code = RC::AlreadyItem;
-      } else {
-        db.prepare(
-              "INSERT INTO slots(unique_id, chest_id, state, register_ticks, open_second, start_ticks)"
-              " VALUES(?, ?, 1, ?, ?, 0)")
-            .bind(1, account->id)
-            .bind(2, args[0])
-            .bind(3, ctx.now)
-            .bind(4, seconds)
-            .run();
-      }
+      std::optional<int> seconds = args.size() == 2 ? SlotChestSeconds(db, args[0]) : std::nullopt;
+      auto sent = args.size() == 2 ? eng::text::ParseInt64(args[1]) : std::nullopt;
+      if (!seconds || !sent || *sent != *seconds) code = RC::NotFindItem;
+      else if (slots.size() >= kMaxSlots) code = RC::AlreadyItem;
+      else InsertSlot(db, account->id, args[0], 1, ctx.now, *seconds, 0);
       break;
     }
     case CT::Start_Time_Chest: {
-      Slot* s = slotAt(args);
-      bool counting = std::any_of(slots.begin(), slots.end(), [](const Slot& x) { return x.state == 2; });
+      Slot* s = slotAt();
+      const bool running = std::any_of(slots.begin(), slots.end(),
+                                       [&](const Slot& x) { return x.state == 2 && RemainTicks(x, ctx.now) > 0; });
       if (!s) code = RC::NotFindItem;
-      else if (counting || s->state != 1) code = RC::AlreadyItem;
+      else if (running || s->state != 1) code = RC::AlreadyItem;
       else setState(*s, 2, ctx.now);
       break;
     }
     case CT::Open_Time_Chest: {
-      Slot* s = slotAt(args);
+      Slot* s = slotAt();
       if (!s) code = RC::NotFindItem;
-      else if (s->state != 2 || RemainSeconds(*s, ctx.now) > 0) code = RC::AlreadyItem;
+      else if (s->state != 2 || RemainTicks(*s, ctx.now) > 0) code = RC::AlreadyItem;
       else setState(*s, 5, s->startTicks);
       break;
     }
     case CT::Open_Jewel_Cheat: {
-      Slot* s = slotAt(args);
+      Slot* s = slotAt();
       if (!s) {
         code = RC::NotFindItem;
       } else {
-        // One jewel per started ten minutes left, at least one.
-        int cost = std::max(1, (RemainSeconds(*s, ctx.now) + 599) / 600);
-        int jewels = Jewels(db, account->id);
+        const int cost = SlotPrice(*s, ctx.now);
+        const int jewels = Jewels(db, account->id);
         if (jewels < cost) {
           code = RC::Pass;
         } else {
           SetJewels(db, account->id, jewels - cost);
+          RecordGrant(ctx, account->id);
           setState(*s, 5, s->startTicks);
         }
       }
@@ -1824,9 +1905,9 @@ KindReply Handle_MainMenuSlot(KindContext& ctx) {
   RES_MainMenuSlot res;
   res.Jewel = Jewels(db, account->id);
   res.CallType = req.CallType;
-  res.JSON = SlotList(db, account->id, ctx.now);
-  // The kept category holds the list without the slots just reported as opened.
-  SetCategory(db, account->id, REQ_UserDatas_DataType::MainMenuSlot, SlotList(db, account->id, ctx.now));
+  res.JSON = SlotList(db, account->id, ctx.now, true);
+  // The account holds slots from now on (its logins list them); a refusal changes nothing.
+  if (code == RC::Success) SetCategory(db, account->id, REQ_UserDatas_DataType::MainMenuSlot, "{}");
   return Answer(code, Write(res));
 }
 

@@ -4,13 +4,13 @@
 //                       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]
 //                       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...
 //                       [--account DEVICE=NICK]... [--friends A,B]... [--request A>B]...
-//                       [--slot CHEST:SECONDS]... [--starter FILE]
+//                       [--slot CHEST[:SECONDS]]... [--starter FILE]
 //
 // The balance and localisation sets served are the game's built-in ones unless a file with a
 // newer set is given; a login gets a set only when its own version is older. --gift (repeatable)
 // puts a gift into every account's mailbox once; --slot (repeatable) gives every account one
-// chest slot of that chest, counting SECONDS from its next login, once. --starter gives every new
-// account a starter inventory (a JSON object of category name to the category's value).
+// chest slot of that chest at its next login, once: waiting, or counting with SECONDS left.
+// --starter gives every new account a starter inventory (a JSON object of category name to the category's value).
 //
 // The clock is the system's unless the setting "clock.file" names a shared clock file
 // (engine/timing/FileClock.h): the game's scripted runs move it, and the reward rules read their
@@ -41,7 +41,7 @@ void Usage() {
                "       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]\n"
                "       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...\n"
                "       [--account DEVICE=NICK]... [--friends A,B]... [--request A>B]...\n"
-               "       [--slot CHEST:SECONDS]... [--starter FILE]\n"
+               "       [--slot CHEST[:SECONDS]]... [--starter FILE]\n"
                "  --port 0 picks a free port; the chosen port is printed on the first line.\n");
 }
 }  // namespace

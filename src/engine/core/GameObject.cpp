@@ -36,6 +36,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
   GameObject* raw = g.get();
   if (parent) {
     raw->parent_ = parent;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(g));
   } else {
     raw->scene_ = &e.activeScene();
@@ -50,16 +51,19 @@ GameObject::~GameObject() {
   for (auto& c : components_) c->markDead();
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent_)
-    if (!g->activeSelf_) return false;
-  return true;
+void GameObject::refreshActiveInHierarchy() {
+  const bool on = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  // Below an object whose flag is unchanged every flag is right already.
+  if (on == activeInHierarchy_) return;
+  activeInHierarchy_ = on;
+  for (auto& ch : children_) ch->refreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = on;
+  refreshActiveInHierarchy();
   if (!parentActive || destroyPending_) return;
   if (on) Engine::current().onActivated(this);
   else Engine::current().onDeactivated(this);

@@ -33,7 +33,8 @@ class GameObject : public Object {
   void setLayer(int l) { layer_ = l; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by SetActive and re-parenting, so that reading it walks no parent chain.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
 
   Transform& transform() { return transform_; }
@@ -112,6 +113,8 @@ class GameObject : public Object {
   friend class Scene;
   explicit GameObject(std::string name) : name_(std::move(name)), transform_(this) {}
   void attach(std::unique_ptr<Component> c);
+  // Sets the kept active-in-hierarchy flag of this object and of everything under it.
+  void refreshActiveInHierarchy();
 
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -124,6 +127,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool keepAcrossLoads_ = false;
   Transform transform_;

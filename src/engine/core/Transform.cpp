@@ -177,6 +177,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     g->scene_ = scene;
     scene->roots_.push_back(std::move(owned));
   }
+  g->refreshActiveInHierarchy();
   // The kept world pose belonged to the old parent.
   InvalidateTree();
   if (worldPositionStays) {

@@ -115,8 +115,14 @@ void NetworkManager::Start_HTTPRequest() {
       }
     }
     if (netData->ProtocolName.empty()) {
-      // A consumed slot at the head.
+      // A consumed slot at the head: on an empty queue (the ring has turned) it stays as it is,
+      // there being nothing behind it to step on to.
       netData.reset();
+      if (queue_.IsEmpty()) {
+        IsSendProtocol = false;
+        CheckLogOut(false);
+        return;
+      }
       queue_.Next();
       if (queue_.IsEmpty()) {
         IsSendProtocol = false;

@@ -37,6 +37,7 @@
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/chests/ChestScreens.h"
+#include "game/chests/slots/ChestSlots.h"
 #include "game/compose/AccountSetup.h"
 #include "game/compose/BattleExtrasScene.h"
 #include "game/compose/EquipmentSetup.h"
@@ -298,8 +299,9 @@ void buildMain(eng::Scene&) {
   // The battle runs inside this scene under its own root.
   GamePlay* battle = BuildBattleRoot(GameObject::Create("GamePlay"));
   BuildBattleExtras(*battle);
-  // The chest roll and the chest-opening screen.
+  // The chest roll and the chest-opening screen, and the chest slots on the start page.
   InstallChests(*battle);
+  BuildChestSlots(*main, mainPanel);
   // The match components, the online side and the start controls; they look up the menu and the
   // battle root, so they go on once both are bound.
   eng::Ref<GamePlay> b(battle);

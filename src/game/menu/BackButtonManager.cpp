@@ -68,8 +68,15 @@ std::vector<PopUpType> range(int first, int last) {
   return v;
 }
 
+// The confirmation popups of the main-menu chest slots: 30 to 44 and 54 to 68.
+std::vector<PopUpType> slotPopUps() {
+  std::vector<PopUpType> v = range(30, 44);
+  for (PopUpType t : range(54, 68)) v.push_back(t);
+  return v;
+}
+
 // The walk, in priority order. Popup types that no row tests are passed over as if closed:
-// 3, 7, 8, 9, 10, 14, 15, 22, 48, 49, 54 to 68, 77, 78, 82.
+// 3, 7, 8, 9, 10, 14, 15, 22, 48, 49, 77, 78, 82.
 const std::vector<Row>& walk() {
   using P = PopUpType;
   static const std::vector<Row> rows = [] {
@@ -84,7 +91,7 @@ const std::vector<Row>& walk() {
         popup(8, {P::Main_Mail_RewardGold}),
         popup(9, {P::Main_Mail_RewardJewel}),
         popup(10, {P::Main_AttendanceCheck}),
-        Row{11, Test::PopUp, Act::Hide, range(30, 44)},
+        Row{11, Test::PopUp, Act::Hide, slotPopUps()},
         panel(12, MenuPanel::RewardGold_OffLine, Act::Deactivate),
         panel(13, MenuPanel::Rank, Act::Deactivate),
         panel(14, MenuPanel::SetNickName, Act::Hide),

@@ -28,6 +28,9 @@ struct ChestLinks {
   std::function<bool()> isMaxSlot;
   // A slot registration was sent and its reply has not come yet (false when unset).
   std::function<bool()> registrationWaiting;
+  // The chest slots as the menu shows them, one line each (for the menu's description); empty
+  // when unset.
+  std::function<std::string()> describeSlots;
 
   UIPopUp* OpenShopChests(const std::vector<int>& chestIds) const;
   void RegisterSlotItem(const std::string& chestId) const;

@@ -5,6 +5,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/StaticSet.h"
+#include "game/backend/AccountLinks.h"
 #include "game/backend/CrossPromotion.h"
 #include "game/backend/LoginManager.h"
 #include "game/battle/character/GameCharacterManager.h"
@@ -114,7 +115,13 @@ void Main::SetGameMode() {
   step(kStart, 9, 11, "GameModeUI.SetMode");
   gameModeUI->SetMode();
 }
-void Main::SetMainMenuSlotItems() { notYet(kStart, 10, 11, "MainMenuSlotManager.SetMainMenuSlotItems"); }
+// The chest slots come with the chests, which set their link when the main scene is built.
+void Main::SetMainMenuSlotItems() {
+  auto& links = Seam<AccountLinks>();
+  if (!links.setMainMenuSlotItems) return notYet(kStart, 10, 11, "MainMenuSlotManager.SetMainMenuSlotItems");
+  step(kStart, 10, 11, "MainMenuSlotManager.SetMainMenuSlotItems");
+  links.SetMainMenuSlotItems();
+}
 // Login step: the account managers' LoginManager when the root holds it (AccountSetup::Install).
 void Main::LoginFirstCheck() {
   GameStart* root = GameStart::Instance();

@@ -13,6 +13,7 @@
 #include "game/battle/world/GamePlay.h"
 #include "game/match/GameStartManager.h"
 #include "game/match/Zarq_NetworkManager.h"
+#include "game/menu/ChestLinks.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
 #include "game/menu/ShopLinks.h"
@@ -67,6 +68,7 @@ std::string DescribeMenu() {
     for (const eng::Ref<MenuPage>* page :
          {&bar->main_Shop_Panel, &bar->main_UpGrade_Panel, &bar->main_Settings_Out_Panel, &bar->main_Social})
       if (*page && (*page)->IsOpen()) out += "  page open: " + (*page)->gameObject()->name() + "\n";
+  if (auto& slots = Seam<ChestLinks>().describeSlots) out += slots();
   if (std::string tab = Seam<ShopLinks>().OpenTab(); !tab.empty()) out += "  shop tab: " + tab + "\n";
   out += DescribeMenuPanels(*main);
   if (main->uiPopUpManager) {

@@ -192,7 +192,7 @@ TEST_F(LocalBackendTest, AccountsLoginAndUserDataSurviveARestartOfTheServer) {
   EXPECT_EQ(sets.BalanceData->BalanceDataList.at(0).KeyData, "k");
 }
 
-TEST_F(LocalBackendTest, NamesPurchasesAndSlotsFollowTheirRules) {
+TEST_F(LocalBackendTest, NamesAndPurchasesFollowTheirRules) {
   int uid = CreateAndLogin("dev-A");
   CreateAndLogin("dev-B");
   struct Nick {
@@ -234,24 +234,6 @@ TEST_F(LocalBackendTest, NamesPurchasesAndSlotsFollowTheirRules) {
   buy.ProductID = "item_999";
   buy.Token = PurchaseToken("GPA.3", "item_999");
   EXPECT_EQ(Call(P::BuyJewel_v2, buy).code, RC::NotFindItem);
-
-  REQ_MainMenuSlot slot = Common(REQ_MainMenuSlot{}, "dev-A", uid);
-  slot.CallType = REQ_MainMenuSlot_CallType::Register_Chest;
-  slot.JSON = "[\"Chest_1004\",\"60\"]";
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Call(P::MainMenuSlot_v4, slot).code, RC::Success);
-  EXPECT_EQ(Call(P::MainMenuSlot_v4, slot).code, RC::AlreadyItem);  // five slots
-  slot.CallType = REQ_MainMenuSlot_CallType::Start_Time_Chest;
-  slot.JSON = "[\"0\"]";
-  EXPECT_EQ(Call(P::MainMenuSlot_v4, slot).code, RC::Success);
-  slot.CallType = REQ_MainMenuSlot_CallType::Open_Time_Chest;
-  EXPECT_EQ(Call(P::MainMenuSlot_v4, slot).code, RC::AlreadyItem);  // still counting
-  now += 61 * localbackend::kTicksPerSecond;
-  auto opened = eng::json::read<RES_MainMenuSlot>(Call(P::MainMenuSlot_v4, slot).json);
-  EXPECT_NE(opened.JSON.find("\"State\":5"), std::string::npos);
-  slot.CallType = REQ_MainMenuSlot_CallType::Open_Jewel_Cheat;
-  auto cheat = eng::json::read<RES_MainMenuSlot>(Call(P::MainMenuSlot_v4, slot).json);
-  EXPECT_EQ(cheat.Jewel, 549);  // one jewel for the ten minutes started
-  EXPECT_EQ(eng::json::parse(cheat.JSON)["ItemList"].size(), 4u);
 }
 
 // The reward rules read the balance set the backend serves and its local clock (here UTC+9).
@@ -403,6 +385,121 @@ TEST_F(RewardRulesTest, OfflineGoldGrantsNoMoreMinutesThanPassedOrTheCap) {
   OpenWithSets();
   now += 1000 * minute;
   EXPECT_EQ(grant(1000), 480) << "the balance cap \"OfflineGoldTimeMinut\"";
+}
+
+// The chest slots on the fake clock, with the built-in balance set (Chest_1007 opens in 60 minutes,
+// Chest_1004 in 360). Each step is one request; a refused one leaves the account as it was.
+TEST_F(RewardRulesTest, ChestSlotsFollowTheirRulesAndARefusalChangesNothing) {
+  LocalAt(1, 6);
+  const int uid = CreateAndLogin("dev-A");
+  REQ_UserDatas goods = Common(REQ_UserDatas{}, "dev-A", uid);
+  goods.jsonDatas = std::vector<UserDatas_JSON>{{REQ_UserDatas_DataType::Goods, "[\"0\",\"100\"]"}};
+  ASSERT_EQ(Call(P::UserDatas_V2, goods, eng::json::EnumStyle::Name).code, RC::Success);
+  auto account = [&] {
+    REQ_UserDatas load = Common(REQ_UserDatas{}, "dev-A", uid);
+    load.CallType = REQ_UserDatas_CallType::Select;
+    return Call(P::UserDatas_V2, load).json;
+  };
+  using CT = REQ_MainMenuSlot_CallType;
+  struct Step {
+    const char* what;
+    CT type;
+    const char* args;
+    int advanceSeconds;
+    RC code;
+    int jewels;
+    const char* states;  // the reply's slots: chest number and State
+  };
+  const Step steps[] = {
+      {"register a slot chest", CT::Register_Chest, "[\"Chest_1007\",\"3600\"]", 0, RC::Success, 100, "1007:1"},
+      {"seconds other than the balance set's", CT::Register_Chest, "[\"Chest_1007\",\"60\"]", 0, RC::NotFindItem, 100,
+       "1007:1"},
+      {"a chest that is no slot chest", CT::Register_Chest, "[\"Chest_1010\",\"0\"]", 0, RC::NotFindItem, 100,
+       "1007:1"},
+      {"a second one", CT::Register_Chest, "[\"Chest_1004\",\"21600\"]", 0, RC::Success, 100, "1007:1 1004:1"},
+      {"start the second", CT::Start_Time_Chest, "[\"1\"]", 0, RC::Success, 100, "1007:1 1004:2"},
+      {"no second timer while one runs", CT::Start_Time_Chest, "[\"0\"]", 0, RC::AlreadyItem, 100, "1007:1 1004:2"},
+      {"no opening by time while it counts", CT::Open_Time_Chest, "[\"1\"]", 0, RC::AlreadyItem, 100, "1007:1 1004:2"},
+      {"no opening by time of a waiting slot", CT::Open_Time_Chest, "[\"0\"]", 0, RC::AlreadyItem, 100,
+       "1007:1 1004:2"},
+      {"no such slot", CT::Start_Time_Chest, "[\"7\"]", 0, RC::NotFindItem, 100, "1007:1 1004:2"},
+      {"a waiting slot of 3600 s costs 6", CT::Open_Jewel_Cheat, "[\"0\"]", 0, RC::Success, 94, "1007:5 1004:2"},
+      {"the opened slot was listed once", CT::Open_Jewel_Cheat, "[\"7\"]", 0, RC::NotFindItem, 94, "1004:2"},
+      {"exactly 10 minutes left cost 2", CT::Open_Jewel_Cheat, "[\"0\"]", 21000, RC::Success, 92, "1004:5"},
+      {"a third", CT::Register_Chest, "[\"Chest_1007\",\"3600\"]", 0, RC::Success, 92, "1007:1"},
+      {"a fourth", CT::Register_Chest, "[\"Chest_1004\",\"21600\"]", 0, RC::Success, 92, "1007:1 1004:1"},
+      {"start the first", CT::Start_Time_Chest, "[\"0\"]", 0, RC::Success, 92, "1007:2 1004:1"},
+      {"9 minutes left cost 1", CT::Open_Jewel_Cheat, "[\"0\"]", 3060, RC::Success, 91, "1007:5 1004:1"},
+      {"start the other", CT::Start_Time_Chest, "[\"0\"]", 0, RC::Success, 91, "1004:2"},
+      {"a fifth", CT::Register_Chest, "[\"Chest_1007\",\"3600\"]", 21600, RC::Success, 91, "1004:2 1007:1"},
+      {"a run-out timer stays counting and blocks no start", CT::Start_Time_Chest, "[\"1\"]", 0, RC::Success, 91,
+       "1004:2 1007:2"},
+      {"open the run-out one by time", CT::Open_Time_Chest, "[\"0\"]", 0, RC::Success, 91, "1004:5 1007:2"},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    now += static_cast<int64_t>(st.advanceSeconds) * localbackend::kTicksPerSecond;
+    const std::string before = account();
+    REQ_MainMenuSlot r = Common(REQ_MainMenuSlot{}, "dev-A", uid);
+    r.CallType = st.type;
+    r.JSON = st.args;
+    Answer a = Call(P::MainMenuSlot_v4, r);
+    EXPECT_EQ(a.code, st.code);
+    auto res = eng::json::read<RES_MainMenuSlot>(a.json);
+    EXPECT_EQ(res.Jewel, st.jewels);
+    std::string states;
+    const auto listed = eng::json::parse(res.JSON);
+    for (const auto& s : listed["ItemList"]) {
+      if (!states.empty()) states += " ";
+      states += s["ID"].get<std::string>().substr(6) + ":" + std::to_string(s["State"].get<int>());
+    }
+    EXPECT_EQ(states, st.states);
+    if (st.code != RC::Success) {
+      EXPECT_EQ(account(), before) << "a refusal changes nothing";
+    }
+  }
+  // A sixth slot is refused; the login lists the slots as they stand, the counting one still
+  // counting down from its start.
+  REQ_MainMenuSlot reg = Common(REQ_MainMenuSlot{}, "dev-A", uid);
+  reg.JSON = "[\"Chest_1007\",\"3600\"]";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Call(P::MainMenuSlot_v4, reg).code, RC::Success);
+  const std::string before = account();
+  EXPECT_EQ(Call(P::MainMenuSlot_v4, reg).code, RC::AlreadyItem) << "a sixth slot";
+  EXPECT_EQ(account(), before);
+  now += 600 * localbackend::kTicksPerSecond;
+  Tovix::REQ_Login login;
+  login.DeviceID = "dev-A";
+  login.Type = "Guest";
+  auto logged = eng::json::read<Tovix::RES_Login>(Call(P::Login_v4, login).json);
+  std::string listed;
+  for (const auto& c : logged.UserDatasJSON)
+    if (c.key == REQ_UserDatas_DataType::MainMenuSlot) listed = c.dataJSON;
+  auto list = eng::json::parse(listed)["ItemList"];
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list[0]["State"], 2);
+  EXPECT_EQ(list[0]["RemainSecond"], 3600 - 600);
+  // Too few jewels: Pass, and nothing changes.
+  const int other = CreateAndLogin("dev-B");
+  REQ_MainMenuSlot poor = Common(REQ_MainMenuSlot{}, "dev-B", other);
+  poor.JSON = "[\"Chest_1007\",\"3600\"]";
+  ASSERT_EQ(Call(P::MainMenuSlot_v4, poor).code, RC::Success);
+  REQ_UserDatas poorLoad = Common(REQ_UserDatas{}, "dev-B", other);
+  poorLoad.CallType = REQ_UserDatas_CallType::Select;
+  const std::string poorBefore = Call(P::UserDatas_V2, poorLoad).json;
+  poor.CallType = CT::Open_Jewel_Cheat;
+  poor.JSON = "[\"0\"]";
+  Answer refused = Call(P::MainMenuSlot_v4, poor);
+  EXPECT_EQ(refused.code, RC::Pass);
+  EXPECT_EQ(eng::json::read<RES_MainMenuSlot>(refused.json).Jewel, 0);
+  EXPECT_EQ(Call(P::UserDatas_V2, poorLoad).json, poorBefore);
+  // A user-data update cannot stand in for the slots.
+  goods.jsonDatas = std::vector<UserDatas_JSON>{{REQ_UserDatas_DataType::MainMenuSlot, "{\"ItemList\":[]}"}};
+  ASSERT_EQ(Call(P::UserDatas_V2, goods, eng::json::EnumStyle::Name).code, RC::Success);
+  logged = eng::json::read<Tovix::RES_Login>(Call(P::Login_v4, login).json);
+  for (const auto& c : logged.UserDatasJSON)
+    if (c.key == REQ_UserDatas_DataType::MainMenuSlot) {
+      EXPECT_EQ(eng::json::parse(c.dataJSON)["ItemList"].size(), 5u);
+    }
 }
 
 TEST_F(LocalBackendTest, TheErrorLogPageChecksItsPassword) {

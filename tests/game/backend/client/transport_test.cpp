@@ -322,3 +322,40 @@ TEST_F(TransportTest, ARefusedRequestIsReportedOnceAndTakenOutOfLine) {
 }
 
 }  // namespace
+
+// Once the ring has turned, the head of an empty queue is a consumed slot: a kick leaves it (and
+// the storage) alone, and the next request written there goes out as usual.
+TEST_F(TransportTest, AKickOnAnEmptyQueueAfterTheRingTurnedWritesNothing) {
+  Protocol_FreeBox::Request([&](RC c, const std::string&) { events.push_back("FreeBox " + std::to_string(int(c))); });
+  Frames();
+  ASSERT_EQ(Calls(), 1u);
+  http.respond(0, 200, Reply(RC::Success));
+  Frames();
+  ASSERT_EQ(events, std::vector<std::string>{"FreeBox 0"});
+  // Both points back on the consumed slot 0, one turn later.
+  for (const char* key : {NetworkDataQueue::kSavePointKey, NetworkDataQueue::kLoadPointKey}) rig->prefs.setInt(key, 0);
+  for (const char* key : {NetworkDataQueue::kSaveRewindKey, NetworkDataQueue::kLoadRewindKey})
+    rig->prefs.setInt(key, 1);
+  rig->prefs.save();
+  ASSERT_TRUE(rig->queue->IsEmpty());
+  ASSERT_EQ(rig->queue->Get()->ProtocolName, "");
+
+  int writes = 0;
+  rig->prefs.setWriteHook([&](const std::filesystem::path&) { ++writes; });
+  const auto fileTime = std::filesystem::last_write_time(folder.path() / NetworkDataQueue::kSaveFile);
+  rig->network->Start_HTTPRequest();
+  Frames(3);
+  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(std::filesystem::last_write_time(folder.path() / NetworkDataQueue::kSaveFile), fileTime);
+  EXPECT_EQ(Calls(), 1u);
+  EXPECT_FALSE(rig->network->IsSendProtocol);
+  EXPECT_EQ(rig->queue->GetLoadPoint(), 0);
+
+  Protocol_DailyReward::Request([&](RC c, const std::string&) { events.push_back("Daily " + std::to_string(int(c))); });
+  Frames();
+  ASSERT_EQ(Calls(), 2u);
+  EXPECT_EQ(Call(1)->request().headers[2].second, rig->prefs.getString("NDQ_Token") + "/1/0");
+  http.respond(1, 200, Reply(RC::Success));
+  Frames();
+  EXPECT_EQ(events, (std::vector<std::string>{"FreeBox 0", "Daily 0"}));
+}

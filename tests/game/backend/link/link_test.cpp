@@ -185,7 +185,7 @@ TEST_F(LinkTest, EveryKindArrivesWithItsNumberNameAndFieldsInOrderAndIsAnsweredW
        [](auto cb) { Protocol_GetGreenChestCount::Request(cb, 1); }, reads(RES_GetGreenChestCount{})},
       {"Protocol_MainMenuSlot", P::MainMenuSlot_v4, with({"CallType", "JSON"}),
        [](auto cb) {
-         Protocol_MainMenuSlot::Request(cb, REQ_MainMenuSlot_CallType::Register_Chest, "[\"Chest_1004\",\"3600\"]");
+         Protocol_MainMenuSlot::Request(cb, REQ_MainMenuSlot_CallType::Register_Chest, "[\"Chest_1004\",\"21600\"]");
        },
        reads(RES_MainMenuSlot{})},
       {"Protocol_PeriodInApp_GetJewel", P::PeriodInApp_GetJewel, common,
