@@ -243,6 +243,15 @@ ScriptCommand parseLine(const Words& words, int line) {
   } else if (verb == "show") {
     count(w, 0, 0, line, "show");
     c.verb = Verb::Show;
+  } else if (verb == "await") {
+    count(w, 2, 3, line, "await WIDGET TEXT [SECONDS]");
+    c.verb = Verb::Await;
+    c.target = w[1];
+    if (w[2].empty()) throw ScriptError(line, "nothing to wait for");
+    c.keys = {w[2]};
+    c.seconds = 30;
+    if (w.size() == 4 && (!number(w[3], c.seconds) || c.seconds <= 0 || c.seconds > 600))
+      throw ScriptError(line, "the seconds to wait at most are a number above 0, at most 600");
   } else {
     throw ScriptError(line, "unknown command \"" + verb + "\"");
   }

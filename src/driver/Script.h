@@ -51,16 +51,17 @@ struct ScriptCommand {
     Show,          // show
     Store,         // store success|cancelled|failed|pending|settle: the store stand-in
     Ads,           // ads watched|skipped|failed|nofill: the ads stand-in
+    Await,         // await WIDGET TEXT [SECONDS]: frames until the widget shows the text
   };
   Verb verb = Verb::Show;
   int line = 0;
   std::string source;             // the line as written, without its comment
   std::string target;             // press, hold, release, tree; type: the text
-  std::vector<std::string> keys;  // stored, backend
+  std::vector<std::string> keys;  // stored, backend; await: the text
   bool all = false;               // tree all
   eng::KeyCode key = eng::KeyCode::Escape;
   float x = 0, y = 0;    // stick
-  double seconds = 0;    // wait, advance; disk: megabytes
+  double seconds = 0;    // wait, advance; await: the wall-clock limit; disk: megabytes
   eng::Ticks ticks = 0;  // clock utc / local: the time; clock zone: the offset
 };
 

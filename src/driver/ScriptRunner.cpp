@@ -479,6 +479,23 @@ void ScriptRunner::run(const ScriptCommand& c) {
       say("  free disk space reads " + std::to_string(static_cast<long long>(c.seconds)) + " MB");
       return;
     }
+    case Verb::Await: {
+      // Another game's doing shows here on the wall clock (a chat line, a reply), so the limit is
+      // wall time.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(c.seconds);
+      for (;;) {
+        for (GameObject* g : Matches(engine_, c.target))
+          if (g->activeInHierarchy() && Tree(g, false).find(c.keys[0]) != std::string::npos) {
+            say("  " + quoted(c.target) + " shows " + quoted(c.keys[0]));
+            return;
+          }
+        if (std::chrono::steady_clock::now() > until)
+          throw ScriptError(c.line, quoted(c.target) + " did not show " + quoted(c.keys[0]) + " in " +
+                                        std::to_string(static_cast<int>(c.seconds)) + " s");
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
     case Verb::Tree: {
       GameObject* g = nullptr;
       if (c.target.empty()) {

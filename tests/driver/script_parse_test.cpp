@@ -64,6 +64,17 @@ TEST(ScriptParse, ReadsEveryCommandWithItsLineAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(c[17].keys, (std::vector<std::string>{"Coin", "SelectdSpinner"}));
 }
 
+TEST(ScriptParse, AwaitTakesAWidgetATextAndAWallClockLimit) {
+  std::vector<ScriptCommand> c = Script::Parse("await ScrollView_Note \"Ann : hi\"\nawait ChatMessageUI done 90\n");
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].verb, Verb::Await);
+  EXPECT_EQ(c[0].target, "ScrollView_Note");
+  EXPECT_EQ(c[0].keys, std::vector<std::string>{"Ann : hi"});
+  EXPECT_DOUBLE_EQ(c[0].seconds, 30);
+  EXPECT_EQ(c[1].target, "ChatMessageUI");
+  EXPECT_DOUBLE_EQ(c[1].seconds, 90);
+}
+
 // The shorter forms: `tap` is a press, `clock +DURATION` moves the clock on as `advance` does.
 TEST(ScriptParse, TapIsAPressAndClockPlusIsAnAdvance) {
   std::vector<ScriptCommand> c = Script::Parse("tap ChestBox_Advanced\nclock +1d\nclock +90m\n");
@@ -126,6 +137,11 @@ TEST(ScriptParse, RefusesBadLinesWithTheirLineNumber) {
       {"stored", "usage: stored KEY..."},
       {"show me", "usage: show"},
       {"settle 5", "usage: settle"},
+      {"await ScrollView_Note", "usage: await WIDGET TEXT [SECONDS]"},
+      {"await ScrollView_Note \"\"", "nothing to wait for"},
+      {"await ScrollView_Note hi 0", "above 0, at most 600"},
+      {"await ScrollView_Note hi 601", "above 0, at most 600"},
+      {"await ScrollView_Note hi 5 6", "usage: await WIDGET TEXT [SECONDS]"},
   };
   for (const Case& k : cases) {
     const std::string text = "menu\n# the bad line comes next\n" + std::string(k.line) + "\nshow\n";

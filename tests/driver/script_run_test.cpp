@@ -163,6 +163,7 @@ TEST_F(ScriptRun, CommandsThatCannotBeCarriedOutStopWithTheirLine) {
       {"type Ann", "no field has the focus"},
       {"tree NoSuchPanel", "no widget \"NoSuchPanel\""},
       {"tree Text", "\"Text\" names "},
+      {"await Text_Gold \"no such coins\" 0.2", "\"Text_Gold\" did not show \"no such coins\" in 0 s"},
   };
   for (const Case& c : cases) {
     try {

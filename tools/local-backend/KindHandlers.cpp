@@ -204,6 +204,9 @@ std::string NicknameOf(const Account& a) { return a.nickname.empty() ? "Guest" :
 
 // ---- user-data categories ----
 
+std::string ClanCategory(Db& db, int64_t uid);
+
+// The stored categories; the Clan category as the clan tables have the membership.
 std::vector<UserDatas_JSON> Categories(Db& db, int64_t uid) {
   std::vector<UserDatas_JSON> out;
   auto& st =
@@ -213,6 +216,8 @@ std::vector<UserDatas_JSON> Categories(Db& db, int64_t uid) {
     if (key) out.push_back(UserDatas_JSON{*key, st.text(1)});
   }
   st.reset();
+  for (auto& c : out)
+    if (c.key == REQ_UserDatas_DataType::Clan) c.dataJSON = ClanCategory(db, uid);
   return out;
 }
 
@@ -488,6 +493,12 @@ std::string ClanName(Db& db, int clanId) {
   return name;
 }
 
+// [clan id, clan name] of the player's membership; ["0", ""] without one.
+std::string ClanCategory(Db& db, int64_t uid) {
+  const int clan = ClanOf(db, uid);
+  return Write(std::vector<std::string>{std::to_string(clan), clan ? ClanName(db, clan) : ""});
+}
+
 // A player's level and MVP count as the stored UserExp category has them ([0] level, [2] MVP
 // count); the account's level and no MVP without a readable category.
 std::pair<int, int> LevelAndMvp(Db& db, const Account& a) {
@@ -573,17 +584,6 @@ bool NickNameTaken(Db& db, const std::string& name, int64_t self) {
   const bool taken = st.step() && st.i32(0) > 0;
   st.reset();
   return taken;
-}
-
-bool ValidName(const std::string& name, size_t maxCodePoints) {
-  if (name.empty() || name.size() > 4 * maxCodePoints) return false;
-  size_t points = 0;
-  for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7F) return false;
-    if ((c & 0xC0) != 0x80) ++points;
-  }
-  if (name.front() == ' ' || name.back() == ' ') return false;
-  return points <= maxCodePoints;
 }
 
 }  // namespace
@@ -1139,18 +1139,60 @@ KindReply Handle_Gift(KindContext& ctx) {
 }
 
 // ---- clans --------------------------------------------------------------------------------------
+//
+// A clan has a unique name (1 to 16 ASCII letters, digits, "_" or Hangul syllables), one master
+// and at most 50 members; a player is in one clan at most. Only the master expels, and an expelled
+// player is barred from that clan for good. When the master leaves, the longest-standing member
+// becomes master; the last leave removes the clan with its notes and bars. Every request acts for
+// the account its common fields resolve to: a note's writer is that account, whatever the note says.
 
 namespace {
+constexpr int kNotesPerDay = 100;
+
 std::string ClanAnswer(Tovix::REQ_Clan_CallType type, std::string json) {
   return Write(Tovix::RES_Clan{type, std::move(json)});
+}
+
+void EnsureClanTables(Db& db) {
+  db.execConstant(
+      "CREATE TABLE IF NOT EXISTS clan_bans(clan_id INTEGER NOT NULL, unique_id INTEGER NOT NULL,"
+      " PRIMARY KEY(clan_id, unique_id));");
+}
+
+bool IsMasterType(const std::string& type) { return type == "Master" || type == "1"; }
+
+bool IsClanMaster(Db& db, int64_t uid) {
+  auto& st = db.prepare("SELECT member_type FROM clan_members WHERE unique_id = ?").bind(1, uid);
+  const bool master = st.step() && IsMasterType(st.text(0));
+  st.reset();
+  return master;
+}
+
+// A clan name of the client's character set: ASCII letters, digits, "_" and Hangul syllables.
+bool ValidClanName(const std::string& name) {
+  size_t points = 0;
+  for (size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
+      ++i;
+    } else if (c >= 0xEA && c <= 0xED && i + 3 <= name.size()) {
+      const unsigned char c1 = static_cast<unsigned char>(name[i + 1]), c2 = static_cast<unsigned char>(name[i + 2]);
+      if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return false;
+      const char32_t cp = (char32_t(c & 0x0F) << 12) | (char32_t(c1 & 0x3F) << 6) | (c2 & 0x3F);
+      if (cp < 0xAC00 || cp > 0xD7A3) return false;
+      i += 3;
+    } else {
+      return false;
+    }
+    ++points;
+  }
+  return points >= 1 && points <= 16;
 }
 
 void LeaveClan(Db& db, int64_t uid) {
   int clan = ClanOf(db, uid);
   if (!clan) return;
-  auto& type = db.prepare("SELECT member_type FROM clan_members WHERE unique_id = ?").bind(1, uid);
-  bool master = type.step() && type.text(0) == "Master";
-  type.reset();
+  const bool master = IsClanMaster(db, uid);
   db.prepare("DELETE FROM clan_members WHERE unique_id = ?").bind(1, uid).run();
   auto& next =
       db.prepare("SELECT unique_id FROM clan_members WHERE clan_id = ? ORDER BY joined_ticks, unique_id LIMIT 1")
@@ -1163,6 +1205,34 @@ void LeaveClan(Db& db, int64_t uid) {
     next.reset();
     db.prepare("DELETE FROM clans WHERE clan_id = ?").bind(1, clan).run();
     db.prepare("DELETE FROM clan_notes WHERE clan_id = ?").bind(1, clan).run();
+    db.prepare("DELETE FROM clan_bans WHERE clan_id = ?").bind(1, clan).run();
+  }
+}
+
+void JoinAs(Db& db, int64_t uid, int64_t clan, const char* type, int64_t now) {
+  db.prepare("INSERT INTO clan_members(unique_id, clan_id, member_type, joined_ticks) VALUES(?, ?, ?, ?)")
+      .bind(1, uid)
+      .bind(2, clan)
+      .bind(3, type)
+      .bind(4, now)
+      .run();
+}
+
+std::string Joined(int clan, const std::string& name) {
+  return Write(std::vector<std::string>{std::to_string(clan), name});
+}
+
+// The expelled member's user id: a bare decimal number, or the one text of an array.
+int64_t BanTarget(const std::string& json) {
+  std::string text = json;
+  auto args = StringArgs(json);
+  if (!args.empty()) text = args[0];
+  try {
+    size_t used = 0;
+    int64_t v = std::stoll(text, &used);
+    return used == text.size() ? v : 0;
+  } catch (...) {
+    return 0;
   }
 }
 }  // namespace
@@ -1173,25 +1243,25 @@ KindReply Handle_Clan(KindContext& ctx) {
   auto account = Resolve(ctx.db, req.DeviceID, req.UniqueID);
   if (!account) return Answer(RC::NotFindUser);
   Db& db = ctx.db;
-  int own = ClanOf(db, account->id);
+  EnsureClanTables(db);
+  const int own = ClanOf(db, account->id);
   auto args = StringArgs(req.JSON);
+  auto answer = [&](RC code, std::string json = "") { return Answer(code, ClanAnswer(req.CallType, std::move(json))); };
+  // The requests of a member name his own clan (or none).
+  const bool member = own && (req.ClanID <= 0 || req.ClanID == own);
   switch (req.CallType) {
     case CT::Create: {
       std::string name = args.empty() ? "" : args[0];
-      if (!ValidName(name, 16)) return Answer(RC::Pass, ClanAnswer(req.CallType, ""));
+      if (!ValidClanName(name)) return answer(RC::Pass);
       auto& exists = db.prepare("SELECT 1 FROM clans WHERE name = ?").bind(1, name);
       bool taken = exists.step();
       exists.reset();
-      if (taken) return Answer(RC::AlreadyItem, ClanAnswer(req.CallType, ""));
+      if (taken) return answer(RC::AlreadyUser);
       LeaveClan(db, account->id);
       db.prepare("INSERT INTO clans(name, created_ticks) VALUES(?, ?)").bind(1, name).bind(2, ctx.now).run();
-      int64_t clan = db.lastInsertId();
-      db.prepare("INSERT INTO clan_members(unique_id, clan_id, member_type, joined_ticks) VALUES(?, ?, 'Master', ?)")
-          .bind(1, account->id)
-          .bind(2, clan)
-          .bind(3, ctx.now)
-          .run();
-      return Answer(RC::Success, ClanAnswer(req.CallType, Write(std::vector<std::string>{std::to_string(clan), name})));
+      const int64_t clan = db.lastInsertId();
+      JoinAs(db, account->id, clan, "Master", ctx.now);
+      return answer(RC::Success, Joined(static_cast<int>(clan), name));
     }
     case CT::Join: {
       int clan = 0;
@@ -1202,88 +1272,90 @@ KindReply Handle_Clan(KindContext& ctx) {
         if (byName.step()) clan = byName.i32(0);
         byName.reset();
       }
-      if (!clan) return Answer(RC::NotFindItem, ClanAnswer(req.CallType, ""));
-      if (clan == own)
-        return Answer(
-            RC::Success,
-            ClanAnswer(req.CallType, Write(std::vector<std::string>{std::to_string(clan), ClanName(db, clan)})));
+      if (!clan) return answer(RC::NotFindUser);
+      if (clan == own) return answer(RC::Success, Joined(clan, ClanName(db, clan)));
+      auto& barred =
+          db.prepare("SELECT 1 FROM clan_bans WHERE clan_id = ? AND unique_id = ?").bind(1, clan).bind(2, account->id);
+      const bool banned = barred.step();
+      barred.reset();
+      if (banned) return answer(RC::BanMember);
       auto& count = db.prepare("SELECT COUNT(*) FROM clan_members WHERE clan_id = ?").bind(1, clan);
       count.step();
-      int members = count.i32(0);
+      const int members = count.i32(0);
       count.reset();
-      if (members >= kMaxClanMembers) return Answer(RC::OverAddCount, ClanAnswer(req.CallType, ""));
+      if (members >= kMaxClanMembers) return answer(RC::OverAddCount);
       LeaveClan(db, account->id);
-      db.prepare("INSERT INTO clan_members(unique_id, clan_id, member_type, joined_ticks) VALUES(?, ?, 'Member', ?)")
-          .bind(1, account->id)
-          .bind(2, clan)
-          .bind(3, ctx.now)
-          .run();
-      return Answer(RC::Success, ClanAnswer(req.CallType,
-                                            Write(std::vector<std::string>{std::to_string(clan), ClanName(db, clan)})));
+      JoinAs(db, account->id, clan, "Member", ctx.now);
+      return answer(RC::Success, Joined(clan, ClanName(db, clan)));
     }
     case CT::PutNote: {
-      if (!own || own != req.ClanID) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
-      if (req.JSON.size() > kMaxTextBytes) return Answer(RC::OverAddCount, ClanAnswer(req.CallType, ""));
+      if (!member || req.ClanID != own) return answer(RC::NoClanMember);
+      if (req.JSON.size() > kMaxTextBytes) return answer(RC::OverAddCount);
+      Tovix::RES_Clan_Note note;
+      try {
+        note = eng::json::read<Tovix::RES_Clan_Note>(req.JSON);
+      } catch (const std::exception&) {
+        return answer(RC::Pass);
+      }
+      note.UserID = std::to_string(account->id);
+      note.NickName = NicknameOf(*account);
+      note.MemberType.clear();
       db.prepare("INSERT INTO clan_notes(clan_id, unique_id, day, note) VALUES(?, ?, ?, ?)")
           .bind(1, own)
           .bind(2, account->id)
           .bind(3, TicksToShortDate(ctx.now))
-          .bind(4, req.JSON)
+          .bind(4, Write(note))
           .run();
-      return Answer(RC::Success, ClanAnswer(req.CallType, ""));
+      return answer(RC::Success);
     }
     case CT::GetNote: {
-      if (!own || own != req.ClanID) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
-      std::string day = args.empty() ? TicksToShortDate(ctx.now) : args[0];
+      if (!member || req.ClanID != own) return answer(RC::NoClanMember);
+      const std::string day = args.empty() ? TicksToShortDate(ctx.now) : args[0];
       std::vector<std::string> notes;
-      auto& st =
-          db.prepare("SELECT note FROM clan_notes WHERE clan_id = ? AND day = ? ORDER BY id").bind(1, own).bind(2, day);
+      auto& st = db.prepare("SELECT note FROM clan_notes WHERE clan_id = ? AND day = ? ORDER BY id DESC LIMIT ?")
+                     .bind(1, own)
+                     .bind(2, day)
+                     .bind(3, kNotesPerDay);
       while (st.step()) notes.push_back(st.text(0));
       st.reset();
-      return Answer(RC::Success, ClanAnswer(req.CallType, Write(notes)));
+      std::reverse(notes.begin(), notes.end());
+      return answer(RC::Success, Write(notes));
     }
     case CT::GetMember: {
-      int clan = req.ClanID > 0 ? req.ClanID : own;
-      if (!own || own != clan) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
+      if (!member) return answer(RC::NoClanMember);
       std::vector<std::pair<int64_t, std::string>> rows;
       auto& st =
           db.prepare(
                 "SELECT unique_id, member_type FROM clan_members WHERE clan_id = ? ORDER BY joined_ticks, unique_id")
-              .bind(1, clan);
+              .bind(1, own);
       while (st.step()) rows.emplace_back(st.i64(0), st.text(1));
       st.reset();
       std::vector<Tovix::RES_Clan_Note> members;
       for (const auto& [uid, type] : rows) {
         auto a = AccountById(db, uid);
         if (!a) continue;
-        members.push_back(
-            Tovix::RES_Clan_Note{std::to_string(uid), NicknameOf(*a), "", "", InventoryJSON(db, *a), type});
+        members.push_back(Tovix::RES_Clan_Note{std::to_string(uid), NicknameOf(*a), "", "", InventoryJSON(db, *a),
+                                               IsMasterType(type) ? "1" : "0"});
       }
-      return Answer(RC::Success, ClanAnswer(req.CallType, Write(members)));
+      return answer(RC::Success, Write(members));
     }
     case CT::Leave: {
-      if (!own) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
+      if (!member) return answer(RC::NoClanMember);
       LeaveClan(db, account->id);
-      return Answer(RC::Success, ClanAnswer(req.CallType, ""));
+      return answer(RC::Success);
     }
     case CT::Ban: {
-      if (!own) return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
-      auto& type = db.prepare("SELECT member_type FROM clan_members WHERE unique_id = ?").bind(1, account->id);
-      bool master = type.step() && type.text(0) == "Master";
-      type.reset();
-      int64_t target = 0;
-      try {
-        target = args.empty() ? 0 : std::stoll(args[0]);
-      } catch (...) {
-        target = 0;
-      }
-      if (!master || target == account->id || ClanOf(db, target) != own)
-        return Answer(RC::NoClanMember, ClanAnswer(req.CallType, ""));
+      if (!member) return answer(RC::NoClanMember);
+      if (!IsClanMaster(db, account->id)) return answer(RC::Pass);
+      const int64_t target = BanTarget(req.JSON);
+      if (target == account->id) return answer(RC::Pass);
+      if (target <= 0 || ClanOf(db, target) != own) return answer(RC::NotFindUser);
       LeaveClan(db, target);
-      return Answer(RC::Success, ClanAnswer(req.CallType, ""));
+      db.prepare("INSERT OR IGNORE INTO clan_bans(clan_id, unique_id) VALUES(?, ?)").bind(1, own).bind(2, target).run();
+      return answer(RC::Success);
     }
   }
-  return Answer(RC::NotFindItem, ClanAnswer(req.CallType, ""));
+  return answer(RC::Pass);
 }
 
 // ---- friends ------------------------------------------------------------------------------------
@@ -1441,6 +1513,11 @@ void ApplySeeds(Db& db, const Seeds& seeds, int64_t now) {
     return a->id;
   };
   for (const auto& [x, y] : seeds.friends) MakeFriends(db, byNick(x), byNick(y));
+  for (const auto& [nick, coins] : seeds.coins) {
+    const int64_t id = byNick(nick);
+    if (!Category(db, id, REQ_UserDatas_DataType::Goods))
+      SetCategory(db, id, REQ_UserDatas_DataType::Goods, Write(std::vector<std::string>{coins, "0"}));
+  }
   for (const auto& [from, to] : seeds.requests)
     db.prepare("INSERT OR IGNORE INTO friend_requests(from_id, to_id, ticks) VALUES(?, ?, ?)")
         .bind(1, byNick(from))

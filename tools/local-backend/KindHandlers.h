@@ -54,14 +54,15 @@ void CreateKindSchema(Db& db);
 
 // Development seeds: accounts (the game's device identifier, as `device.id_source fixed:ID` gives
 // it, and a nickname; made when no account has the nickname), friendships and pending requests
-// between nicknames. A seeded account becomes the account of the first game with that device
-// identifier that creates its account. Applying them again changes nothing. Throws for an unknown
-// nickname.
+// between nicknames, and the coins of accounts that have no Goods yet. A seeded account becomes the account of the
+// first game with that device identifier that creates its account. Applying them again changes nothing. Throws for an
+// unknown nickname.
 struct Seeds {
   std::vector<std::pair<std::string, std::string>> accounts;
   std::vector<std::pair<std::string, std::string>> friends;
   std::vector<std::pair<std::string, std::string>> requests;  // from, to
-  bool empty() const { return accounts.empty() && friends.empty() && requests.empty(); }
+  std::vector<std::pair<std::string, std::string>> coins;     // nickname, coins of a Goods not yet stored
+  bool empty() const { return accounts.empty() && friends.empty() && requests.empty() && coins.empty(); }
 };
 void ApplySeeds(Db& db, const Seeds& seeds, int64_t now);
 

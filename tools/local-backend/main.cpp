@@ -4,13 +4,14 @@
 //                       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]
 //                       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...
 //                       [--account DEVICE=NICK]... [--friends A,B]... [--request A>B]...
-//                       [--slot CHEST[:SECONDS]]... [--starter FILE]
+//                       [--slot CHEST[:SECONDS]]... [--starter FILE] [--coins NICK=COINS]...
 //
 // The balance and localisation sets served are the game's built-in ones unless a file with a
 // newer set is given; a login gets a set only when its own version is older. --gift (repeatable)
 // puts a gift into every account's mailbox once; --slot (repeatable) gives every account one
 // chest slot of that chest at its next login, once: waiting, or counting with SECONDS left.
 // --starter gives every new account a starter inventory (a JSON object of category name to the category's value).
+// --coins (repeatable) gives a seeded account that many coins in its Goods, when it has none yet.
 //
 // The clock is the system's unless the setting "clock.file" names a shared clock file
 // (engine/timing/FileClock.h): the game's scripted runs move it, and the reward rules read their
@@ -41,7 +42,7 @@ void Usage() {
                "       [--balance FILE] [--localization FILE] [--notice FILE] [--crosspromotion FILE]\n"
                "       [--latest-version N] [--minimum-version N] [--gift MESSAGE:COINS:JEWELS]...\n"
                "       [--account DEVICE=NICK]... [--friends A,B]... [--request A>B]...\n"
-               "       [--slot CHEST[:SECONDS]]... [--starter FILE]\n"
+               "       [--slot CHEST[:SECONDS]]... [--starter FILE] [--coins NICK=COINS]...\n"
                "  --port 0 picks a free port; the chosen port is printed on the first line.\n");
 }
 }  // namespace
@@ -115,6 +116,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       (a == "--friends" ? seeds.friends : seeds.requests).emplace_back(v.substr(0, at), v.substr(at + 1));
+    } else if (a == "--coins") {
+      // NICK=COINS
+      const std::string v = value();
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == v.size() ||
+          v.find_first_not_of("0123456789", eq + 1) != std::string::npos || v.size() - eq > 10) {
+        Usage();
+        return 2;
+      }
+      seeds.coins.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--slot") {
       sets.slots.push_back(value());
     } else if (a == "--starter") {

@@ -195,17 +195,45 @@ void Protocol_UpdateGhostPlay::Request(ProtocolCallback callback, int score, con
   Send(kName, P::UpdateGhostPlay_v1, r, {true, true});
 }
 
+namespace {
+// What tells one clan request from another, whichever way its record was written.
+std::string ClanIdentity(const REQ_Clan& r) {
+  return std::to_string(static_cast<int>(r.CallType)) + "|" + std::to_string(r.ClanID) + "|" + r.JSON;
+}
+}  // namespace
+
 void Protocol_Clan::Request(ProtocolCallback callback, REQ_Clan_CallType callType, int clanID,
                             const std::string& json) {
-  Callback = std::move(callback);
+  Callback = callback;
   REQ_Clan r;
   Common(r, Info());
   r.ClanID = clanID;
   r.CallType = callType;
   r.JSON = json;
-  // A clan note is always queued and shows no overlay.
+  // A clan note is always queued and shows no overlay; a leave is always queued.
   const bool note = callType == REQ_Clan_CallType::PutNote;
-  Send(kName, P::Clan_V2, r, {!note, !note});
+  const bool leave = callType == REQ_Clan_CallType::Leave;
+  const std::string record = Send(kName, P::Clan_V2, r, {!note && !leave, !note});
+  if (record.empty()) return;
+  if (note || leave) Waiting.Append(ClanIdentity(r), std::move(callback));
+  else Waiting.Add(ClanIdentity(r), std::move(callback));
+}
+
+void Protocol_Clan::Response(DefineType::ResponseCode rCode, const std::string& rDataStr) {
+  const std::string* answered = AnsweredRecord();
+  if (!answered) return ProtocolRequestBase<Protocol_Clan>::Response(rCode, rDataStr);
+  std::optional<ProtocolCallback> callback;
+  try {
+    auto root = eng::json::read<Protocol_Request_Root>(*answered);
+    callback = Waiting.Take(ClanIdentity(eng::json::read<REQ_Clan>(root.JSONProtocol)));
+  } catch (const std::exception& e) {
+    eng::LogWarning("network", std::string("a clan reply whose request cannot be read: ") + e.what());
+  }
+  if (callback) {
+    if (*callback) (*callback)(rCode, rDataStr);
+  } else if (RestoredResponse) {
+    RestoredResponse(rCode, rDataStr);
+  }
 }
 
 void Protocol_Gift::Request(ProtocolCallback callback) {
@@ -389,6 +417,7 @@ void ResetProtocolCallbacks() {
   GB_EACH_PROTOCOL_CLASS_(GB_RESET_)
 #undef GB_RESET_
   Tovix::Protocol_Friend::Waiting.Clear();
+  Tovix::Protocol_Clan::Waiting.Clear();
   Tovix::Protocol_RegistNickName::Waiting.Clear();
   Protocol_BuyJewel::Waiting.Clear();
 }

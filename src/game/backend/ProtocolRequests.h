@@ -34,6 +34,10 @@ using ProtocolResponseFn = void (*)(DefineType::ResponseCode, const std::string&
 class RequestCallbacks {
  public:
   void Add(const std::string& record, ProtocolCallback callback);
+  // For a request queued even when an identical one waits: each gets its own callback, in order.
+  void Append(const std::string& record, ProtocolCallback callback) {
+    waiting_.emplace_back(record, std::move(callback));
+  }
   // The callback of the request with this record, taken off the list; nothing when none waits.
   std::optional<ProtocolCallback> Take(const std::string& record);
   void Clear() { waiting_.clear(); }
@@ -105,6 +109,11 @@ static void Request(ProtocolCallback callback, int score, const std::string& gho
 ;
 GB_PROTOCOL_CLASS_(Protocol_Clan)
 static void Request(ProtocolCallback callback, REQ_Clan_CallType callType, int clanID, const std::string& json);
+// Each reply goes to the callback of its own request (matched on call type, clan id and JSON, as
+// the send-time rewrite changes the record's other fields); a reply to a request queued before a
+// restart goes to RestoredResponse. A leave is never merged into a waiting one.
+static void Response(DefineType::ResponseCode rCode, const std::string& rDataStr);
+static inline RequestCallbacks Waiting;
 }
 ;
 GB_PROTOCOL_CLASS_(Protocol_Gift)

@@ -21,6 +21,7 @@
 #include "game/social/Main_Social.h"
 #include "game/social/SocialCommon.h"
 #include "game/social/Zarq_ChatManager.h"
+#include "game/social/clan/ClanScene.h"
 
 namespace {
 
@@ -264,7 +265,10 @@ void installLinks(Zarq_ChatManager* chatManager, Main_Friend_Panel* panel) {
 
 }  // namespace
 
-void RegisterSocialTemplates() { registerTemplates(); }
+void RegisterSocialTemplates() {
+  registerTemplates();
+  RegisterClanTemplates();
+}
 
 void BuildChatToast(GameStart& root, GameObject* canvas) {
   GameObject* g = node("ChatMessageUI", canvas);
@@ -303,4 +307,5 @@ void BuildSocial(Main& main, GameObject* canvas) {
   social->main_Friend_Panel = panel;
   chat->friendList = panel->main_Friend_Panel_ScrollViewFriendList;
   installLinks(chat, panel);
+  BuildClanPanels(main, *social);
 }

@@ -190,7 +190,7 @@ void Zarq_ChatManager::PublishMessage(const std::string& line) {
     return;
   }
   const std::string text64 = ChatWire::ToBase64(line);
-  if (pushClanNote) pushClanNote(text64);
+  if (const auto& push = Seam<ClanChatLinks>().pushChatMessage) push(text64);
   if (!chatClient->publish(selectedChannelName, text64))
     eng::LogInfo(kTag, "not published on \"" + selectedChannelName + "\"");
 }
@@ -279,7 +279,7 @@ void Zarq_ChatManager::onChannelMessages(const std::string& channel, const std::
       drop(senders[i], std::string("a clan line that is not Base64: ") + e.what());
       continue;
     }
-    if (addClanChat) addClanChat(senders[i], text);
+    if (const auto& add = Seam<ClanChatLinks>().addClanChat) add(senders[i], text);
   }
 }
 

@@ -22,11 +22,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
+#include "game/seams/SeamRegistry.h"
 #include "game/types/ChatRecords.h"
 #include "platform/keyboard/TouchScreenKeyboard.h"
 #include "realtime/ChatClient.h"
 
 class Main_Friend_Panel_ScrollViewFriendList;
+
+// The clan chat's end on the members' clan panel, which the clan screens bring: a line written
+// here goes to `pushChatMessage` (Base64) before it is published, and each line arriving on the
+// clan channel to `addClanChat` (sender, decoded text). Unset: nothing is stored or shown.
+struct ClanChatLinks {
+  std::function<void(const std::string& text64)> pushChatMessage;
+  std::function<void(const std::string& sender, const std::string& text)> addClanChat;
+};
 
 class Zarq_ChatManager : public eng::Component, public rt::ChatListener {
  public:
@@ -48,9 +57,6 @@ class Zarq_ChatManager : public eng::Component, public rt::ChatListener {
   // ---- what comes with other screens ----
   // The friend list tab redrawn when an invite comes or ends (outside a match).
   eng::Ref<Main_Friend_Panel_ScrollViewFriendList> friendList;
-  // `Main_SocialClanJoining_Panel.PushChatMessage` (Base64 line) and `AddClanChat` (sender, text).
-  std::function<void(const std::string& text64)> pushClanNote;
-  std::function<void(const std::string& sender, const std::string& text)> addClanChat;
   // Makes the client; unset, a chat session to the service of the settings.
   std::function<std::unique_ptr<rt::ChatClient>()> makeClient;
 

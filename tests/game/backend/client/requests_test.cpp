@@ -113,17 +113,40 @@ TEST_F(RequestsTest, DeduplicatedKindsQueueOneOfIdenticalRequestsAndTheNewestCal
   EXPECT_EQ(http.calls().size(), 4u);
 }
 
-TEST_F(RequestsTest, ClanNotesAlwaysQueueAndOtherClanRequestsDropOnlyIdenticalOnes) {
+TEST_F(RequestsTest, ClanNotesAndLeavesAlwaysQueueAndOtherClanRequestsDropOnlyIdenticalOnes) {
   Hold();
   using CT = Tovix::REQ_Clan_CallType;
-  Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");
-  Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");            // identical: dropped
+  Tovix::Protocol_Clan::Request(nullptr, CT::GetMember, 5, "");
+  Tovix::Protocol_Clan::Request(nullptr, CT::GetMember, 5, "");        // identical: dropped
   Tovix::Protocol_Clan::Request(nullptr, CT::Join, -1, "[\"Owls\"]");  // another request: queued
+  EXPECT_TRUE(rig->network->IsViewLoading);
+  // Each leave is its own request, even when an identical one waits.
+  Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");
+  Tovix::Protocol_Clan::Request(nullptr, CT::Leave, 5, "");
   EXPECT_TRUE(rig->network->IsViewLoading);
   Tovix::Protocol_Clan::Request(nullptr, CT::PutNote, 5, "{\"Note\":\"hi\"}");
   Tovix::Protocol_Clan::Request(nullptr, CT::PutNote, 5, "{\"Note\":\"hi\"}");
   EXPECT_FALSE(rig->network->IsViewLoading);
-  EXPECT_EQ(rig->queue->WaitingCount(), 1 + 2 + 2);
+  EXPECT_EQ(rig->queue->WaitingCount(), 1 + 2 + 2 + 2);
+}
+
+TEST_F(RequestsTest, EachClanReplyReachesTheCallbackOfItsOwnRequest) {
+  Hold();
+  using CT = Tovix::REQ_Clan_CallType;
+  auto note = [&](const char* who) {
+    return [this, who](RC c, const std::string&) { events.push_back(std::string(who) + " " + std::to_string(int(c))); };
+  };
+  Tovix::Protocol_Clan::Request(note("ban"), CT::Ban, 5, "12");
+  Tovix::Protocol_Clan::Request(note("note"), CT::PutNote, 5, "{\"Date\":\"1\"}");
+  Tovix::Protocol_Clan::Request(note("leave 1"), CT::Leave, 5, "");
+  Tovix::Protocol_Clan::Request(note("leave 2"), CT::Leave, 5, "");
+  rig->info.UniqueID = 77;  // the records are written again when they are sent
+  Answer(0);
+  Answer(1, RC::Success, "{\"CallType\":6,\"JSON\":\"\"}");
+  Answer(2, RC::NoClanMember);
+  Answer(3, RC::Success);
+  Answer(4, RC::NoClanMember);
+  EXPECT_EQ(events, (std::vector<std::string>{"ban 0", "note 8", "leave 1 0", "leave 2 8"}));
 }
 
 TEST_F(RequestsTest, FourKindsCarryTheUserIdOfTheMomentTheyAreSent) {

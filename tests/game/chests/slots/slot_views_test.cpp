@@ -73,6 +73,24 @@ TEST_F(SlotViews, FullnessIsFiveStoredSlots) {
   EXPECT_TRUE(Seam<ChestLinks>().IsMaxSlot()) << "the present box asks through its link";
 }
 
+// A list longer than the five views: the five are drawn, the failure is reported with the steps
+// reached, and the menu goes on.
+TEST_F(SlotViews, AListBeyondTheViewsIsReportedAndTheViewsDrawnStayDrawn) {
+  const size_t before = (*backend)->ErrorLogs().size();
+  Store(List({{"Chest_1004", 1, 0},
+              {"Chest_1005", 1, 0},
+              {"Chest_1006", 1, 0},
+              {"Chest_1007", 1, 0},
+              {"Chest_1008", 1, 0},
+              {"Chest_1104", 1, 0}}));
+  EXPECT_EQ(Looks(), "waiting waiting waiting waiting waiting");
+  ASSERT_TRUE(Settle());
+  auto logs = (*backend)->ErrorLogs();
+  ASSERT_EQ(logs.size(), before + 1);
+  EXPECT_NE(logs.back().find("MainMenuSlotManager"), std::string::npos) << logs.back();
+  EXPECT_NE(logs.back().find("has no view"), std::string::npos) << logs.back();
+}
+
 TEST_F(SlotViews, TheLastSecondLocksTheWaitingSlotsUntilTheTimerEnds) {
   Store(List({{"Chest_1005", 2, 1}, {"Chest_1104", 1, 3600}, {"Chest_1108", 1, 7200, 7200}}));
   EXPECT_EQ(Looks(), "time locked locked none none");
