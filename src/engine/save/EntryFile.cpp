@@ -63,21 +63,49 @@ std::array<uint8_t, kHashSize> sha256(std::string_view data) {
 
 using Key = std::array<uint8_t, 32>;
 
-// Derived keys by (password, salt, iterations), so re-reading a file costs one derivation per run.
+// Keys derived in this run by (password, salt, iterations). The files of one player share one
+// salt: the salt of the first key derived in the run for a password is the one every file written
+// afterwards with that password takes, so a start derives one key however many files there are.
+// (Each write still has its own random nonce; files of older runs keep their salt until rewritten.)
+struct KeyCache {
+  std::mutex mu;
+  std::map<std::string, Key> keys;
+  std::map<std::string, Salt> shared;  // by iterations and password
+  long long derivations = 0;
+};
+
+KeyCache& keyCache() {
+  static KeyCache cache;
+  return cache;
+}
+
+std::string sharedId(const std::string& password, uint32_t iterations) {
+  return std::to_string(iterations) + ":" + password;
+}
+
 Key deriveKey(const std::string& password, const Salt& salt, uint32_t iterations) {
-  static std::mutex mu;
-  static std::map<std::string, Key> cache;
+  KeyCache& c = keyCache();
   std::string id(reinterpret_cast<const char*>(salt.data()), salt.size());
-  id += std::to_string(iterations) + ":" + password;
-  std::lock_guard<std::mutex> lock(mu);
-  if (auto it = cache.find(id); it != cache.end()) return it->second;
+  id += sharedId(password, iterations);
+  std::lock_guard<std::mutex> lock(c.mu);
+  if (auto it = c.keys.find(id); it != c.keys.end()) return it->second;
   Key key{};
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
                         static_cast<int>(iterations), EVP_sha256(), static_cast<int>(key.size()), key.data()) != 1)
     throw SaveError(SaveErrorKind::Io, "cannot derive the save-file key");
-  if (cache.size() > 64) cache.clear();
-  cache.emplace(std::move(id), key);
+  ++c.derivations;
+  if (c.keys.size() > 64) c.keys.clear();
+  c.keys.emplace(std::move(id), key);
+  c.shared.emplace(sharedId(password, iterations), salt);
   return key;
+}
+
+std::optional<Salt> sharedSalt(const std::string& password, uint32_t iterations) {
+  KeyCache& c = keyCache();
+  std::lock_guard<std::mutex> lock(c.mu);
+  auto it = c.shared.find(sharedId(password, iterations));
+  if (it == c.shared.end()) return std::nullopt;
+  return it->second;
 }
 
 struct CipherCtx {
@@ -147,7 +175,9 @@ Entries decodePlain(std::string_view bytes, std::string_view magic) {
 std::string encodeEncrypted(const Entries& entries, std::string_view magic, const std::string& password,
                             const std::optional<Salt>& salt, uint32_t iterations) {
   Salt s{};
-  if (salt) {
+  if (auto shared = sharedSalt(password, iterations)) {
+    s = *shared;
+  } else if (salt) {
     s = *salt;
   } else if (RAND_bytes(s.data(), static_cast<int>(s.size())) != 1) {
     throw SaveError(SaveErrorKind::Io, "no random bytes for the save-file salt");
@@ -221,6 +251,19 @@ Entries decodeEncrypted(std::string_view bytes, std::string_view magic, const st
   if (!ok) damaged("save file is damaged or the password is wrong");
   if (saltOut) *saltOut = s;
   return decodeBody(body);
+}
+
+long long keyDerivations() {
+  KeyCache& c = keyCache();
+  std::lock_guard<std::mutex> lock(c.mu);
+  return c.derivations;
+}
+
+void forgetDerivedKeys() {
+  KeyCache& c = keyCache();
+  std::lock_guard<std::mutex> lock(c.mu);
+  c.keys.clear();
+  c.shared.clear();
 }
 
 }  // namespace eng::savefmt

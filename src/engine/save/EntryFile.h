@@ -34,12 +34,18 @@ Entries decodeBody(std::string_view body);
 std::string encodePlain(const Entries& entries, std::string_view magic);
 Entries decodePlain(std::string_view bytes, std::string_view magic);
 
-// A fresh random nonce every time; a fresh random salt unless one is given (re-writing a file
-// keeps its salt so the derived key can be reused).
+// A fresh random nonce every time. The salt is the one this run already derived a key for with
+// this password and count (all files of a player come to share it, so a start derives one key),
+// else the one given (re-writing a file keeps its salt), else a fresh random one.
 std::string encodeEncrypted(const Entries& entries, std::string_view magic, const std::string& password,
                             const std::optional<Salt>& salt = std::nullopt, uint32_t iterations = kDefaultIterations);
 Entries decodeEncrypted(std::string_view bytes, std::string_view magic, const std::string& password,
                         Salt* saltOut = nullptr);
+
+// Keys derived (by PBKDF2) in this process so far, and a way to drop the kept keys and salts as a
+// restart does (tests and benchmarks).
+long long keyDerivations();
+void forgetDerivedKeys();
 
 // 'P', 'E', or 0 when the bytes do not start with the magic.
 char formatOf(std::string_view bytes, std::string_view magic);

@@ -281,3 +281,50 @@ TEST_F(SaveFileTest, TheWriteHookHearsEveryWriteOnceAndABatchIsOneWrite) {
   files.deleteKey("a", "h.es", kKeyed);  // nothing to delete: no write
   EXPECT_EQ(written, (std::vector<std::string>{"h.es", "h.es", "h.es"}));
 }
+
+// The files of a player come to share one key: a start (the kept keys dropped) reads three
+// files written in one run with one key derivation. Files of an older run, each with a salt of
+// its own, still open, and once rewritten they too are read with one derivation.
+TEST_F(SaveFileTest, OneKeyDerivationPerStartForAllFilesOfAPassword) {
+  const std::vector<std::string> names{"a.es", "b.es", "c.es"};
+  auto readAll = [&](SaveFiles& files) {
+    for (const auto& n : names) EXPECT_EQ(files.loadString("v", n, kKeyed), n);
+  };
+  {
+    eng::savefmt::forgetDerivedKeys();
+    SaveFiles files(dir.path());
+    const long long before = eng::savefmt::keyDerivations();
+    for (const auto& n : names) files.saveString("v", n, n, kKeyed);
+    EXPECT_EQ(eng::savefmt::keyDerivations() - before, 1);
+  }
+  {
+    eng::savefmt::forgetDerivedKeys();
+    SaveFiles files(dir.path());
+    const long long before = eng::savefmt::keyDerivations();
+    readAll(files);
+    EXPECT_EQ(eng::savefmt::keyDerivations() - before, 1);
+  }
+
+  // Older files: a salt each.
+  for (const auto& n : names) {
+    eng::savefmt::forgetDerivedKeys();
+    eng::writeFileAtomic(dir.path() / n, eng::savefmt::encodeEncrypted({{"v", {"string", n}}}, "GBSF", kKeyed.password,
+                                                                       std::nullopt, kKeyed.iterations));
+  }
+  eng::savefmt::forgetDerivedKeys();
+  {
+    SaveFiles files(dir.path());
+    const long long before = eng::savefmt::keyDerivations();
+    readAll(files);
+    EXPECT_EQ(eng::savefmt::keyDerivations() - before, 3);
+    for (const auto& n : names) files.saveString("w", "again", n, kKeyed);
+  }
+  eng::savefmt::forgetDerivedKeys();
+  SaveFiles files(dir.path());
+  const long long before = eng::savefmt::keyDerivations();
+  readAll(files);
+  EXPECT_EQ(eng::savefmt::keyDerivations() - before, 1);
+  // Still keyed by the password.
+  EXPECT_EQ(kindOf([&] { (void)files.loadString("v", "a.es", SaveSettings::Encrypted("wrong", 1000)); }),
+            SaveErrorKind::Damaged);
+}
