@@ -4,6 +4,8 @@
 // purchase popup.
 #include <gtest/gtest.h>
 
+#include "engine/core/Settings.h"
+
 #include <map>
 #include <memory>
 
@@ -29,6 +31,12 @@ using PopUpType = UIPopUpManager::PopUpType;
 
 class ShopRun : public upgrade_test::UpgradePageRun {
  protected:
+  // The store does not start: the jewel and ticket tabs answer as an uninitialised store.
+  ShopRun() : storeInit_(eng::Settings::instance().get("store.init")) {
+    eng::Settings::instance().set("store.init", "fail");
+  }
+  ~ShopRun() override { eng::Settings::instance().set("store.init", storeInit_); }
+  std::string storeInit_;
   void TearDown() override {
     if (GameStart::Instance() && GameStart::Instance()->balanceDataManager)
       GameStart::Instance()->balanceDataManager->SetPreview(nullptr);
