@@ -1,11 +1,11 @@
 // The upgrade page's menu script run by the game binary against the local backend process: each
 // step prints what the page shows, and the levels the script bought reach the backend's database.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
+#include "support/BackendDb.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -38,18 +38,7 @@ std::string Section(const std::vector<std::pair<std::string, std::string>>& s, s
 bool Has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
 
 std::string StoredCategory(const std::string& db, const std::string& category) {
-  sqlite3* h = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT data FROM user_data WHERE category = ?", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, category.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return out;
+  return backenddb::StoredCategory(db, category).value_or("");
 }
 
 TEST(ScriptedGame, TheUpgradeScriptBuysAttackLevelsWithATapAndAHoldAndClosesThePage) {

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -47,7 +48,7 @@ void Usage() {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+static int RunBackend(int argc, char** argv) {
   localbackend::ServerOptions options;
   localbackend::BackendConfig config;
   localbackend::DataSetOptions sets;
@@ -178,4 +179,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  // A fault in the settings file or the options ends the backend with its message, not an abort.
+  try {
+    return RunBackend(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "grumbleball-backend: %s\n", e.what());
+    return 1;
+  }
 }

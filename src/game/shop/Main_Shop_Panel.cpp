@@ -330,19 +330,23 @@ void Main_Shop_Panel::DrawGreenBox() {
 
 // ---- nickname change and stat reset ---------------------------------------------------------------
 
-void Main_Shop_Panel::Click_ChangeNickName() {
-  if (!sa::Reachable()) return;
+void Main_Shop_Panel::AskJewelSpend(const char* priceKey, void (Main_Shop_Panel::*confirm)()) {
   if (GreenAskWaiting()) return;
-  const std::optional<int> price = sa::BalanceInt("Shop_ChangeName");
+  const std::optional<int> price = sa::BalanceInt(priceKey);
   if (!price || sa::Jewels() < *price) return;
   UIPopUpManager* popups = sa::Popups();
   auto* popup =
       popups ? dynamic_cast<Main_QuestionBuy_ShopItem*>(popups->Show(PopUpType::Main_QuestionBuy_ShopItem)) : nullptr;
   if (!popup) return;
   eng::Ref<Main_Shop_Panel> self(this);
-  popup->CallBack = [self] {
-    if (self) self->Click_ChangeNickName_CallBack();
+  popup->CallBack = [self, confirm] {
+    if (Main_Shop_Panel* panel = self.get()) (panel->*confirm)();
   };
+}
+
+void Main_Shop_Panel::Click_ChangeNickName() {
+  if (!sa::Reachable()) return;
+  AskJewelSpend("Shop_ChangeName", &Main_Shop_Panel::Click_ChangeNickName_CallBack);
 }
 
 void Main_Shop_Panel::Click_ChangeNickName_CallBack() {
@@ -363,17 +367,7 @@ void Main_Shop_Panel::Click_ChangeNickName_CallBack() {
 }
 
 void Main_Shop_Panel::Click_InitStats() {
-  if (GreenAskWaiting()) return;
-  const std::optional<int> price = sa::BalanceInt("Shop_ResetStatus");
-  if (!price || sa::Jewels() < *price) return;
-  UIPopUpManager* popups = sa::Popups();
-  auto* popup =
-      popups ? dynamic_cast<Main_QuestionBuy_ShopItem*>(popups->Show(PopUpType::Main_QuestionBuy_ShopItem)) : nullptr;
-  if (!popup) return;
-  eng::Ref<Main_Shop_Panel> self(this);
-  popup->CallBack = [self] {
-    if (self) self->Click_InitStats_CallBack();
-  };
+  AskJewelSpend("Shop_ResetStatus", &Main_Shop_Panel::Click_InitStats_CallBack);
 }
 
 double Main_Shop_Panel::StatResetRefund() {

@@ -131,6 +131,9 @@ class Main_Shop_Panel : public MenuPage {
   // A green ask waits for its reply; its jewels are held.
   bool GreenAskWaiting() const { return greenAsk_.has_value(); }
 
+  // The yes/no question for a jewel spend priced by the balance key; yes runs `confirm`, which
+  // checks the price again.
+  void AskJewelSpend(const char* priceKey, void (Main_Shop_Panel::*confirm)());
   void Click_ChangeNickName();
   void Click_ChangeNickName_CallBack();
   void Click_InitStats();

@@ -76,6 +76,24 @@ void registerChestConfirm(const char* name, const char* titleKey) {
   });
 }
 
+// A purchase question: the text and Yes / No bound to the popup's handlers.
+template <class T>
+void registerBuyQuestion(const char* name) {
+  if (eng::Resources::Exists(name)) return;
+  eng::Resources::Register(name, [name](eng::GameObject* parent) {
+    eng::GameObject* g = nullptr;
+    eng::Ref<T> self(popupRoot<T>(name, parent, &g));
+    Text("Text", g, sa::LocalText("Shop_Text_BuyQuestion"));
+    Btn("Button_Yes", g, sa::LocalText("Common_Text_Yes"), [self] {
+      if (self) self->Click_Yes();
+    });
+    Btn("Button_No", g, sa::LocalText("Common_Text_No"), [self] {
+      if (self) self->Click_No();
+    });
+    return g;
+  });
+}
+
 }  // namespace
 
 void RegisterShopPopupTemplates() {
@@ -87,34 +105,8 @@ void RegisterShopPopupTemplates() {
   registerChestConfirm("Main_Shop_ChestBox_BType1105", "Shop_Text_CharacterPremiumChest");
   registerChestConfirm("Main_Shop_ChestBox_BType1106", "Shop_Text_CharacterLegendaryChest");
 
-  if (!eng::Resources::Exists("Main_ChestBoxBuy"))
-    eng::Resources::Register("Main_ChestBoxBuy", [](eng::GameObject* parent) {
-      eng::GameObject* g = nullptr;
-      eng::Ref<Main_ChestBoxBuy> self(popupRoot<Main_ChestBoxBuy>("Main_ChestBoxBuy", parent, &g));
-      Text("Text", g, sa::LocalText("Shop_Text_BuyQuestion"));
-      Btn("Button_Yes", g, sa::LocalText("Common_Text_Yes"), [self] {
-        if (self) self->Click_Yes();
-      });
-      Btn("Button_No", g, sa::LocalText("Common_Text_No"), [self] {
-        if (self) self->Click_No();
-      });
-      return g;
-    });
-
-  if (!eng::Resources::Exists("Main_QuestionBuy_ShopItem"))
-    eng::Resources::Register("Main_QuestionBuy_ShopItem", [](eng::GameObject* parent) {
-      eng::GameObject* g = nullptr;
-      eng::Ref<Main_QuestionBuy_ShopItem> self(
-          popupRoot<Main_QuestionBuy_ShopItem>("Main_QuestionBuy_ShopItem", parent, &g));
-      Text("Text", g, sa::LocalText("Shop_Text_BuyQuestion"));
-      Btn("Button_Yes", g, sa::LocalText("Common_Text_Yes"), [self] {
-        if (self) self->Click_Yes();
-      });
-      Btn("Button_No", g, sa::LocalText("Common_Text_No"), [self] {
-        if (self) self->Click_No();
-      });
-      return g;
-    });
+  registerBuyQuestion<Main_ChestBoxBuy>("Main_ChestBoxBuy");
+  registerBuyQuestion<Main_QuestionBuy_ShopItem>("Main_QuestionBuy_ShopItem");
 
   if (!eng::Resources::Exists("Main_TicketHelp"))
     eng::Resources::Register("Main_TicketHelp", [](eng::GameObject* parent) {

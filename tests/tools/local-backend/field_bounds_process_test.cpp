@@ -2,7 +2,6 @@
 // and leaves nothing in the database; the same request within the bounds is taken.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "protocol/NetworkData.h"
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
+#include "support/BackendDb.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -31,18 +31,9 @@ httplib::Result Post(int port, P kind, const REQ& record) {
 
 // Accounts stored, and the longest device id among them.
 std::pair<int, int> Accounts(const std::string& db) {
-  sqlite3* h = nullptr;
-  std::pair<int, int> out{-1, -1};
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT count(*), coalesce(max(length(device_id)), 0) FROM accounts", -1, &st, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      out = {sqlite3_column_int(st, 0), sqlite3_column_int(st, 1)};
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return out;
+  const auto rows = backenddb::Rows(db, "SELECT count(*), coalesce(max(length(device_id)), 0) FROM accounts");
+  if (rows.empty() || rows[0].size() < 2) return {-1, -1};
+  return {std::stoi(rows[0][0]), std::stoi(rows[0][1])};
 }
 
 }  // namespace

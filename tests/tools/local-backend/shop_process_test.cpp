@@ -3,7 +3,6 @@
 // types it knows, and the default nickname an account may take back.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -15,6 +14,8 @@
 #include "protocol/NetworkData.h"
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
+#include "support/BackendDb.h"
+#include "support/BackendPost.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -23,32 +24,12 @@ using RC = DefineType::ResponseCode;
 
 namespace {
 
-template <class REQ>
-Protocol_Response_Root Post(int port, P kind, const REQ& record) {
-  Protocol_Request_Root root{kind, eng::json::write(record, eng::json::EnumStyle::Number)};
-  const std::string body = Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number));
-  httplib::Client http("127.0.0.1", port);
-  http.set_read_timeout(30, 0);
-  auto r = http.Post("/Tovix_Protocol.aspx", body, "text/plain");
-  if (!r || r->status != 200) return Protocol_Response_Root{};
-  return eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(r->body));
-}
+using backendpost::Post;
 
 // The count column of a counter row of the database ("GreenChest_A", ...), -1 when there is none.
 int Counter(const std::string& db, const std::string& kind) {
-  sqlite3* h = nullptr;
-  int out = -1;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT count FROM counters WHERE kind = ? AND unique_id = 1", -1, &st, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_bind_text(st, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return out;
+  const auto count = backenddb::Value(db, "SELECT count FROM counters WHERE kind = ? AND unique_id = 1", {kind});
+  return count ? std::stoi(*count) : -1;
 }
 
 class BackendShop : public ::testing::Test {

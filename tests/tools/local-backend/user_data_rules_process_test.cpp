@@ -15,6 +15,7 @@
 #include "protocol/NetworkData.h"
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
+#include "support/BackendPost.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -24,20 +25,7 @@ using Key = REQ_UserDatas_DataType;
 
 namespace {
 
-template <class REQ>
-Protocol_Response_Root Post(int port, P kind, const REQ& record) {
-  Protocol_Request_Root root{kind, eng::json::write(record, eng::json::EnumStyle::Number)};
-  const std::string body = Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number));
-  httplib::Client http("127.0.0.1", port);
-  http.set_read_timeout(30, 0);
-  httplib::Result r = http.Post("/Tovix_Protocol.aspx", body, "text/plain");
-  if (!r || r->status != 200) {
-    Protocol_Response_Root failed;
-    failed.rCode = RC::Fail;
-    return failed;
-  }
-  return eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(r->body));
-}
+using backendpost::Post;
 
 // Logs the device in and returns its user id and stored categories.
 std::pair<int, std::map<Key, std::string>> Login(int port, const std::string& device) {

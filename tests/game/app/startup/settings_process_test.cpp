@@ -45,6 +45,7 @@ TEST(SettingsFileProcess, MalformedFileIsReportedWithoutTheSecret) {
     SCOPED_TRACE(cmd);
     ProcessRun r = RunWithSettings(file, cmd);
     EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_LT(r.code, 128) << "ends with its message, not by a signal (an abort leaves a core behind)\n" << r.out;
     EXPECT_NE(r.out.find(file), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("line 3, column 20"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(password.substr(0, 8)), std::string::npos) << r.out;

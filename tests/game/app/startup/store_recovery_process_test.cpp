@@ -3,7 +3,6 @@
 // most one report reaches the error log of the local backend, and the start after that sends
 // none.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -16,6 +15,7 @@
 #include "engine/core/Settings.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/EntryFile.h"
+#include "support/BackendDb.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -37,18 +37,7 @@ struct TempFolder {
 
 // The reports the local backend's error-log page has stored so far, newest first.
 std::vector<std::string> Reports(const std::string& dbPath) {
-  std::vector<std::string> out;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT report FROM error_logs ORDER BY id DESC", -1, &st, nullptr) == SQLITE_OK)
-      while (sqlite3_step(st) == SQLITE_ROW)
-        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return out;
+  return backenddb::Column(dbPath, "SELECT report FROM error_logs ORDER BY id DESC");
 }
 
 std::string Lines(const std::vector<std::string>& v) {

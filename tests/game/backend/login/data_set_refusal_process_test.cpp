@@ -1,7 +1,6 @@
 // A backend that serves a newer balance set whose values the game cannot use: the login refuses
 // it (one report), the stored set stays, and an offline match still plays to its result.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <string>
@@ -9,24 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/BackendDb.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 
 std::vector<std::string> Reports(const std::string& dbPath) {
-  std::vector<std::string> out;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT report FROM error_logs ORDER BY id", -1, &st, nullptr) == SQLITE_OK)
-      while (sqlite3_step(st) == SQLITE_ROW)
-        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return out;
+  return backenddb::Column(dbPath, "SELECT report FROM error_logs ORDER BY id");
 }
 
 size_t CountWith(const std::vector<std::string>& v, const std::string& part) {

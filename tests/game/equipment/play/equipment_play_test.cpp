@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "engine/text/Number.h"
+#include "support/BackendDb.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -159,18 +158,7 @@ TEST(EquipmentPlay, TheRankUpScriptRanksASpinnerUpAndTheBackendKeepsIt) {
 
 // A category as the backend's database holds it for the one account.
 std::optional<std::string> InDatabase(const std::string& db, const std::string& category) {
-  sqlite3* h = nullptr;
-  std::optional<std::string> out;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT data FROM user_data WHERE category = ?", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, category.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return out;
+  return backenddb::StoredCategory(db, category);
 }
 
 TEST(EquipmentPlay, TheSellingScriptSellsAStackAGradeAndDoubledBladesAndTheBackendKeepsIt) {

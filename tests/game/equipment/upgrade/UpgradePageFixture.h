@@ -3,7 +3,6 @@
 // process too, its database a file of the test's data folder), with the upgrade page reached
 // through the menu root and pressed through the scripted input layer.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <functional>
@@ -37,6 +36,7 @@
 #include "game/menu/MenuLinks.h"
 #include "game/menu/SystemPopups.h"
 #include "game/menu/UIPopUpManager.h"
+#include "support/BackendDb.h"
 
 namespace upgrade_test {
 
@@ -169,18 +169,7 @@ class UpgradePageRun : public startup_test::StartupRun {
 
   // A category as the backend's database holds it for the one account.
   std::optional<std::string> Stored(const std::string& category) const {
-    sqlite3* h = nullptr;
-    std::optional<std::string> out;
-    if (sqlite3_open_v2(dbPath.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(h, "SELECT data FROM user_data WHERE category = ?", -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, category.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      }
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
-    return out;
+    return backenddb::StoredCategory(dbPath, category);
   }
 
   std::string dbPath;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/audio/AudioCues.h"
+#include "engine/core/Settings.h"
 #include "engine/timing/Clock.h"
 #include "game/app/BalanceDataManager.h"
 #include "game/app/InstantDeviceID.h"
@@ -37,10 +38,17 @@ class ShopRun : public upgrade_test::UpgradePageRun {
   }
   ~ShopRun() override { eng::Settings::instance().set("store.init", storeInit_); }
   std::string storeInit_;
+  void SetUp() override {
+    UpgradePageRun::SetUp();
+    // Several offers need a connection; under load the reachability probe can time out, so the
+    // check is fixed on (the play test against the backend process does the same).
+    eng::Settings::instance().set("reachability.force", "online");
+  }
   void TearDown() override {
     if (GameStart::Instance() && GameStart::Instance()->balanceDataManager)
       GameStart::Instance()->balanceDataManager->SetPreview(nullptr);
     eng::SetClock(nullptr);
+    eng::Settings::instance().set("reachability.force", "");
     UpgradePageRun::TearDown();
   }
   static Main_Shop_Panel* Shop() { return Main_Shop_Panel::Current(); }
@@ -293,6 +301,7 @@ TEST_F(ShopRun, TheNicknameChangeSetsTheDefaultNameRegistersItOnceAndOpensTheEnt
   Local().SetJewel(200);
   OpenShop();
   Tap(OnShop("Shop_Normal/Button_ChangeNickName"));
+  ASSERT_TRUE(Open(PopUpType::Main_QuestionBuy_ShopItem));
   Tap(At(Popup(PopUpType::Main_QuestionBuy_ShopItem)->gameObject(), "Button_Yes"));
   const std::string name = "User_" + std::to_string(id.GetUniqueID());
   EXPECT_EQ(id.GetNickName(), name);
