@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/ads/Ads.h"
+#include "platform/store/Store.h"
 #include "protocol/ProtocolRecords.h"
 
 namespace {
@@ -233,6 +235,17 @@ ScriptCommand parseLine(const Words& words, int line) {
     if (!number(w[1], c.seconds) || c.seconds < 0 || c.seconds != std::floor(c.seconds))
       throw ScriptError(line, "the free disk space is a whole number of MB");
     c.verb = Verb::Disk;
+  } else if (verb == "store") {
+    count(w, 1, 1, line, "store success|cancelled|failed|pending|settle");
+    if (w[1] != "settle" && !plat::ParsePurchaseOutcome(w[1]))
+      throw ScriptError(line, "the store's outcomes are success, cancelled, failed, pending, or settle");
+    c.verb = Verb::Store;
+    c.target = w[1];
+  } else if (verb == "ads") {
+    count(w, 1, 1, line, "ads watched|skipped|failed|nofill");
+    if (!plat::ParseAdOutcome(w[1])) throw ScriptError(line, "the ads' outcomes are watched, skipped, failed, nofill");
+    c.verb = Verb::Ads;
+    c.target = w[1];
   } else if (verb == "show") {
     count(w, 0, 0, line, "show");
     c.verb = Verb::Show;

@@ -50,6 +50,8 @@ struct ScriptCommand {
     Disk,          // disk MB: the free disk space the game reads from now on
     Show,          // show
     Until,         // until WIDGET [TEXT]: frames on the wall clock until it is shown (and reads TEXT)
+    Store,         // store success|cancelled|failed|pending|settle: the store stand-in
+    Ads,           // ads watched|skipped|failed|nofill: the ads stand-in
     Await,         // await WIDGET TEXT [SECONDS]: frames until the widget shows the text
   };
   Verb verb = Verb::Show;

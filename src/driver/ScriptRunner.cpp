@@ -22,8 +22,11 @@
 #include "game/backend/NetworkDataQueue.h"
 #include "game/backend/NetworkManager.h"
 #include "game/backend/ProtocolRequests.h"
+#include "game/compose/PurchasesSetup.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuDescription.h"
+#include "platform/ads/Ads.h"
+#include "platform/store/Store.h"
 
 using eng::GameObject;
 using Verb = ScriptCommand::Verb;
@@ -451,6 +454,26 @@ void ScriptRunner::run(const ScriptCommand& c) {
       if (PlatformServices* services = PlatformServices::Current())
         say("  notifications scheduled: " + std::to_string(services->notifications.Scheduled().size()));
       frames(kInputFrames);
+      return;
+    }
+    case Verb::Store: {
+      plat::LocalStore* store = PurchaseStore();
+      if (!store) throw ScriptError(c.line, "no store in this run");
+      if (c.target == "settle") {
+        bool settled = store->Settle();
+        say(settled ? "  store: the pending purchase is delivered" : "  store: no purchase is pending");
+        frames(kInputFrames);
+        return;
+      }
+      store->QueueOutcome(*plat::ParsePurchaseOutcome(c.target));
+      say("  store: the next purchase is " + c.target);
+      return;
+    }
+    case Verb::Ads: {
+      plat::LocalAds* ads = PurchaseAds();
+      if (!ads) throw ScriptError(c.line, "no ads in this run");
+      ads->QueueOutcome(*plat::ParseAdOutcome(c.target));
+      say("  ads: the next ad is " + c.target);
       return;
     }
     case Verb::Disk: {

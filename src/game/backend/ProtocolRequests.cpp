@@ -300,7 +300,21 @@ void Protocol_BuyJewel::Request(ProtocolCallback callback, const std::string& pr
   r.Package = i.PackageName;
   r.ProductID = productID;
   r.Token = token;
-  Send(kName, P::BuyJewel_v2, r, {false, true});
+  const std::string record = Send(kName, P::BuyJewel_v2, r, {false, true});
+  if (!record.empty()) Waiting.Add(record, std::move(Callback));
+  Callback = nullptr;
+}
+
+void Protocol_BuyJewel::Response(DefineType::ResponseCode rCode, const std::string& rDataStr) {
+  if (GrantResponse) GrantResponse(rCode, rDataStr);
+  const std::string* answered = AnsweredRecord();
+  std::optional<ProtocolCallback> callback;
+  if (answered) callback = Waiting.Take(*answered);
+  if (callback) {
+    if (*callback) (*callback)(rCode, rDataStr);
+  } else if (RestoredResponse) {
+    RestoredResponse(rCode, rDataStr);
+  }
 }
 
 void Protocol_GetOutGameReward::Request(ProtocolCallback callback, int reqTime) {
@@ -316,7 +330,7 @@ void Protocol_GetVideoReward::Request(ProtocolCallback callback, REQ_GetVideoRew
   REQ_GetVideoReward r;
   Common(r, Info());
   r.CallType = callType;
-  Send(kName, P::GetVideoReward_v2, r, {true, true});
+  Send(kName, P::GetVideoReward_v2, r, {callType != REQ_GetVideoReward_CallType::Use_Video, true});
 }
 
 void Protocol_UserDatas::Request(ProtocolCallback callback, REQ_UserDatas_CallType callType,
@@ -406,6 +420,7 @@ void ResetProtocolCallbacks() {
   Tovix::Protocol_Friend::Waiting.Clear();
   Tovix::Protocol_Clan::Waiting.Clear();
   Tovix::Protocol_RegistNickName::Waiting.Clear();
+  Protocol_BuyJewel::Waiting.Clear();
 }
 
 // ---- grants ---------------------------------------------------------------------------------------

@@ -151,6 +151,11 @@ static void Request(ProtocolCallback callback, int upScore, int downScore, int c
 ;
 GB_PROTOCOL_CLASS_(Protocol_BuyJewel)
 static void Request(ProtocolCallback callback, const std::string& productID, const std::string& token);
+// The grant is stored from every reply; then the reply goes to the callback of its own request
+// (two purchases in a row are each answered to their own), or to RestoredResponse for a request
+// queued before a restart.
+static void Response(DefineType::ResponseCode rCode, const std::string& rDataStr);
+static inline RequestCallbacks Waiting;
 }
 ;
 GB_PROTOCOL_CLASS_(Protocol_GetOutGameReward)
@@ -158,6 +163,7 @@ static void Request(ProtocolCallback callback, int reqTime);
 }
 ;
 GB_PROTOCOL_CLASS_(Protocol_GetVideoReward)
+// De-duplicated except for Use_Video: every watched video is its own request.
 static void Request(ProtocolCallback callback, REQ_GetVideoReward_CallType callType);
 }
 ;

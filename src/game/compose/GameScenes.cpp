@@ -42,6 +42,7 @@
 #include "game/compose/BattleExtrasScene.h"
 #include "game/compose/EquipmentSetup.h"
 #include "game/compose/OnlineMatchSetup.h"
+#include "game/compose/PurchasesSetup.h"
 #include "game/equipment/upgrade/UpgradePage.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
@@ -233,6 +234,7 @@ void buildStartUp(eng::Scene&) {
   root->gameSoundManager->gameSettingManager = root->gameSettingManager;
   buildBackend(rootObj, root, storage);
   AddPlatformWrappers(rootObj, root, canvas, eng::Settings::instance(), storage.dataFolder(), HttpService::Client());
+  InstallPurchases(*root, rootObj);
   // The account managers; the menu's system popups are registered first so that the account
   // flows open the same (labelled) popups as the menu.
   RegisterSystemPopupTemplates();
@@ -291,6 +293,7 @@ void buildMain(eng::Scene&) {
   BuildResultPrompts(*main, canvas);
   BuildSocial(*main, canvas);
   BuildMenuRewards(*main, canvas);
+  BuildPurchasesMenu(*main, canvas);
   BuildEquipmentScreens(*main);
 
   // The battle runs inside this scene under its own root.

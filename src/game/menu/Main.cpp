@@ -15,6 +15,7 @@
 #include "game/menu/MenuLinks.h"
 #include "game/menu/SocialLinks.h"
 #include "game/menu/StartControls.h"
+#include "game/menu/ads/AdsTickManager.h"
 #include "game/menu/panels/UserExp.h"
 #include "game/menu/rewards/FreeBox.h"
 #include "game/menu/rewards/GameOutManager.h"
@@ -83,7 +84,11 @@ void Main::ShowCrossPromotion() {
   step(kStart, 2, 11, "CrosspromotionManager.Show");
   root->crosspromotionManager->Show();
 }
-void Main::SetAdsTickData() { notYet(kStart, 3, 11, "AdsTickManager.SetData"); }
+void Main::SetAdsTickData() {
+  if (!adsTickManager) return notYet(kStart, 3, 11, "AdsTickManager.SetData");
+  step(kStart, 3, 11, "AdsTickManager.SetData");
+  adsTickManager->SetData();
+}
 void Main::LoadBalanceCache() {
   step(kStart, 4, 11, "GameBalanceManager.LoadData");
   if (GameStart* root = GameStart::Instance(); root && root->gameBalanceManager) root->gameBalanceManager->LoadData();

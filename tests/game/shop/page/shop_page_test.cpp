@@ -4,6 +4,8 @@
 // purchase popup.
 #include <gtest/gtest.h>
 
+#include "engine/core/Settings.h"
+
 #include <map>
 #include <memory>
 
@@ -30,6 +32,12 @@ using PopUpType = UIPopUpManager::PopUpType;
 
 class ShopRun : public upgrade_test::UpgradePageRun {
  protected:
+  // The store does not start: the jewel and ticket tabs answer as an uninitialised store.
+  ShopRun() : storeInit_(eng::Settings::instance().get("store.init")) {
+    eng::Settings::instance().set("store.init", "fail");
+  }
+  ~ShopRun() override { eng::Settings::instance().set("store.init", storeInit_); }
+  std::string storeInit_;
   void SetUp() override {
     UpgradePageRun::SetUp();
     // Several offers need a connection; under load the reachability probe can time out, so the

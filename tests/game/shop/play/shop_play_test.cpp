@@ -40,9 +40,10 @@ TEST(ShopPlay, ChestsASkinAndTheGreenLimitArePaidStoredAndKeptByTheBackend) {
   BackendProcess backend(tmp.str() + "/backend.db", {"--starter", source + "/scripts/menu/starter-shop.json"});
   ASSERT_GT(backend.port(), 0);
   // The reachability check is fixed on: under load its probe can time out and the buy buttons need it.
+  // The store does not start: the jewel packs answer as an uninitialised store.
   const std::string env =
-      "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_REACHABILITY_FORCE=online GRUMBLE_BACKEND_HOST=127.0.0.1 "
-      "GRUMBLE_BACKEND_PORT=" +
+      "GRUMBLE_STORE_INIT=fail GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_REACHABILITY_FORCE=online "
+      "GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
       std::to_string(backend.port());
   GameRun r =
       RunGame(env, "--headless --data '" + tmp.str() + "/game' --script '" + source + "/scripts/menu/shop.txt'");
