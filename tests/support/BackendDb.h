@@ -61,4 +61,10 @@ inline std::string QueryOne(const std::string& dbPath, const std::string& sql) {
   return Value(dbPath, sql).value_or("");
 }
 
+// The first column of the first row as a whole number (a count), -1 when there is none.
+inline int Count(const std::string& dbPath, const std::string& sql) {
+  const auto v = Value(dbPath, sql);
+  return v && !v->empty() ? std::stoi(*v) : -1;
+}
+
 }  // namespace backenddb

@@ -4,7 +4,6 @@
 // shared clock, with the UTC-day reset; free gold waits for its cooldown.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <memory>
@@ -17,6 +16,8 @@
 #include "protocol/NetworkData.h"
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
+#include "support/BackendDb.h"
+#include "support/BackendPost.h"
 #include "support/GameProcess.h"
 #include "support/PurchaseTokens.h"
 #include "support/TempDir.h"
@@ -27,29 +28,9 @@ using CT = REQ_GetVideoReward_CallType;
 
 namespace {
 
-template <class REQ>
-Protocol_Response_Root Post(int port, P kind, const REQ& record) {
-  Protocol_Request_Root root{kind, eng::json::write(record, eng::json::EnumStyle::Number)};
-  const std::string body = Tovix::ProtocolUtil::EncryptString(eng::json::write(root, eng::json::EnumStyle::Number));
-  httplib::Client http("127.0.0.1", port);
-  http.set_read_timeout(30, 0);
-  auto r = http.Post("/Tovix_Protocol.aspx", body, "text/plain");
-  if (!r || r->status != 200) return Protocol_Response_Root{};
-  return eng::json::read<Protocol_Response_Root>(Tovix::ProtocolUtil::DecryptString(r->body));
-}
+using backendpost::Post;
 
-int Count(const std::string& db, const std::string& sql) {
-  sqlite3* h = nullptr;
-  int out = -1;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      out = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return out;
-}
+using backenddb::Count;
 
 class BackendPurchases : public ::testing::Test {
  protected:

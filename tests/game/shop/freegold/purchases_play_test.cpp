@@ -3,11 +3,11 @@
 // the input layer (the shop's Normal tab, the jewel packs, the tickets), then what the game shows,
 // what it stores and what the backend's database holds.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <string>
 
+#include "support/BackendDb.h"
 #include "support/GameProcess.h"
 #include "support/ScriptOutput.h"
 #include "support/TempDir.h"
@@ -22,18 +22,7 @@ double Coin(const std::string& section) {
   return at == std::string::npos ? -1 : std::atof(section.c_str() + at + 7);
 }
 
-int Count(const std::string& db, const std::string& sql) {
-  sqlite3* h = nullptr;
-  int out = -1;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      out = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return out;
-}
+using backenddb::Count;
 
 TEST(PurchasesPlay, FreeGoldVideosPacksAndATicketArePaidOnceStoredAndKeptByTheBackend) {
   TempDir tmp;
