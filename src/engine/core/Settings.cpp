@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -91,10 +92,11 @@ Settings::Settings() {
 }
 
 Settings& Settings::instance() {
+  // A settings file that cannot be read throws out of here; the half-made object goes with it.
   static Settings* s = [] {
-    auto* p = new Settings();
+    std::unique_ptr<Settings> p(new Settings());
     p->reload();
-    return p;
+    return p.release();
   }();
   return *s;
 }
