@@ -64,7 +64,10 @@ TEST(CurlHttpClient, GetPostStatusAndHeaders) {
   auto post =
       http->post(srv.url("/post"), "BODY==", {{"Content-Type", "application/json;charset=UTF-8"}, {"X-Id", "7"}}, 5.0);
   auto missing = http->get(srv.url("/missing"), 5.0);
-  EXPECT_FALSE(get->isDone() && post->isDone() && missing->isDone());  // nothing blocks
+  // Nothing blocks: the calls return at once, while the server still takes 600 ms over this one
+  // (the three quick ones may already be done on an idle worker).
+  auto slow = http->get(srv.url("/slow"), 5.0);
+  EXPECT_FALSE(slow->isDone());
   waitFor(get);
   waitFor(post);
   waitFor(missing);
@@ -80,6 +83,8 @@ TEST(CurlHttpClient, GetPostStatusAndHeaders) {
   EXPECT_EQ(missing->state(), plat::HttpState::Done);
   EXPECT_EQ(missing->statusCode(), 404);
   EXPECT_FALSE(missing->succeeded());
+  waitFor(slow);
+  EXPECT_EQ(slow->text(), "late");
   EXPECT_EQ(http->pending(), 0u);
 }
 
