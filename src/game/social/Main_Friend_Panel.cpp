@@ -14,6 +14,7 @@
 #include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/StartControls.h"
 #include "game/social/SocialCommon.h"
+#include "game/social/SocialWidgets.h"
 #include "game/social/Zarq_ChatManager.h"
 #include "protocol/ProtocolRecords.h"
 
@@ -23,21 +24,9 @@ using CT = Tovix::REQ_Friend_CallType;
 using PopUpType = UIPopUpManager::PopUpType;
 constexpr const char* kTag = "friends";
 
-void show(const eng::Ref<eng::GameObject>& g, bool on) {
-  if (g) g->SetActive(on);
-}
-void setText(const eng::Ref<eng::Label>& l, const std::string& t) {
-  if (l) l->setText(t);
-}
-int toInt(const std::string& s, int fallback = 0) {
-  try {
-    size_t used = 0;
-    int v = std::stoi(s, &used);
-    return used == s.size() ? v : fallback;
-  } catch (const std::exception&) {
-    return fallback;
-  }
-}
+using social::setText;
+using social::show;
+using social::toInt;
 std::string nickArray(const std::string& nick) { return eng::json::Json::array({nick}).dump(); }
 
 eng::PlayerPrefs& prefs() { return GameScenes::Storage().prefs(); }

@@ -20,6 +20,7 @@
 #include "game/social/Main_Friend_Panel.h"
 #include "game/social/Main_Social.h"
 #include "game/social/SocialCommon.h"
+#include "game/social/SocialWidgets.h"
 #include "game/social/Zarq_ChatManager.h"
 #include "game/social/clan/ClanScene.h"
 
@@ -27,35 +28,10 @@ namespace {
 
 using eng::GameObject;
 
-GameObject* node(const std::string& name, GameObject* parent, bool active = true) {
-  GameObject* g = GameObject::Create(name, parent);
-  g->AddComponent<eng::RectTransform>();
-  if (!active) g->SetActive(false);
-  return g;
-}
-
-eng::Label* label(const std::string& name, GameObject* parent, const std::string& text = {}) {
-  auto* l = node(name, parent)->AddComponent<eng::Label>();
-  l->setText(text);
-  return l;
-}
-
-template <class F>
-GameObject* button(const std::string& name, GameObject* parent, const std::string& text, F fn) {
-  GameObject* g = node(name, parent);
-  g->AddComponent<eng::Button>()->onClick.AddListener(fn);
-  if (!text.empty()) label("Text", g, text);
-  return g;
-}
-
-// A component's operation bound to a button, safe once the component is gone.
-template <class T>
-auto on(T* c, void (T::*fn)()) {
-  eng::Ref<T> r(c);
-  return [r, fn] {
-    if (r) (r.get()->*fn)();
-  };
-}
+using social::button;
+using social::label;
+using social::node;
+using social::on;
 
 // The parts every friend cell has.
 template <class Cell>

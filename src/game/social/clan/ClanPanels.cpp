@@ -18,6 +18,7 @@
 #include "game/menu/MenuCounters.h"
 #include "game/social/Main_Friend_Panel.h"
 #include "game/social/SocialCommon.h"
+#include "game/social/SocialWidgets.h"
 #include "game/social/Zarq_ChatManager.h"
 #include "game/types/ChatRecords.h"
 
@@ -28,21 +29,9 @@ using PopUpType = UIPopUpManager::PopUpType;
 using eng::json::Json;
 constexpr const char* kTag = "clan";
 
-void show(const eng::Ref<eng::GameObject>& g, bool on) {
-  if (g) g->SetActive(on);
-}
-void setText(const eng::Ref<eng::Label>& l, const std::string& t) {
-  if (l) l->setText(t);
-}
-int toInt(const std::string& s, int fallback = 0) {
-  try {
-    size_t used = 0;
-    int v = std::stoi(s, &used);
-    return used == s.size() ? v : fallback;
-  } catch (const std::exception&) {
-    return fallback;
-  }
-}
+using social::setText;
+using social::show;
+using social::toInt;
 
 int ownUserID() {
   GameStart* a = GameStart::Instance();

@@ -12,6 +12,7 @@
 #include "game/menu/Main.h"
 #include "game/social/Main_Social.h"
 #include "game/social/SocialCommon.h"
+#include "game/social/SocialWidgets.h"
 #include "game/social/Zarq_ChatManager.h"
 #include "game/social/clan/ClanPanels.h"
 
@@ -19,34 +20,10 @@ namespace {
 
 using eng::GameObject;
 
-GameObject* node(const std::string& name, GameObject* parent, bool active = true) {
-  GameObject* g = GameObject::Create(name, parent);
-  g->AddComponent<eng::RectTransform>();
-  if (!active) g->SetActive(false);
-  return g;
-}
-
-eng::Label* label(const std::string& name, GameObject* parent, const std::string& text = {}) {
-  auto* l = node(name, parent)->AddComponent<eng::Label>();
-  l->setText(text);
-  return l;
-}
-
-template <class F>
-GameObject* button(const std::string& name, GameObject* parent, const std::string& text, F fn) {
-  GameObject* g = node(name, parent);
-  g->AddComponent<eng::Button>()->onClick.AddListener(fn);
-  if (!text.empty()) label("Text", g, text);
-  return g;
-}
-
-template <class T>
-auto on(T* c, void (T::*fn)()) {
-  eng::Ref<T> r(c);
-  return [r, fn] {
-    if (r) (r.get()->*fn)();
-  };
-}
+using social::button;
+using social::label;
+using social::node;
+using social::on;
 
 // A warning line, hidden until a reply shows it.
 GameObject* warning(const std::string& name, GameObject* parent, const char* key) {

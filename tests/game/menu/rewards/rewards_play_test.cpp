@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/GameProcess.h"
+#include "support/ScriptOutput.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,26 +22,13 @@ using gameproc::BackendProcess;
 using gameproc::GameRun;
 using gameproc::RunGame;
 
-bool Has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
+using scriptout::Has;
 
 // The output of each command, by its echoed line, in order.
-std::vector<std::pair<std::string, std::string>> Sections(const std::string& out) {
-  std::vector<std::pair<std::string, std::string>> s;
-  size_t at = 0;
-  while (at < out.size()) {
-    size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size();
-    const std::string line = out.substr(at, end - at);
-    if (line.rfind("> ", 0) == 0) s.emplace_back(line.substr(2), "");
-    else if (!s.empty() && line.rfind("grumbleball: ", 0) != 0 && line.rfind("[", 0) != 0)
-      s.back().second += line + "\n";
-    at = end + 1;
-  }
-  return s;
-}
+scriptout::Sections Sections(const std::string& out) { return scriptout::Split(out, true); }
 
 // The output of the nth command whose line starts with `command`.
-std::string Of(const std::vector<std::pair<std::string, std::string>>& s, const std::string& command, int nth = 0) {
+std::string Of(const scriptout::Sections& s, const std::string& command, int nth = 0) {
   for (const auto& [c, out] : s)
     if (c.rfind(command, 0) == 0 && nth-- == 0) return out;
   return "<no command " + command + ">";
