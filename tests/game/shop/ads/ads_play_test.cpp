@@ -4,14 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BackendServer.h"
+#include "DataSets.h"
+#include "LocalBackend.h"
+#include "protocol/DefineType.h"
 #include "support/BackendDb.h"
 #include "support/GameProcess.h"
+#include "support/LiveProcess.h"
 #include "support/ScriptOutput.h"
 #include "support/TempDir.h"
 
@@ -37,6 +45,12 @@ std::vector<std::string> Events(const std::string& log, const std::vector<std::s
   for (std::string line; std::getline(in, line);)
     for (const auto& t : types)
       if (Has(line, "\"type\":\"" + t + "\"")) out.push_back(line);
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
   return out;
 }
 
@@ -166,6 +180,94 @@ backend Goods
   // One video counted by the backend (4 a batch, 1 more batch a day: 14 before), and the coins kept.
   EXPECT_EQ(Count(p.db, "SELECT count + 10 * extra FROM counters WHERE kind = 'Video'"), 13);
   EXPECT_TRUE(Has(Of(p.sections, "backend Goods"), "[\"" + std::to_string(whole)));
+}
+
+// The game killed (SIGKILL) while the backend holds the reply of a watched jewel video: the backend
+// applied the video but the reply never arrived. The next start sends the kept request again, gets
+// the kept reply and pays the 5 jewels once, as jewels, without a popup; the backend counted one
+// video and keeps the same balance.
+TEST(AdsPlay, AJewelVideoWhoseReplyWasHeldWhenTheGameWasKilledIsPaidOnceAfterTheRestart) {
+  TempDir tmp;
+  localbackend::BackendConfig config;
+  config.dbPath = tmp.str() + "/backend.db";
+  localbackend::LocalBackend backend(config);
+  localbackend::InstallDataSets(backend, localbackend::DataSetOptions{});
+  localbackend::BackendServer server(backend, localbackend::ServerOptions{});
+  server.Start();
+
+  std::mutex m;
+  std::condition_variable cv;
+  bool held = false, released = false;
+  backend.SetInterceptor([&](const localbackend::ReceivedRequest& r) -> std::optional<localbackend::HttpAnswer> {
+    if (r.kind != static_cast<int>(DefineType::Protocol::GetVideoReward_v2) || !Has(r.record, "\"CallType\":1"))
+      return std::nullopt;
+    std::unique_lock<std::mutex> lock(m);
+    if (!released) {
+      held = true;
+      cv.notify_all();
+      cv.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+    }
+    return std::nullopt;  // handled now: applied and kept, but the client is gone
+  });
+
+  const std::string data = tmp.str() + "/game";
+  const std::vector<std::string> env{
+      "DISPLAY=", "WAYLAND_DISPLAY=", "GRUMBLE_DEVICE_FREE_DISK_MB=", "GRUMBLE_BACKEND_HOST=127.0.0.1",
+      "GRUMBLE_BACKEND_PORT=" + std::to_string(server.port())};
+  auto game = [&](const std::string& name, const std::string& script) {
+    const std::string file = tmp.str() + "/" + name + ".txt";
+    Write(file, script);
+    return std::make_unique<liveproc::ChildProcess>(
+        gameproc::Binary(), std::vector<std::string>{"--headless", "--data", data, "--script", file}, env, name);
+  };
+
+  auto first = game("first", std::string(kToTheMenu) + R"(press BottomButton_1
+settle
+stored Jewel Coin
+press Button_GetFreeJewel_Video
+await Main_Shop_Panel/Menu_Text_Cash "the reply is held" 120
+)");
+  ASSERT_TRUE(first->started());
+  {
+    std::unique_lock<std::mutex> lock(m);
+    const bool got = cv.wait_for(lock, std::chrono::seconds(60), [&] { return held; });
+    first->poll();
+    ASSERT_TRUE(got) << first->tail(40);
+  }
+  first->signal(SIGKILL);
+  first->waitExit(5000);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    released = true;
+  }
+  cv.notify_all();
+  const auto before = scriptout::Split(Joined(first->lines()));
+  const std::string start = Of(before, "stored Jewel Coin");
+  ASSERT_TRUE(Has(start, "Jewel = ")) << first->tail(40);
+  const int jewels = std::atoi(start.c_str() + start.find("Jewel = ") + 8);
+
+  auto second = game("second", R"(menu
+settle
+stored Jewel Coin FreeGold_PendingVideoType
+backend Goods
+show
+)");
+  ASSERT_TRUE(second->waitExit(120000));
+  const std::string out = Joined(second->lines());
+  SCOPED_TRACE(out);
+  ASSERT_EQ(second->exitCode(), 0);
+  const auto after = scriptout::Split(out);
+  const std::string stored = Of(after, "stored Jewel Coin FreeGold_PendingVideoType");
+  EXPECT_TRUE(Has(stored, "Jewel = " + std::to_string(jewels + 5) + "\n"));
+  EXPECT_TRUE(Has(stored, start.substr(start.find("  Coin = "))));  // no gold instead
+  EXPECT_TRUE(Has(stored, "FreeGold_PendingVideoType = \n") || Has(stored, "FreeGold_PendingVideoType: (none)"));
+  EXPECT_TRUE(Has(Of(after, "backend Goods"), "\"" + std::to_string(jewels + 5) + "\"]"));
+  EXPECT_FALSE(Has(Of(after, "show"), "RewardGold"));
+  // The request came twice and was applied once: the second time it got the kept reply.
+  EXPECT_EQ(backend.ReplayCount(), 1);
+  EXPECT_EQ(Count(config.dbPath, "SELECT count + 10 * extra FROM counters WHERE kind = 'Video'"), 13);
+  backend.SetInterceptor(nullptr);
+  server.Stop();
 }
 
 }  // namespace
