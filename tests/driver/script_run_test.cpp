@@ -282,4 +282,15 @@ TEST_F(ScriptRun, TypedTextReachesTheFocusedFieldOfTheNicknamePanel) {
   EXPECT_EQ(nick->PendingName(), "AnnabelLe");
 }
 
+// Two fields of one panel: tapping the second while the first has the focus moves the typing
+// there (the clan panel's create and join names).
+TEST_F(ScriptRun, TappingASecondFieldTypesIntoIt) {
+  Run("menu\npress BottomButton_3\npress Button_Clan");
+  const std::string tree =
+      Joined(Run("press InputField_ClanName_Create\ntype Lions\npress InputField_ClanName_Join\ntype Tigers\n"
+                 "key Backspace\ntree Main_SocialClanNotJoining_Panel"));
+  EXPECT_NE(tree.find("InputField_ClanName_Create [field \"Lions\"]"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("InputField_ClanName_Join [field \"Tiger\", focused]"), std::string::npos) << tree;
+}
+
 }  // namespace
