@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -221,29 +222,48 @@ void Engine::sortRegistry() {
   });
 }
 
+namespace {
+// Start order: execution order, then creation; handles of destroyed components last.
+bool startsBefore(const Ref<Component>& a, const Ref<Component>& b) {
+  Component* x = a.get();
+  Component* y = b.get();
+  if (!x || !y) return x != nullptr && y == nullptr;
+  if (x->executionOrder() != y->executionOrder()) return x->executionOrder() < y->executionOrder();
+  return x->creationSeq() < y->creationSeq();
+}
+}  // namespace
+
 void Engine::runStarts() {
-  if (startQueue_.empty()) return;
+  if (startQueue_.empty() && startWaiting_.empty()) return;
+  // The components still waiting from earlier frames are in start order already: only the ones
+  // that awoke since are sorted, and the two lists are merged.
+  std::vector<Ref<Component>> fresh;
+  fresh.swap(startQueue_);
+  std::stable_sort(fresh.begin(), fresh.end(), startsBefore);
   std::vector<Ref<Component>> queue;
-  queue.swap(startQueue_);
-  std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-    Component* x = a.get();
-    Component* y = b.get();
-    if (!x || !y) return x != nullptr && y == nullptr;
-    if (x->executionOrder() != y->executionOrder()) return x->executionOrder() < y->executionOrder();
-    return x->seq_ < y->seq_;
-  });
-  std::vector<Ref<Component>> waiting;
+  queue.swap(startWaiting_);
+  if (!fresh.empty()) {
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [](const Ref<Component>& r) { return !r; }), queue.end());
+    std::vector<Ref<Component>> merged;
+    merged.reserve(queue.size() + fresh.size());
+    std::merge(std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()),
+               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()), std::back_inserter(merged),
+               startsBefore);
+    queue.swap(merged);
+  }
+  std::vector<Ref<Component>>& waiting = startWaiting_;
+  waiting.clear();
+  waiting.reserve(queue.size());
   for (auto& r : queue) {
     Component* c = r.get();
     if (!c || c->started_ || c->destroyPending_) continue;
     if (!c->isActiveAndEnabled()) {
-      waiting.push_back(r);  // starts when first enabled and active
+      waiting.push_back(std::move(r));  // starts when first enabled and active
       continue;
     }
     c->started_ = true;
     c->Start();
   }
-  startQueue_.insert(startQueue_.begin(), waiting.begin(), waiting.end());
 }
 
 void Engine::runUpdates(void (Component::*fn)()) {
@@ -302,6 +322,7 @@ void Engine::destroyNow(GameObject* g) {
       if (c->destroyPending_) continue;
       if (wasActive) disableComponent(c.get());
       c->destroyPending_ = true;
+      o->lookups_.clear();  // look-ups no longer find it
       if (c->awoken_) c->OnDestroy();
     }
   }
@@ -330,6 +351,7 @@ void Engine::flushDestroy() {
       if (!c || c->destroyPending_) continue;
       disableComponent(c);
       c->destroyPending_ = true;
+      c->gameObject_->lookups_.clear();
       if (c->awoken_) c->OnDestroy();
       auto pos = std::find(registry_.begin(), registry_.end(), c);
       if (pos != registry_.end()) *pos = nullptr;

@@ -119,7 +119,8 @@ class Engine {
   // Components in (execution order, creation) order; nulls are compacted at frame end.
   std::vector<Component*> registry_;
   bool registryDirty_ = false;
-  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<Component>> startQueue_;    // awoken since the last Start phase
+  std::vector<Ref<Component>> startWaiting_;  // awoken earlier, disabled or inactive; in start order
   std::vector<Component*> buildAwakeQueue_;
   int buildDepth_ = 0;
   std::uint64_t nextSeq_ = 0;
