@@ -38,6 +38,7 @@ struct ColliderData {
   bool registered = false;
   bool shapeDirty = true;
   bool attachPending = false;
+  bool flagged = false;  // on the world's list of colliders the next sync looks at
   long long registrationSeq = 0;
 
   // Built shape. `parts` are the convex pieces with their placement relative to the collider's
