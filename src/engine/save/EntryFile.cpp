@@ -148,7 +148,7 @@ Entries decodeBody(std::string_view body) {
 char formatOf(std::string_view bytes, std::string_view magic) {
   if (bytes.size() < magic.size() + 2 || bytes.substr(0, magic.size()) != magic) return 0;
   const char f = bytes[magic.size()];
-  return (f == 'P' || f == 'E') ? f : 0;
+  return (f == 'P' || f == 'E' || f == 'J' || f == 'K') ? f : 0;
 }
 
 std::string encodePlain(const Entries& entries, std::string_view magic) {
@@ -251,6 +251,297 @@ Entries decodeEncrypted(std::string_view bytes, std::string_view magic, const st
   if (!ok) damaged("save file is damaged or the password is wrong");
   if (saltOut) *saltOut = s;
   return decodeBody(body);
+}
+
+// ---- journals ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kRecordHead = 8;
+constexpr size_t kPlainCheck = 16;
+constexpr size_t kMaxRecord = size_t{1} << 30;
+constexpr uint8_t kSet = 1;
+constexpr uint8_t kDelete = 2;
+
+// The check of a record's size field: any change of either half shows, and zeros do not pass.
+uint32_t sizeCheck(uint32_t size) {
+  uint32_t h = size ^ 0x9E3779B9u;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return h ^ 0x5A17E5C3u;
+}
+
+size_t keyedHeaderSize(std::string_view magic) { return magic.size() + 2 + 1 + 4 + 16; }
+
+struct JournalHeader {
+  size_t size = 0;
+  bool keyed = false;
+  Salt salt{};
+  uint32_t iterations = 0;
+};
+
+JournalHeader parseHeader(std::string_view bytes, std::string_view magic) {
+  JournalHeader h;
+  const char f = formatOf(bytes, magic);
+  if (f != 'J' && f != 'K') damaged("not a journal");
+  if (static_cast<uint8_t>(bytes[magic.size() + 1]) != kVersion) damaged("save file has an unknown version");
+  h.keyed = f == 'K';
+  h.size = magic.size() + 2;
+  if (!h.keyed) return h;
+  if (bytes.size() < keyedHeaderSize(magic)) damaged("save file is truncated");
+  size_t at = magic.size() + 2;
+  if (static_cast<uint8_t>(bytes[at++]) != kKdfPbkdf2Sha256) damaged("save file names an unknown key derivation");
+  h.iterations = getU32(bytes, at);
+  at += 4;
+  if (h.iterations < kMinIterations || h.iterations > kMaxIterations)
+    damaged("save file has a bad key-derivation count");
+  std::memcpy(h.salt.data(), bytes.data() + at, h.salt.size());
+  h.size = keyedHeaderSize(magic);
+  return h;
+}
+
+// What the check of record `sequence` covers besides the body: file header, sequence, size.
+std::string recordContext(std::string_view header, uint64_t sequence, uint32_t size) {
+  std::string aad(header);
+  putU32(aad, static_cast<uint32_t>(sequence & 0xFFFFFFFFu));
+  putU32(aad, static_cast<uint32_t>(sequence >> 32));
+  putU32(aad, size);
+  return aad;
+}
+
+std::array<uint8_t, kHashSize> plainCheck(std::string_view context, std::string_view body) {
+  std::array<uint8_t, kHashSize> out{};
+  unsigned int len = 0;
+  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1 ||
+      EVP_DigestUpdate(ctx.get(), context.data(), context.size()) != 1 ||
+      EVP_DigestUpdate(ctx.get(), body.data(), body.size()) != 1 ||
+      EVP_DigestFinal_ex(ctx.get(), out.data(), &len) != 1 || len != kHashSize)
+    throw SaveError(SaveErrorKind::Io, "cannot compute a checksum");
+  return out;
+}
+
+std::string encodeChanges(bool reset, const Changes& changes) {
+  std::string out;
+  out += static_cast<char>(reset ? 1 : 0);
+  putU32(out, static_cast<uint32_t>(changes.size()));
+  for (const Change& c : changes) {
+    out += static_cast<char>(c.value ? kSet : kDelete);
+    putBlob(out, c.tag);
+    if (c.value) {
+      putBlob(out, c.value->type);
+      putBlob(out, c.value->data);
+    }
+  }
+  return out;
+}
+
+void applyChanges(std::string_view body, Entries& entries) {
+  if (body.size() < 5) damaged("journal record is truncated");
+  const uint8_t reset = static_cast<uint8_t>(body[0]);
+  if (reset > 1) damaged("journal record has a bad flag");
+  const uint32_t count = getU32(body, 1);
+  if (count > (body.size() - 5) / 5) damaged("journal record holds an impossible change count");
+  Cursor c{body, 5};
+  if (reset) entries.clear();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (c.at >= body.size()) damaged("journal record is truncated");
+    const uint8_t kind = static_cast<uint8_t>(body[c.at++]);
+    std::string tag(c.blob());
+    if (kind == kSet) {
+      Entry e;
+      e.type = std::string(c.blob());
+      e.data = std::string(c.blob());
+      entries[std::move(tag)] = std::move(e);
+    } else if (kind == kDelete) {
+      entries.erase(tag);
+    } else {
+      damaged("journal record holds an unknown change");
+    }
+  }
+  if (c.at != body.size()) damaged("journal record has trailing bytes");
+}
+
+bool allZero(std::string_view s) {
+  for (char ch : s)
+    if (ch != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string journalHeader(std::string_view magic, const std::string* password, const std::optional<Salt>& salt,
+                          uint32_t iterations) {
+  std::string out(magic);
+  out += password ? 'K' : 'J';
+  out += static_cast<char>(kVersion);
+  if (!password) return out;
+  Salt s{};
+  if (auto shared = sharedSalt(*password, iterations)) {
+    s = *shared;
+  } else if (salt) {
+    s = *salt;
+  } else if (RAND_bytes(s.data(), static_cast<int>(s.size())) != 1) {
+    throw SaveError(SaveErrorKind::Io, "no random bytes for the save-file salt");
+  }
+  out += static_cast<char>(kKdfPbkdf2Sha256);
+  putU32(out, iterations);
+  out.append(reinterpret_cast<const char*>(s.data()), s.size());
+  return out;
+}
+
+std::string journalRecord(std::string_view header, std::string_view magic, uint64_t sequence, bool reset,
+                          const Changes& changes, const std::string* password) {
+  const JournalHeader h = parseHeader(header, magic);
+  if (h.keyed != (password != nullptr)) throw SaveError(SaveErrorKind::Encryption, "journal keyed otherwise");
+  const std::string body = encodeChanges(reset, changes);
+  const size_t payload = h.keyed ? kNonceSize + body.size() + kTagSize : body.size() + kPlainCheck;
+  if (payload > kMaxRecord) throw SaveError(SaveErrorKind::Io, "change too large to save");
+  const uint32_t size = static_cast<uint32_t>(payload);
+  std::string out;
+  out.reserve(kRecordHead + payload);
+  putU32(out, size);
+  putU32(out, sizeCheck(size));
+  const std::string context = recordContext(header.substr(0, h.size), sequence, size);
+  if (!h.keyed) {
+    out += body;
+    auto check = plainCheck(context, body);
+    out.append(reinterpret_cast<const char*>(check.data()), kPlainCheck);
+    return out;
+  }
+  uint8_t nonce[kNonceSize];
+  if (RAND_bytes(nonce, kNonceSize) != 1) throw SaveError(SaveErrorKind::Io, "no random bytes for the nonce");
+  out.append(reinterpret_cast<const char*>(nonce), kNonceSize);
+  const Key key = deriveKey(*password, h.salt, h.iterations);
+  const size_t at = out.size();
+  out.resize(at + body.size() + kTagSize);
+  auto* dst = reinterpret_cast<unsigned char*>(out.data() + at);
+  CipherCtx c;
+  int len = 0;
+  bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+            EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+            EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) == 1 &&
+            EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(context.data()),
+                              static_cast<int>(context.size())) == 1 &&
+            EVP_EncryptUpdate(c.ctx, dst, &len, reinterpret_cast<const unsigned char*>(body.data()),
+                              static_cast<int>(body.size())) == 1;
+  int fin = 0;
+  ok = ok && EVP_EncryptFinal_ex(c.ctx, dst + len, &fin) == 1 &&
+       EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, dst + body.size()) == 1;
+  if (!ok) throw SaveError(SaveErrorKind::Io, "cannot encrypt the save file");
+  return out;
+}
+
+JournalScan readJournal(std::string_view bytes, std::string_view magic, const std::string* password) {
+  const JournalHeader h = parseHeader(bytes, magic);
+  if (h.keyed != (password != nullptr)) damaged(h.keyed ? "journal is keyed" : "journal is not keyed");
+  JournalScan scan;
+  scan.headerSize = h.size;
+  scan.validEnd = h.size;
+  if (h.keyed) {
+    scan.salt = h.salt;
+    scan.iterations = h.iterations;
+  }
+  const std::string_view header = bytes.substr(0, h.size);
+  std::optional<Key> key;
+  size_t at = h.size;
+  // The header and the first record are written together in one atomic replacement, so only a
+  // later record can be cut short by a crash.
+  auto torn = [&] {
+    if (scan.records == 0) damaged("save file is truncated");
+    scan.tornTail = true;
+  };
+  if (at == bytes.size()) damaged("save file is truncated");
+  while (at < bytes.size()) {
+    const std::string_view rest = bytes.substr(at);
+    // A cut-short append: too short for a record head, or a head that is only zeros.
+    if (rest.size() < kRecordHead) {
+      torn();
+      break;
+    }
+    const uint32_t size = getU32(rest, 0);
+    if (getU32(rest, 4) != sizeCheck(size)) {
+      if (allZero(rest)) {
+        torn();
+        break;
+      }
+      damaged("journal record " + std::to_string(scan.records) + " has a damaged head");
+    }
+    const size_t minPayload = h.keyed ? kNonceSize + kTagSize + 5 : kPlainCheck + 5;
+    if (size < minPayload || size > kMaxRecord) damaged("journal record has an impossible size");
+    if (rest.size() - kRecordHead < size) {
+      torn();  // the append did not finish
+      break;
+    }
+    const std::string_view payload = rest.substr(kRecordHead, size);
+    const bool last = rest.size() == kRecordHead + size;
+    const std::string context = recordContext(header, scan.records, size);
+    std::string body;
+    bool good = false;
+    if (!h.keyed) {
+      const std::string_view plain = payload.substr(0, size - kPlainCheck);
+      auto check = plainCheck(context, plain);
+      good = std::memcmp(check.data(), payload.data() + plain.size(), kPlainCheck) == 0;
+      if (good) body = std::string(plain);
+    } else {
+      if (!key) key = deriveKey(*password, h.salt, h.iterations);
+      const auto* nonce = reinterpret_cast<const unsigned char*>(payload.data());
+      const size_t cipherSize = size - kNonceSize - kTagSize;
+      body.assign(cipherSize, '\0');
+      unsigned char tag[kTagSize];
+      std::memcpy(tag, payload.data() + kNonceSize + cipherSize, kTagSize);
+      CipherCtx c;
+      int len = 0;
+      good = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+             EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+             EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key->data(), nonce) == 1 &&
+             EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(context.data()),
+                               static_cast<int>(context.size())) == 1 &&
+             EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(body.data()), &len,
+                               reinterpret_cast<const unsigned char*>(payload.data() + kNonceSize),
+                               static_cast<int>(cipherSize)) == 1 &&
+             EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1;
+      int fin = 0;
+      good = good && EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(body.data()) + len, &fin) == 1;
+    }
+    if (!good) {
+      // The last record of the file, ending in what a file system leaves of an unfinished block.
+      if (last && allZero(payload.substr(size - 8))) {
+        torn();
+        break;
+      }
+      damaged("journal record " + std::to_string(scan.records) +
+              (h.keyed ? " is damaged or the password is wrong" : " fails its check"));
+    }
+    applyChanges(body, scan.entries);
+    at += kRecordHead + size;
+    scan.validEnd = at;
+    ++scan.records;
+  }
+  return scan;
+}
+
+size_t bodySize(const Entries& entries) {
+  size_t n = 5;
+  for (const auto& [tag, e] : entries) n += 13 + tag.size() + e.type.size() + e.data.size();
+  return n;
+}
+
+Entries readAny(std::string_view bytes, std::string_view magic, const std::string* password) {
+  switch (formatOf(bytes, magic)) {
+    case 'P':
+      if (password) damaged("save file is not encrypted");
+      return decodePlain(bytes, magic);
+    case 'E':
+      if (!password) damaged("save file is encrypted");
+      return decodeEncrypted(bytes, magic, *password);
+    case 'J':
+    case 'K': return readJournal(bytes, magic, password).entries;
+    default: damaged("not a save file");
+  }
 }
 
 long long keyDerivations() {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng::savefmt {
 
@@ -47,7 +48,59 @@ Entries decodeEncrypted(std::string_view bytes, std::string_view magic, const st
 long long keyDerivations();
 void forgetDerivedKeys();
 
-// 'P', 'E', or 0 when the bytes do not start with the magic.
+// 'P', 'E', 'J', 'K', or 0 when the bytes do not start with the magic.
 char formatOf(std::string_view bytes, std::string_view magic);
+
+// ---- journals ---------------------------------------------------------------------------------
+// The incremental form: a file header, then one record per change set, appended and flushed one
+// at a time and replayed in order at open.
+//
+// Plain journal:  magic(4) 'J' version(1) | records
+// Keyed journal:  magic(4) 'K' version(1) kdf(1) iterations(4) salt(16) | records
+// Record:         size(4) sizeCheck(4) | payload(size)
+//   plain payload  body | first 16 bytes of SHA-256(file header, sequence(8), size, body)
+//   keyed payload  nonce(12) | AES-256-GCM of body | tag(16), with file header, sequence(8) and
+//                  size as AAD (the same key as the whole-file form: PBKDF2 over the salt)
+//   body           reset(1) count(4), then per change: kind(1: 1 set, 2 delete) tag blob, and for
+//                  a set type blob and data blob
+// The sequence number (0 for the first record) ties every record to its place, so records cannot
+// be swapped, repeated or moved between files unnoticed.
+//
+// Reading the tail: an append cut short by a crash (too few bytes for the record it announces,
+// or a record whose last bytes or whole rest are zeros, as a file system leaves an unfinished
+// block) was never acknowledged and is dropped; every other record that fails its check is
+// damage (SaveError(Damaged)), wherever it is. The first record is written with the header in one
+// atomic replacement, so a file without a whole first record is damaged too.
+struct Change {
+  std::string tag;
+  std::optional<Entry> value;  // nothing = delete
+};
+using Changes = std::vector<Change>;
+
+// The file header of a new journal. Keyed (password given): the salt is chosen as for
+// encodeEncrypted.
+std::string journalHeader(std::string_view magic, const std::string* password,
+                          const std::optional<Salt>& salt = std::nullopt, uint32_t iterations = kDefaultIterations);
+// One record for the journal whose header is `header`, as its record number `sequence`.
+std::string journalRecord(std::string_view header, std::string_view magic, uint64_t sequence, bool reset,
+                          const Changes& changes, const std::string* password);
+
+struct JournalScan {
+  Entries entries;
+  size_t headerSize = 0;
+  size_t validEnd = 0;   // bytes up to the end of the last good record
+  uint64_t records = 0;  // good records (the next one's sequence number)
+  bool tornTail = false;
+  std::optional<Salt> salt;
+  uint32_t iterations = 0;
+};
+// Throws SaveError(Damaged) for a header or record that does not read (see above).
+JournalScan readJournal(std::string_view bytes, std::string_view magic, const std::string* password);
+// Size of a journal body for `entries` as one record (to judge when a journal is worth compacting).
+size_t bodySize(const Entries& entries);
+
+// Any of the four forms; password null for the plain ones. Throws SaveError(Damaged) as the
+// readers above, and for a keyed form read without a password or the other way round.
+Entries readAny(std::string_view bytes, std::string_view magic, const std::string* password);
 
 }  // namespace eng::savefmt

@@ -5,6 +5,7 @@
 #include "engine/core/Settings.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/EntryFile.h"
+#include "engine/save/Journal.h"
 #include "engine/save/SaveError.h"
 
 namespace eng {
@@ -16,7 +17,7 @@ constexpr const char* kInt = "i";
 }  // namespace
 
 PlayerPrefs::PlayerPrefs(std::filesystem::path folder, std::string fileName)
-    : folder_(std::move(folder)), fileName_(std::move(fileName)) {}
+    : folder_(std::move(folder)), fileName_(std::move(fileName)), journal_(folder_ / fileName_, std::string(kMagic)) {}
 
 PlayerPrefs& PlayerPrefs::instance() {
   static PlayerPrefs prefs(Settings::instance().dataFolder());
@@ -27,18 +28,22 @@ void PlayerPrefs::ensureLoaded() {
   if (loaded_) return;
   loaded_ = true;
   values_.clear();
-  std::optional<std::string> bytes;
   try {
-    bytes = readWholeFile(path());
+    journal_.load(nullptr);
   } catch (const SaveError& e) {
-    // The file is there but cannot be read now: never overwrite it with an empty set.
-    loadError_ = e.what();
-    unreadable_ = true;
+    if (e.kind() == SaveErrorKind::Io) {
+      // The file is there but cannot be read now: never overwrite it with an empty set.
+      loadError_ = e.what();
+      unreadable_ = true;
+      return;
+    }
+    loadError_ =
+        std::string("player preferences could not be read (") + e.what() + "); kept as " + fileName_ + ".damaged";
+    setAsideDamaged(path());
     return;
   }
-  if (!bytes) return;
   try {
-    for (auto& [key, e] : savefmt::decodePlain(*bytes, kMagic)) {
+    for (const auto& [key, e] : journal_.entries()) {
       if (e.type == kString) {
         values_[key] = e.data;
       } else if (e.type == kInt && e.data.size() == 4) {
@@ -51,13 +56,15 @@ void PlayerPrefs::ensureLoaded() {
     }
   } catch (const SaveError& e) {
     values_.clear();
+    journal_.forget();
     loadError_ =
         std::string("player preferences could not be read (") + e.what() + "); kept as " + fileName_ + ".damaged";
     setAsideDamaged(path());
   }
 }
 
-void PlayerPrefs::changed() {
+void PlayerPrefs::changed(const std::string& key, std::optional<Value> value) {
+  pending_[key] = std::move(value);
   dirty_ = true;
   if (autoSave_) save();
 }
@@ -66,18 +73,23 @@ void PlayerPrefs::save() {
   ensureLoaded();
   if (!dirty_) return;
   if (unreadable_) throw SaveError(SaveErrorKind::Io, "player preferences could not be read; not overwriting them");
-  savefmt::Entries entries;
-  for (const auto& [key, v] : values_) {
-    if (const auto* s = std::get_if<std::string>(&v)) {
-      entries[key] = {kString, *s};
+  savefmt::Changes changes;
+  changes.reserve(pending_.size());
+  for (const auto& [key, v] : pending_) {
+    if (!v) {
+      changes.push_back({key, std::nullopt});
+    } else if (const auto* s = std::get_if<std::string>(&*v)) {
+      changes.push_back({key, savefmt::Entry{kString, *s}});
     } else {
-      const uint32_t u = static_cast<uint32_t>(std::get<int32_t>(v));
+      const uint32_t u = static_cast<uint32_t>(std::get<int32_t>(*v));
       std::string data(4, '\0');
       for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-      entries[key] = {kInt, data};
+      changes.push_back({key, savefmt::Entry{kInt, data}});
     }
   }
-  writeFileAtomic(path(), savefmt::encodePlain(entries, kMagic));
+  journal_.write(pendingReset_, changes, nullptr);
+  pending_.clear();
+  pendingReset_ = false;
   dirty_ = false;
   if (writeHook_) writeHook_(path());
 }
@@ -86,14 +98,17 @@ void PlayerPrefs::reload() {
   loaded_ = false;
   dirty_ = false;
   unreadable_ = false;
+  pending_.clear();
+  pendingReset_ = false;
   loadError_.reset();
+  journal_.forget();
   ensureLoaded();
 }
 
 void PlayerPrefs::setString(const std::string& key, const std::string& value) {
   ensureLoaded();
   values_[key] = value;
-  changed();
+  changed(key, value);
 }
 
 std::optional<std::string> PlayerPrefs::findString(const std::string& key) {
@@ -112,7 +127,7 @@ std::string PlayerPrefs::getString(const std::string& key, const std::string& fa
 void PlayerPrefs::setInt(const std::string& key, int32_t value) {
   ensureLoaded();
   values_[key] = value;
-  changed();
+  changed(key, value);
 }
 
 int32_t PlayerPrefs::getInt(const std::string& key, int32_t fallback) {
@@ -130,12 +145,14 @@ bool PlayerPrefs::hasKey(const std::string& key) {
 
 void PlayerPrefs::deleteKey(const std::string& key) {
   ensureLoaded();
-  if (values_.erase(key)) changed();
+  if (values_.erase(key)) changed(key, std::nullopt);
 }
 
 void PlayerPrefs::deleteAll() {
   ensureLoaded();
   values_.clear();
+  pending_.clear();
+  pendingReset_ = true;
   dirty_ = true;
   if (autoSave_) save();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Player preferences: small string and int values by key, kept in one file of the data folder.
 //
-// Every change is written through to disk at once (atomically: temp file, fsync, rename, folder
-// fsync) unless auto-save is switched off, in which case save() writes the pending changes. A key
-// holds either a string or an int; reading it as the other type gives the default.
+// Every change is written through to disk at once, as one record appended to the file's journal
+// and flushed (see Journal.h), unless auto-save is switched off, in which case save() writes the
+// pending changes as one record. A key holds either a string or an int; reading it as the other
+// type gives the default.
 //
 // A file that cannot be read (damaged, truncated, unknown format) is moved aside as
 // "<name>.damaged", the preferences start empty, and loadError() tells what happened so the game
@@ -18,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/save/Journal.h"
+
 namespace eng {
 
 class PlayerPrefs {
@@ -25,6 +28,8 @@ class PlayerPrefs {
   static constexpr const char* kFileName = "playerprefs.bin";
 
   explicit PlayerPrefs(std::filesystem::path folder, std::string fileName = kFileName);
+  PlayerPrefs(const PlayerPrefs&) = delete;
+  PlayerPrefs& operator=(const PlayerPrefs&) = delete;
   // The preferences of the process, in eng::Settings::instance().dataFolder().
   static PlayerPrefs& instance();
 
@@ -57,11 +62,15 @@ class PlayerPrefs {
  private:
   using Value = std::variant<std::string, int32_t>;
   void ensureLoaded();
-  void changed();
+  void changed(const std::string& key, std::optional<Value> value);
 
   std::filesystem::path folder_;
   std::string fileName_;
   std::map<std::string, Value> values_;
+  // Changes not on disk yet: a reset first (deleteAll), then these keys (nothing = deleted).
+  bool pendingReset_ = false;
+  std::map<std::string, std::optional<Value>> pending_;
+  JournalFile journal_;
   bool loaded_ = false;
   bool dirty_ = false;
   bool autoSave_ = true;

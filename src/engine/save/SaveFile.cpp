@@ -69,6 +69,8 @@ std::map<std::type_index, SaveCodecs::Slot>& SaveCodecs::table() {
 
 SaveFiles::SaveFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
+SaveFiles::~SaveFiles() = default;
+
 SaveFiles& SaveFiles::instance() {
   static SaveFiles files(Settings::instance().dataFolder());
   return files;
@@ -90,27 +92,26 @@ bool SaveFiles::fileExists(const std::string& file) const {
   return std::filesystem::is_regular_file(pathOf(file), ec);
 }
 
-savefmt::Entries SaveFiles::decode(const std::string& file, const std::string& bytes, const SaveSettings& settings,
-                                   std::optional<savefmt::Salt>* salt) const {
-  const char format = savefmt::formatOf(bytes, kMagic);
+JournalFile& SaveFiles::journalOf(const std::string& file) const {
+  auto& j = journals_[file];
+  if (!j) j = std::make_unique<JournalFile>(pathOf(file), std::string(kMagic));
+  return *j;
+}
+
+namespace {
+const std::string* keyOf(const SaveSettings& settings) { return settings.encrypt ? &settings.password : nullptr; }
+
+bool loadNamed(JournalFile& j, const std::string& file, const SaveSettings& settings) {
   try {
-    if (format == 0) throw SaveError(SaveErrorKind::Damaged, "not a save file");
-    if (settings.encrypt) {
-      if (format != 'E') throw SaveError(SaveErrorKind::Encryption, "is not encrypted");
-      savefmt::Salt s{};
-      auto entries = savefmt::decodeEncrypted(bytes, kMagic, settings.password, &s);
-      if (salt) *salt = s;
-      return entries;
-    }
-    if (format != 'P') throw SaveError(SaveErrorKind::Encryption, "is encrypted");
-    return savefmt::decodePlain(bytes, kMagic);
+    return j.load(keyOf(settings));
   } catch (const SaveError& e) {
     throw SaveError(e.kind(), "save file " + file + ": " + e.what());
   }
 }
+}  // namespace
 
-std::optional<std::string> SaveFiles::recover(const std::string& file, const SaveSettings& settings,
-                                              const SaveError& why) {
+void SaveFiles::recover(const std::string& file, const SaveSettings& settings, const SaveError& why) {
+  journalOf(file).forget();
   if (!setAsideDamaged(pathOf(file))) {
     // Not movable: keep failing rather than write over it.
     if (fileExists(file)) throw why;
@@ -132,59 +133,50 @@ std::optional<std::string> SaveFiles::recover(const std::string& file, const Sav
       // Nothing rebuilt: the operation goes on with no file, and the next write starts one.
     }
   }
-  return readWholeFile(pathOf(file));
 }
 
-savefmt::Entries SaveFiles::readEntries(const std::string& file, const SaveSettings& settings, bool* existed,
-                                        std::optional<savefmt::Salt>* salt) const {
-  auto bytes = readWholeFile(pathOf(file));
-  if (existed) *existed = bytes.has_value();
-  if (!bytes) return {};
+JournalFile& SaveFiles::open(const std::string& file, const SaveSettings& settings, bool* existed) const {
+  JournalFile& j = journalOf(file);
+  bool there = false;
   try {
-    return decode(file, *bytes, settings, salt);
+    there = loadNamed(j, file, settings);
   } catch (const SaveError& e) {
     if (!recover_ || !IsDamage(e)) throw;
     // Recovery changes what is in the folder, not this object's view of it.
-    bytes = const_cast<SaveFiles*>(this)->recover(file, settings, e);
+    const_cast<SaveFiles*>(this)->recover(file, settings, e);
+    there = loadNamed(j, file, settings);
   }
-  if (existed) *existed = bytes.has_value();
-  if (!bytes) return {};
-  return decode(file, *bytes, settings, salt);
+  if (existed) *existed = there;
+  return j;
 }
 
-void SaveFiles::writeEntries(const std::string& file, const SaveSettings& settings, const savefmt::Entries& entries,
-                             const std::optional<savefmt::Salt>& salt) {
-  const std::string bytes =
-      settings.encrypt ? savefmt::encodeEncrypted(entries, kMagic, settings.password, salt, settings.iterations)
-                       : savefmt::encodePlain(entries, kMagic);
-  writeFileAtomic(pathOf(file), bytes);
+void SaveFiles::apply(const std::string& file, const SaveSettings& settings, const savefmt::Changes& changes) {
+  JournalFile& j = open(file, settings, nullptr);
+  j.write(false, changes, keyOf(settings), settings.iterations);
   if (writeHook_) writeHook_(pathOf(file));
 }
 
 void SaveFiles::put(const std::string& file, const SaveSettings& settings, const std::string& tag,
                     savefmt::Entry entry) {
-  std::optional<savefmt::Salt> salt;
-  auto entries = readEntries(file, settings, nullptr, &salt);
-  entries[tag] = std::move(entry);
-  writeEntries(file, settings, entries, salt);
+  apply(file, settings, {savefmt::Change{tag, std::move(entry)}});
 }
 
 savefmt::Entry SaveFiles::get(const std::string& file, const SaveSettings& settings, const std::string& tag) const {
   bool existed = false;
-  auto entries = readEntries(file, settings, &existed, nullptr);
+  const JournalFile& j = open(file, settings, &existed);
   if (!existed) throw SaveError(SaveErrorKind::MissingFile, "save file " + file + " does not exist");
-  auto it = entries.find(tag);
-  if (it == entries.end()) throw SaveError(SaveErrorKind::MissingTag, "save file " + file + " has no tag " + tag);
+  auto it = j.entries().find(tag);
+  if (it == j.entries().end()) throw SaveError(SaveErrorKind::MissingTag, "save file " + file + " has no tag " + tag);
   return it->second;
 }
 
 bool SaveFiles::keyExists(const std::string& tag, const std::string& file, const SaveSettings& settings) const {
-  return readEntries(file, settings, nullptr, nullptr).count(tag) != 0;
+  return open(file, settings, nullptr).entries().count(tag) != 0;
 }
 
 std::vector<std::string> SaveFiles::keys(const std::string& file, const SaveSettings& settings) const {
   std::vector<std::string> out;
-  for (const auto& [tag, e] : readEntries(file, settings, nullptr, nullptr)) out.push_back(tag);
+  for (const auto& [tag, e] : open(file, settings, nullptr).entries()) out.push_back(tag);
   return out;
 }
 
@@ -219,7 +211,7 @@ int32_t SaveFiles::loadInt(const std::string& tag, const std::string& file, cons
 
 std::optional<std::string> SaveFiles::tryLoadString(const std::string& tag, const std::string& file,
                                                     const SaveSettings& settings) const {
-  auto entries = readEntries(file, settings, nullptr, nullptr);
+  const auto& entries = open(file, settings, nullptr).entries();
   auto it = entries.find(tag);
   if (it == entries.end()) return std::nullopt;
   return asString(it->second, tag);
@@ -227,21 +219,23 @@ std::optional<std::string> SaveFiles::tryLoadString(const std::string& tag, cons
 
 std::optional<int32_t> SaveFiles::tryLoadInt(const std::string& tag, const std::string& file,
                                              const SaveSettings& settings) const {
-  auto entries = readEntries(file, settings, nullptr, nullptr);
+  const auto& entries = open(file, settings, nullptr).entries();
   auto it = entries.find(tag);
   if (it == entries.end()) return std::nullopt;
   return asInt(it->second, tag);
 }
 
 bool SaveFiles::deleteKey(const std::string& tag, const std::string& file, const SaveSettings& settings) {
-  std::optional<savefmt::Salt> salt;
-  auto entries = readEntries(file, settings, nullptr, &salt);
-  if (!entries.erase(tag)) return false;
-  writeEntries(file, settings, entries, salt);
+  if (!open(file, settings, nullptr).entries().count(tag)) return false;
+  apply(file, settings, {savefmt::Change{tag, std::nullopt}});
   return true;
 }
 
-bool SaveFiles::deleteFile(const std::string& file) { return removeFileDurably(pathOf(file)); }
+bool SaveFiles::deleteFile(const std::string& file) {
+  const std::filesystem::path path = pathOf(file);
+  journalOf(file).forget();
+  return removeFileDurably(path);
+}
 
 // ---- batch --------------------------------------------------------------------------------------
 
@@ -257,13 +251,10 @@ void SaveBatch::deleteKey(const std::string& tag) { ops_.push_back({tag, std::nu
 
 void SaveBatch::commit() {
   if (ops_.empty()) return;
-  std::optional<savefmt::Salt> salt;
-  auto entries = files_->readEntries(file_, settings_, nullptr, &salt);
-  for (const auto& op : ops_) {
-    if (op.value) entries[op.tag] = *op.value;
-    else entries.erase(op.tag);
-  }
-  files_->writeEntries(file_, settings_, entries, salt);
+  savefmt::Changes changes;
+  changes.reserve(ops_.size());
+  for (const auto& op : ops_) changes.push_back({op.tag, op.value});
+  files_->apply(file_, settings_, changes);
   ops_.clear();
 }
 

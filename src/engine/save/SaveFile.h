@@ -7,8 +7,10 @@
 // that was cut short, altered, or written under another password is an error, never data.
 //
 // Every failure is a SaveError. Loads of a missing file or tag throw (MissingFile / MissingTag);
-// the tryLoad forms answer nothing instead. Every write is one atomic replacement of the file; a
-// batch collects many changes into one replacement.
+// the tryLoad forms answer nothing instead. Every write is one durable change of the file: one
+// record appended to the file's journal and flushed (see Journal.h), so a crash keeps either the
+// whole change or none of it; a batch collects many changes into one record. What a file holds is
+// kept in memory between operations while the file on disk stays the one this object wrote.
 //
 // A file that no longer opens is an error for every operation on it, unless recovery is switched
 // on (recoverDamagedFiles): then it is set aside once as "<file>.damaged", the listener hears of
@@ -29,6 +31,7 @@
 
 #include "engine/json/Record.h"
 #include "engine/save/EntryFile.h"
+#include "engine/save/Journal.h"
 #include "engine/save/SaveError.h"
 
 namespace eng {
@@ -118,8 +121,8 @@ class SaveCodecs {
 
 class SaveFiles;
 
-// Changes to one file, written by commit() in one atomic replacement. The file is read again at
-// commit, so tags this batch did not touch keep whatever they hold then.
+// Changes to one file, written by commit() as one durable change. Tags this batch did not touch
+// keep whatever they hold at commit.
 class SaveBatch {
  public:
   void saveString(const std::string& tag, const std::string& value);
@@ -148,6 +151,9 @@ class SaveBatch {
 class SaveFiles {
  public:
   explicit SaveFiles(std::filesystem::path folder);
+  ~SaveFiles();
+  SaveFiles(const SaveFiles&) = delete;
+  SaveFiles& operator=(const SaveFiles&) = delete;
   // The save files of the process, in eng::Settings::instance().dataFolder().
   static SaveFiles& instance();
   const std::filesystem::path& folder() const { return folder_; }
@@ -205,7 +211,7 @@ class SaveFiles {
   // Files set aside so far.
   const std::set<std::string>& setAside() const { return setAside_; }
 
-  // Called with the path after every write of a file (each one a flushed, atomic replacement).
+  // Called with the path after every write of a file (each one flushed to disk).
   void setWriteHook(std::function<void(const std::filesystem::path&)> hook) { writeHook_ = std::move(hook); }
 
   template <class T>
@@ -220,17 +226,15 @@ class SaveFiles {
   friend class SaveBatch;
   static void checkName(const std::string& file);
   std::filesystem::path pathOf(const std::string& file) const;
-  // Current entries (empty when the file is missing) and, for an encrypted file, its salt.
-  savefmt::Entries readEntries(const std::string& file, const SaveSettings& settings, bool* existed,
-                               std::optional<savefmt::Salt>* salt) const;
-  void writeEntries(const std::string& file, const SaveSettings& settings, const savefmt::Entries& entries,
-                    const std::optional<savefmt::Salt>& salt);
+  JournalFile& journalOf(const std::string& file) const;
+  // The file read (or as it stands when read before), recovered first when it is damaged and
+  // recovery is on. `existed` tells whether there is a file.
+  JournalFile& open(const std::string& file, const SaveSettings& settings, bool* existed) const;
+  void apply(const std::string& file, const SaveSettings& settings, const savefmt::Changes& changes);
   void put(const std::string& file, const SaveSettings& settings, const std::string& tag, savefmt::Entry entry);
   savefmt::Entry get(const std::string& file, const SaveSettings& settings, const std::string& tag) const;
-  savefmt::Entries decode(const std::string& file, const std::string& bytes, const SaveSettings& settings,
-                          std::optional<savefmt::Salt>* salt) const;
   // Sets a damaged file aside, tells the listener, rebuilds it; the file's bytes afterwards.
-  std::optional<std::string> recover(const std::string& file, const SaveSettings& settings, const SaveError& why);
+  void recover(const std::string& file, const SaveSettings& settings, const SaveError& why);
 
   std::filesystem::path folder_;
   bool recover_ = false;
@@ -239,6 +243,7 @@ class SaveFiles {
   std::set<std::string> setAside_;
   std::set<std::string> told_;
   std::function<void(const std::filesystem::path&)> writeHook_;
+  mutable std::map<std::string, std::unique_ptr<JournalFile>> journals_;
 };
 
 // ---- templates --------------------------------------------------------------------------------

@@ -5,8 +5,17 @@
 #include "engine/core/Settings.h"
 #include "platform/http/HttpClient.h"
 
+namespace {
+std::unique_ptr<plat::HttpClient>& Held() {
+  static std::unique_ptr<plat::HttpClient> client;
+  return client;
+}
+}  // namespace
+
 plat::HttpClient& HttpService::Client() {
-  static std::unique_ptr<plat::HttpClient> client =
-      plat::makeCurlHttpClient(plat::HttpClientOptions::fromSettings(eng::Settings::instance()));
+  auto& client = Held();
+  if (!client) client = plat::makeCurlHttpClient(plat::HttpClientOptions::fromSettings(eng::Settings::instance()));
   return *client;
 }
+
+void HttpService::Close() { Held().reset(); }

@@ -8,4 +8,7 @@ class HttpClient;
 class HttpService {
  public:
   static plat::HttpClient& Client();
+  // Closes the client and its open connections; the next Client() makes a new one. Only for a
+  // process whose scenes are gone (nothing may still hold the old client).
+  static void Close();
 };

@@ -92,11 +92,14 @@ void NetworkDataQueue::ReportSaveFile(const std::exception& e) {
   if (report_) report_(BackendErrorTitle::SaveFileStore, e.what(), {});
 }
 
-void NetworkDataQueue::WriteSlot(int slot, const NetworkData& data, bool advanceSave) {
+void NetworkDataQueue::WriteSlot(int slot, const std::optional<NetworkData>& data, bool advanceSave) {
   // The save-file copy first; the preference copy and the moved point then go to disk in one
-  // atomic preference save, so a crash never leaves a point ahead of its record.
+  // preference record, so a crash never leaves a point ahead of its record. A consumed slot is
+  // dropped from both, so the stores hold only what waits.
+  const std::string tag = std::to_string(slot);
   try {
-    files_.save(std::to_string(slot), data, kSaveFile, fileSettings_);
+    if (data) files_.save(tag, *data, kSaveFile, fileSettings_);
+    else files_.deleteKey(tag, kSaveFile, fileSettings_);
     staleFileSlots_.erase(slot);
     RewriteStaleFileSlots();
   } catch (const std::exception& e) {
@@ -106,10 +109,12 @@ void NetworkDataQueue::WriteSlot(int slot, const NetworkData& data, bool advance
     ReportSaveFile(e);
   }
 
-  const std::string copy = Tovix::ProtocolUtil::EncryptString(eng::json::write(data, eng::json::EnumStyle::Name));
   prefs_.setAutoSave(false);
   try {
-    prefs_.setString(SlotKey(slot), copy);
+    if (data)
+      prefs_.setString(SlotKey(slot),
+                       Tovix::ProtocolUtil::EncryptString(eng::json::write(*data, eng::json::EnumStyle::Name)));
+    else prefs_.deleteKey(SlotKey(slot));
     if (advanceSave) AddSavePoint();
     else AddLoadPoint();
     prefs_.save();
@@ -130,7 +135,7 @@ bool NetworkDataQueue::Put(const NetworkData& data) {
   return true;
 }
 
-void NetworkDataQueue::Next() { WriteSlot(GetLoadPoint(), NetworkData{}, false); }
+void NetworkDataQueue::Next() { WriteSlot(GetLoadPoint(), std::nullopt, false); }
 
 void NetworkDataQueue::RewriteStaleFileSlots() {
   while (!staleFileSlots_.empty()) {
@@ -138,6 +143,7 @@ void NetworkDataQueue::RewriteStaleFileSlots() {
     auto stored = prefs_.findString(SlotKey(slot));
     auto record = stored ? FromPrefCopy(*stored) : std::nullopt;
     if (record) files_.save(std::to_string(slot), *record, kSaveFile, fileSettings_);
+    else files_.deleteKey(std::to_string(slot), kSaveFile, fileSettings_);
     staleFileSlots_.erase(slot);
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The persistent request queue: a ring of 1001 numbered slots, each holding one queued request,
+// The persistent request queue: a ring of 1001 numbered slots, each holding one waiting request,
 // kept twice (an enciphered player-preference copy under "x12iG" + slot and a copy in the
 // encrypted save file "x12iG.es" under the slot's number), with the save point (next slot to
 // write) and the load point (the head) and their wrap counts in the player preferences.
@@ -62,11 +62,11 @@ class NetworkDataQueue : public eng::Component {
   bool Put(const NetworkData& data);
   // The record in the load-point slot: the save-file copy when it reads back, else the
   // player-preference copy, else nothing. On an empty queue it answers whatever the head slot
-  // holds (nothing on a fresh install, the empty record once the slot was used). Throws
-  // UnreadableSlot when the head is waiting but neither copy can be read.
+  // holds: nothing, as consumed slots are dropped (the empty record in a slot consumed by an
+  // older version). Throws UnreadableSlot when the head is waiting but neither copy can be read.
   std::optional<NetworkData> Get();
-  // Writes the empty record into the head slot (both copies) and advances the load point unless
-  // that would pass the save point.
+  // Drops the head slot (both copies) and advances the load point unless that would pass the
+  // save point.
   void Next();
   // Whether a request of that class name waits at the head or behind it (at most 501 slots from
   // the head, not wrapping past slot 1000).
@@ -99,7 +99,8 @@ class NetworkDataQueue : public eng::Component {
   SlotRead ReadSlot(int slot, NetworkData& out, std::string* why);
   // Both copies of one slot; the point keys given are written with the preference copy in one
   // atomic preference save.
-  void WriteSlot(int slot, const NetworkData& data, bool advanceSave);
+  // Nothing drops the slot (a consumed one).
+  void WriteSlot(int slot, const std::optional<NetworkData>& data, bool advanceSave);
   void ReportSaveFile(const std::exception& e);
   // Writes the file copies of the slots whose file write failed from their preference copies.
   void RewriteStaleFileSlots();

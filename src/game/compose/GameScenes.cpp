@@ -44,6 +44,7 @@
 #include "game/compose/OnlineMatchSetup.h"
 #include "game/compose/PurchasesSetup.h"
 #include "game/equipment/upgrade/UpgradePage.h"
+#include "game/menu/DebugConsolePanel.h"
 #include "game/menu/Main.h"
 #include "game/menu/MenuFrame.h"
 #include "game/menu/ResultPrompts.h"
@@ -294,6 +295,7 @@ void buildMain(eng::Scene&) {
   BuildSocial(*main, canvas);
   BuildMenuRewards(*main, canvas);
   BuildPurchasesMenu(*main, canvas);
+  BuildDebugConsolePanel(canvas);
   BuildEquipmentScreens(*main);
 
   // The battle runs inside this scene under its own root.

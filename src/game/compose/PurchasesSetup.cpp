@@ -6,7 +6,9 @@
 #include "game/app/AnalyticsEventsManager.h"
 #include "game/app/AppPlatform.h"
 #include "game/app/AppSwitch.h"
+#include "game/app/DebugConsoleOptions.h"
 #include "game/app/GameStart.h"
+#include "game/app/LocalizationItem.h"
 #include "game/app/ReachabilityManager.h"
 #include "game/app/Scenes.h"
 #include "game/backend/ProtocolRequests.h"
@@ -51,11 +53,18 @@ eng::Label* label(const char* name, GameObject* parent, const std::string& text 
   if (!text.empty()) l->setText(text);
   return l;
 }
+// A label whose text is the localisation key's in the device's language, filled whenever it shows
+// (the fallback stays while the key has no text).
+eng::Label* caption(const char* name, GameObject* parent, const char* key, const std::string& fallback = {}) {
+  eng::Label* l = label(name, parent, fallback);
+  l->gameObject()->AddComponent<LocalizationItem>()->key = key;
+  return l;
+}
 template <class F>
-GameObject* button(const char* name, GameObject* parent, const std::string& text, F onClick) {
+GameObject* button(const char* name, GameObject* parent, const char* textKey, const std::string& fallback, F onClick) {
   GameObject* g = node(name, parent);
   g->AddComponent<eng::Button>()->onClick.AddListener(onClick);
-  if (!text.empty()) label("Text", g, text);
+  caption("Text", g, textKey, fallback);
   return g;
 }
 
@@ -103,6 +112,21 @@ void InstallPurchases(GameStart& root, GameObject* rootObj) {
   Protocol_GetVideoReward::RestoredResponse = [](DefineType::ResponseCode code, const std::string& json) {
     Main_FreeGold::RestoredReply(code, json);
   };
+
+  // The debug console's store and ad entries buy and show through these managers.
+  eng::Transform* optionsObj = rootObj->transform().Find("DebugConsoleOptions");
+  if (auto* options = optionsObj ? optionsObj->gameObject()->GetComponent<DebugConsoleOptions>() : nullptr) {
+    options->buyProductID = [inAppRef](const std::string& id) {
+      if (inAppRef) inAppRef->BuyProductID(id);
+    };
+    eng::Ref<AdNetworkManager> netRef(net);
+    options->showRewardBasedVideo = [netRef] {
+      if (netRef) netRef->ShowRewardBasedVideo();
+    };
+    options->showInterstitial = [netRef] {
+      if (netRef) netRef->ShowInterstitial();
+    };
+  }
 }
 
 void BuildPurchasesMenu(Main& main, GameObject* canvas) {
@@ -122,31 +146,48 @@ void BuildPurchasesMenu(Main& main, GameObject* canvas) {
       if (pageRef) pageRef->SetGoods();
     };
   }
+  // Each look carries its amount, its countdown where it has one, and its caption.
   fg->Button_Free = node("Button_Free", block);
   fg->Button_Free_Text_Gold = label("Text_Gold", fg->Button_Free.get());
+  caption("Text_Title", fg->Button_Free.get(), "FreeGold_Text_Free");
   fg->Button_Free_CoolTime = node("Button_Free_CoolTime", block);
   fg->Button_Free_Text_Gold_B = label("Text_Gold", fg->Button_Free_CoolTime.get());
   fg->Button_Free_CoolTime_Text_CoolTime = label("Text_CoolTime", fg->Button_Free_CoolTime.get());
+  caption("Text_Title", fg->Button_Free_CoolTime.get(), "FreeGold_Text_FreeCoolTime");
 
-  fg->Button_Video = node("Button_Video", block);
-  fg->Button_Video_Text_Gold = label("Text_Gold", fg->Button_Video.get());
-  fg->Button_Video_CoolTime = node("Button_Video_CoolTime", block);
-  fg->Button_Video_Text_Gold_B = label("Text_Gold", fg->Button_Video_CoolTime.get());
-  fg->Button_Video_CoolTime_Text_CoolTime = label("Text_CoolTime", fg->Button_Video_CoolTime.get());
-  fg->Button_Video_Sellout = node("Button_Video_Sellout", block);
-  fg->Button_Video_Text_Gold_C = label("Text_Gold", fg->Button_Video_Sellout.get());
-  fg->Button_Video_CountOut = node("Button_Video_CountOut", block);
-  fg->Button_Video_Text_Gold_D = label("Text_Gold", fg->Button_Video_CountOut.get());
-
-  fg->Button_VideoCash = node("Button_VideoCash", block);
-  fg->Button_Video_Text_Cash = label("Text_Cash", fg->Button_VideoCash.get());
-  fg->Button_VideoCash_CoolTime = node("Button_VideoCash_CoolTime", block);
-  fg->Button_Video_Text_Cash_B = label("Text_Cash", fg->Button_VideoCash_CoolTime.get());
-  fg->Button_VideoCash_CoolTime_Text = label("Text_CoolTime", fg->Button_VideoCash_CoolTime.get());
-  fg->Button_VideoCash_Sellout = node("Button_VideoCash_Sellout", block);
-  fg->Button_Video_Text_Cash_C = label("Text_Cash", fg->Button_VideoCash_Sellout.get());
-  fg->Button_VideoCash_CountOut = node("Button_VideoCash_CountOut", block);
-  fg->Button_Video_Text_Cash_D = label("Text_Cash", fg->Button_VideoCash_CountOut.get());
+  struct Look {
+    eng::Ref<GameObject> Main_FreeGold::*object;
+    const char* name;
+    eng::Ref<eng::Label> Main_FreeGold::*amount;
+    const char* amountName;
+    eng::Ref<eng::Label> Main_FreeGold::*countdown;  // the cooling looks only
+    const char* key;
+  };
+  using M = Main_FreeGold;
+  const Look looks[] = {
+      {&M::Button_Video, "Button_Video", &M::Button_Video_Text_Gold, "Text_Gold", nullptr, "FreeGold_Text_Video"},
+      {&M::Button_Video_CoolTime, "Button_Video_CoolTime", &M::Button_Video_Text_Gold_B, "Text_Gold",
+       &M::Button_Video_CoolTime_Text_CoolTime, "FreeGold_Text_VideoCoolTime"},
+      {&M::Button_Video_Sellout, "Button_Video_Sellout", &M::Button_Video_Text_Gold_C, "Text_Gold", nullptr,
+       "FreeGold_Text_Sellout"},
+      {&M::Button_Video_CountOut, "Button_Video_CountOut", &M::Button_Video_Text_Gold_D, "Text_Gold", nullptr,
+       "FreeGold_Text_CountOut"},
+      {&M::Button_VideoCash, "Button_VideoCash", &M::Button_Video_Text_Cash, "Text_Cash", nullptr,
+       "FreeGold_Text_Video"},
+      {&M::Button_VideoCash_CoolTime, "Button_VideoCash_CoolTime", &M::Button_Video_Text_Cash_B, "Text_Cash",
+       &M::Button_VideoCash_CoolTime_Text, "FreeGold_Text_VideoCoolTime"},
+      {&M::Button_VideoCash_Sellout, "Button_VideoCash_Sellout", &M::Button_Video_Text_Cash_C, "Text_Cash", nullptr,
+       "FreeGold_Text_Sellout"},
+      {&M::Button_VideoCash_CountOut, "Button_VideoCash_CountOut", &M::Button_Video_Text_Cash_D, "Text_Cash", nullptr,
+       "FreeGold_Text_CountOut"},
+  };
+  for (const Look& l : looks) {
+    GameObject* g = node(l.name, block);
+    fg->*l.object = g;
+    fg->*l.amount = label(l.amountName, g);
+    if (l.countdown) fg->*l.countdown = label("Text_CoolTime", g);
+    caption("Text_Title", g, l.key);
+  }
 
   // The shop's jewel and ticket tabs buy through the store manager.
   ShopStore& store = Seam<ShopStore>();
@@ -169,7 +210,7 @@ void BuildPurchasesMenu(Main& main, GameObject* canvas) {
 
   // The start page's small button opens the block (no click sound).
   GameObject* startPage = main.Main_Panel ? main.Main_Panel->gameObject() : canvas;
-  button("Button_FreeGold", startPage, "Free gold", [ref] {
+  button("Button_FreeGold", startPage, "FreeGold_Text_Free", "Free gold", [ref] {
     if (!ref) return;
     if (GameStart* root = GameStart::Instance(); root && root->analyticsEventsManager)
       root->analyticsEventsManager->LogEvent_UI("Button", "ShowFreeGold");

@@ -12,6 +12,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/InstantDeviceID.h"
 #include "game/app/LocalStorage.h"
+#include "game/app/LocalizationItem.h"
 #include "game/menu/BackButtonManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/Main_Bottom_Panel.h"
@@ -31,42 +32,52 @@ GameObject* inactive(const std::string& name, GameObject* parent) {
   return g;
 }
 
-void label(GameObject* parent, const std::string& text) {
-  GameObject::Create("Text", parent)->AddComponent<eng::Label>()->setText(text);
+// A label; with a key it shows the key's text in the device's language whenever it shows (`text`
+// until then, and while the key has none).
+void label(GameObject* parent, const std::string& text, const char* key = nullptr) {
+  GameObject* g = GameObject::Create("Text", parent);
+  g->AddComponent<eng::Label>()->setText(text);
+  if (key) g->AddComponent<LocalizationItem>()->key = key;
 }
 
 // A button object named `name` under parent, with a text, that runs `fn`.
 template <class F>
-GameObject* button(GameObject* parent, const char* name, const char* text, F fn) {
+GameObject* button(GameObject* parent, const char* name, const char* text, F fn, const char* key = nullptr) {
   GameObject* g = GameObject::Create(name, parent);
   g->AddComponent<eng::RectTransform>();
   g->AddComponent<eng::Button>()->onClick.AddListener(fn);
-  label(g, text);
+  label(g, text, key);
   return g;
 }
 
-// A popup's button: runs the popup's operation while the popup is there.
+// A popup's button: runs the popup's operation while the popup is there. With a key its caption
+// is localised.
 template <class T>
 struct PopUpButton {
   const char* name;
   const char* text;
   void (T::*click)();
+  const char* key = nullptr;
 };
 
 template <class T>
-void registerPopUp(const char* name, const char* text, std::vector<PopUpButton<T>> buttons) {
+void registerPopUp(const char* name, const char* text, std::vector<PopUpButton<T>> buttons,
+                   const char* textKey = nullptr) {
   if (eng::Resources::Exists(name)) return;
-  eng::Resources::Register(name, [name, text, buttons](GameObject* parent) {
+  eng::Resources::Register(name, [name, text, buttons, textKey](GameObject* parent) {
     GameObject* g = GameObject::Create(name, parent);
     g->SetActive(false);
     g->AddComponent<eng::RectTransform>();
     eng::Ref<T> popup(g->AddComponent<T>());
-    label(g, text);
+    label(g, text, textKey);
     for (const PopUpButton<T>& b : buttons) {
       auto click = b.click;
-      button(g, b.name, b.text, [popup, click] {
-        if (popup) (popup.get()->*click)();
-      });
+      button(
+          g, b.name, b.text,
+          [popup, click] {
+            if (popup) (popup.get()->*click)();
+          },
+          b.key);
     }
     return g;
   });
@@ -89,7 +100,8 @@ void RegisterSystemPopupTemplates() {
   registerPopUp<Main_BanUser>("Main_BanUser", "This account has been suspended.",
                               {{"Button_OK", "OK", &Main_BanUser::Click_OK}});
   registerPopUp<Main_InAppBuyError>("Main_InAppBuyError", "The purchase could not be completed.",
-                                    {{"Button_OK", "OK", &Main_InAppBuyError::Hide}});
+                                    {{"Button_OK", "OK", &Main_InAppBuyError::Hide, "Common_Text_OK"}},
+                                    "InAppBuyError_Text_Normal");
   registerPopUp<Main_LogOut>(
       "Main_LogOut", "Log out?",
       {{"Button_OK", "Log out", &Main_LogOut::Click_OK}, {"Button_No", "Cancel", &Main_LogOut::Hide}});

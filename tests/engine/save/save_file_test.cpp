@@ -111,24 +111,43 @@ TEST_F(SaveFileTest, EncryptedFileHoldsNoPlainText) {
   EXPECT_NE(eng::readWholeFile(dir.path() / "k.es").value(), bytes);
 }
 
-// Every truncation, every flipped byte and a wrong password give an error, never data.
+// Every flipped byte and a wrong password give an error, never data. A cut inside the first
+// record (written whole with the header) is an error; a cut inside a later one is a crash during
+// its append, and the file reads as it stood before it. The whole-file form of older versions
+// gives an error for every cut.
 TEST_F(SaveFileTest, DamagedOrWronglyKeyedFilesAreErrors) {
   for (const SaveSettings& s : {SaveSettings::Plain(), kKeyed}) {
     SaveFiles files(dir.path());
     files.saveString("v", "value", "d.es", s);
+    const size_t firstRecordEnd = eng::readWholeFile(dir.path() / "d.es").value().size();
     files.saveInt("n", 5, "d.es", s);
     const std::string good = eng::readWholeFile(dir.path() / "d.es").value();
     for (size_t cut = 0; cut < good.size(); ++cut) {
       eng::writeFileAtomic(dir.path() / "d.es", good.substr(0, cut));
-      SaveErrorKind k = kindOf([&] { files.loadString("v", "d.es", s); });
-      EXPECT_TRUE(k == SaveErrorKind::Damaged) << "cut at " << cut;
+      if (cut < firstRecordEnd) {
+        SaveErrorKind k = kindOf([&] { files.loadString("v", "d.es", s); });
+        EXPECT_TRUE(k == SaveErrorKind::Damaged) << "cut at " << cut;
+      } else {
+        EXPECT_EQ(files.loadString("v", "d.es", s), "value") << "cut at " << cut;
+        EXPECT_FALSE(files.keyExists("n", "d.es", s)) << "cut at " << cut;
+      }
     }
-    for (size_t at = 0; at < good.size(); ++at) {
-      std::string bad = good;
-      bad[at] = static_cast<char>(bad[at] ^ 0x01);
-      eng::writeFileAtomic(dir.path() / "d.es", bad);
+    const eng::savefmt::Entries entries = {{"v", {"string", "value"}}, {"n", {"int", std::string("\5\0\0\0", 4)}}};
+    const std::string whole = s.encrypt ? eng::savefmt::encodeEncrypted(entries, "GBSF", s.password, std::nullopt, 1000)
+                                        : eng::savefmt::encodePlain(entries, "GBSF");
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+      eng::writeFileAtomic(dir.path() / "d.es", whole.substr(0, cut));
       SaveErrorKind k = kindOf([&] { files.loadString("v", "d.es", s); });
-      EXPECT_TRUE(k == SaveErrorKind::Damaged || k == SaveErrorKind::Encryption) << "flip at " << at;
+      EXPECT_TRUE(k == SaveErrorKind::Damaged) << "whole-file form cut at " << cut;
+    }
+    for (const std::string& form : {good, whole}) {
+      for (size_t at = 0; at < form.size(); ++at) {
+        std::string bad = form;
+        bad[at] = static_cast<char>(bad[at] ^ 0x01);
+        eng::writeFileAtomic(dir.path() / "d.es", bad);
+        SaveErrorKind k = kindOf([&] { files.loadString("v", "d.es", s); });
+        EXPECT_TRUE(k == SaveErrorKind::Damaged || k == SaveErrorKind::Encryption) << "flip at " << at;
+      }
     }
     eng::writeFileAtomic(dir.path() / "d.es", good);
     EXPECT_EQ(files.loadString("v", "d.es", s), "value");

@@ -26,6 +26,7 @@
 #include "game/menu/Main.h"
 #include "protocol/ProtocolRecords.h"
 #include "protocol/ProtocolUtil.h"
+#include "support/ServerStops.h"
 
 namespace equiptest {
 
@@ -42,12 +43,7 @@ class Backend {
     server_ = std::make_shared<localbackend::BackendServer>(*backend_, localbackend::ServerOptions{});
     server_->Start();
   }
-  ~Backend() {
-    static auto* kept = new std::vector<std::shared_ptr<void>>();
-    kept->push_back(backend_);
-    kept->push_back(server_);
-    std::thread([s = server_] { s->Stop(); }).detach();
-  }
+  ~Backend() { testsupport::ServerStops::Get().Stop(server_, {backend_}); }
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
   int port() const { return server_->port(); }

@@ -873,6 +873,7 @@ def build_localization():
     for key, en, ko in plain:
         text(key, en, ko, 28)
     shop_texts()
+    free_gold_texts()
 
 
 def shop_texts():
@@ -912,6 +913,21 @@ def shop_texts():
     ]
     for key, en, ko in shop:
         text(key, en, ko, 26)
+
+
+def free_gold_texts():
+    """The free-gold block's captions (one per look of its buttons) and the purchase-error popup."""
+    block = [
+        ("FreeGold_Text_Free", "Free gold", "무료 골드"),
+        ("FreeGold_Text_FreeCoolTime", "Next free gold in", "다음 무료 골드까지"),
+        ("FreeGold_Text_Video", "Watch a video", "영상 보기"),
+        ("FreeGold_Text_VideoCoolTime", "Next video in", "다음 영상까지"),
+        ("FreeGold_Text_Sellout", "No video right now", "지금은 볼 영상이 없습니다"),
+        ("FreeGold_Text_CountOut", "No more videos today", "오늘의 영상을 모두 봤습니다"),
+    ]
+    for key, en, ko in block:
+        text(key, en, ko, 24)
+    text("InAppBuyError_Text_Normal", "The purchase could not be completed.", "구매를 완료하지 못했습니다.", 28)
 
 
 def write_json(path, obj_text):

@@ -23,6 +23,7 @@
 #include "game/menu/Main.h"
 #include "platform/device/DeviceFacts.h"
 #include "support/LogCapture.h"
+#include "support/ServerStops.h"
 
 using startup_test::StartupRun;
 
@@ -39,15 +40,7 @@ class Backend {
     server_ = std::make_shared<localbackend::BackendServer>(*backend_, localbackend::ServerOptions{});
     server_->Start();
   }
-  // The server stops on a thread of its own: stopping waits out the keep-alive time of the
-  // connection that the game's process-wide HTTP client keeps open, which no test waits for.
-  // Both are kept to the end of the process.
-  ~Backend() {
-    static auto* kept = new std::vector<std::shared_ptr<void>>();
-    kept->push_back(backend_);
-    kept->push_back(server_);
-    std::thread([s = server_] { s->Stop(); }).detach();
-  }
+  ~Backend() { testsupport::ServerStops::Get().Stop(server_, {backend_}); }
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
 

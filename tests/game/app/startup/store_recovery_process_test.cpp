@@ -70,7 +70,9 @@ void DamageFile(const fs::path& path, const KeptFile& f, Damage d) {
   const std::string bytes = eng::readWholeFile(path).value();
   switch (d) {
     case Damage::Deleted: fs::remove(path); return;
-    case Damage::Truncated: eng::writeFileAtomic(path, bytes.substr(0, bytes.size() / 2)); return;
+    // Cut inside the first record, which is written whole with the file's header: a crash can
+    // cut only a later record short, and the journal tests cover that.
+    case Damage::Truncated: eng::writeFileAtomic(path, bytes.substr(0, std::min<size_t>(bytes.size() / 2, 12))); return;
     case Damage::FlippedByte: {
       std::string bad = bytes;
       bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x10);
@@ -79,8 +81,7 @@ void DamageFile(const fs::path& path, const KeptFile& f, Damage d) {
     }
     case Damage::OtherPassword: {
       const std::string password = eng::Settings::instance().get("save.password");
-      const auto entries = f.encrypted ? eng::savefmt::decodeEncrypted(bytes, f.magic, password)
-                                       : eng::savefmt::decodePlain(bytes, f.magic);
+      const auto entries = eng::savefmt::readAny(bytes, f.magic, f.encrypted ? &password : nullptr);
       eng::writeFileAtomic(
           path, eng::savefmt::encodeEncrypted(entries, f.magic, password + " but another", std::nullopt, 1000));
       return;

@@ -2,8 +2,11 @@
 // what happens when one of them is missing or damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "engine/save/AtomicFile.h"
+#include "engine/save/EntryFile.h"
 #include "protocol/ProtocolUtil.h"
 #include "support/BackendRig.h"
 
@@ -179,10 +182,11 @@ TEST_F(QueueTest, ADamagedSaveFileIsReportedOnceAndSetAside) {
   EXPECT_EQ(reports[0].title, BackendErrorTitle::SaveFileStore);
   EXPECT_TRUE(std::filesystem::exists(folder.path() / (std::string(NetworkDataQueue::kSaveFile) + ".damaged")));
 
-  // New writes start a fresh file.
+  // New writes start a fresh file, rebuilt from the preference copies; the consumed slot goes.
   queue->Next();
   EXPECT_EQ(queue->Get(), Rec("Protocol_GetRank", 2));
-  EXPECT_TRUE(files->keyExists("0", NetworkDataQueue::kSaveFile, backendtest::QueueFileSettings()));
+  EXPECT_FALSE(files->keyExists("0", NetworkDataQueue::kSaveFile, backendtest::QueueFileSettings()));
+  EXPECT_TRUE(files->keyExists("1", NetworkDataQueue::kSaveFile, backendtest::QueueFileSettings()));
 }
 
 TEST_F(QueueTest, AWaitingSlotThatNeitherCopyGivesBackIsUnreadable) {
@@ -207,3 +211,76 @@ TEST_F(QueueTest, AWaitingSlotThatNeitherCopyGivesBackIsUnreadable) {
 }
 
 }  // namespace
+
+// Each Put and each Next is one durable change of each store, consumed slots leave both, and
+// however many requests pass, the files stay about the size of what waits.
+TEST_F(QueueTest, EachStateChangeIsOneAppendPerStoreAndConsumedSlotsLeaveBoth) {
+  int fileWrites = 0, prefWrites = 0;
+  files->setWriteHook([&](const std::filesystem::path&) { ++fileWrites; });
+  prefs->setWriteHook([&](const std::filesystem::path&) { ++prefWrites; });
+  const auto file = folder.path() / NetworkDataQueue::kSaveFile;
+  size_t largest = 0;
+  for (int i = 0; i < 2500; ++i) {
+    ASSERT_TRUE(queue->Put(Rec("Protocol_UpdateRank", i)));
+    ASSERT_TRUE(queue->Put(Rec("Protocol_GetRank", i)));
+    ASSERT_EQ(queue->Get(), Rec("Protocol_UpdateRank", i));
+    queue->Next();
+    ASSERT_EQ(queue->Get(), Rec("Protocol_GetRank", i));
+    queue->Next();
+    largest = std::max({largest, std::filesystem::file_size(file), std::filesystem::file_size(prefs->path())});
+  }
+  EXPECT_EQ(fileWrites, 4 * 2500);
+  EXPECT_EQ(prefWrites, 4 * 2500);
+  EXPECT_LT(largest, 48u * 1024);
+  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(files->keys(NetworkDataQueue::kSaveFile, backendtest::QueueFileSettings()).empty());
+  EXPECT_TRUE(prefs->stringKeysWithPrefix(NetworkDataQueue::kSlotKeyPrefix).empty());
+  Open();
+  EXPECT_TRUE(queue->IsEmpty());
+  EXPECT_FALSE(queue->Get().has_value());
+  EXPECT_EQ(queue->GetSavePoint(), 5000 % NetworkDataQueue::kSlotCount);
+}
+
+// The stores as an earlier version left them, whole-file form, with consumed slots holding the
+// empty record: the waiting requests come out in order, the consumed ones are stepped over as
+// before, and the first writes move both stores to their journals.
+TEST_F(QueueTest, AQueueLeftByAnEarlierVersionLoadsAndMigrates) {
+  queue.reset();
+  files.reset();
+  prefs.reset();
+  const auto pref = [](const NetworkData& d) {
+    return eng::savefmt::Entry{"s",
+                               Tovix::ProtocolUtil::EncryptString(eng::json::write(d, eng::json::EnumStyle::Name))};
+  };
+  const auto point = [](int v) { return eng::savefmt::Entry{"i", std::string{char(v), 0, 0, 0}}; };
+  eng::savefmt::Entries prefEntries = {{NetworkDataQueue::kLoadPointKey, point(2)},
+                                       {NetworkDataQueue::kSavePointKey, point(4)},
+                                       {NetworkDataQueue::kLoadRewindKey, point(0)},
+                                       {NetworkDataQueue::kSaveRewindKey, point(0)}};
+  eng::savefmt::Entries fileEntries;
+  const NetworkData slots[] = {NetworkData{}, NetworkData{}, Rec("Protocol_Login", 2), Rec("Protocol_GetRank", 3)};
+  for (int slot = 0; slot < 4; ++slot) {
+    prefEntries[NetworkDataQueue::SlotKey(slot)] = pref(slots[slot]);
+    fileEntries[std::to_string(slot)] = eng::SaveFiles::encodeValue(slots[slot]);
+  }
+  eng::writeFileAtomic(folder.path() / eng::PlayerPrefs::kFileName, eng::savefmt::encodePlain(prefEntries, "GBPP"));
+  const auto settings = backendtest::QueueFileSettings();
+  eng::writeFileAtomic(
+      folder.path() / NetworkDataQueue::kSaveFile,
+      eng::savefmt::encodeEncrypted(fileEntries, "GBSF", settings.password, std::nullopt, settings.iterations));
+  Open();
+  EXPECT_EQ(queue->WaitingCount(), 2);
+  EXPECT_EQ(queue->Get(), Rec("Protocol_Login", 2));
+  EXPECT_TRUE(queue->Exsist("Protocol_GetRank"));
+  queue->Next();
+  EXPECT_EQ(queue->Get(), Rec("Protocol_GetRank", 3));
+  for (const char* name : {eng::PlayerPrefs::kFileName, NetworkDataQueue::kSaveFile}) {
+    const std::string bytes = eng::readWholeFile(folder.path() / name).value();
+    EXPECT_TRUE(eng::savefmt::formatOf(bytes, "GBPP") == 'J' || eng::savefmt::formatOf(bytes, "GBSF") == 'K') << name;
+  }
+  Open();
+  EXPECT_EQ(queue->Get(), Rec("Protocol_GetRank", 3));
+  queue->Next();
+  EXPECT_TRUE(queue->IsEmpty());
+  EXPECT_TRUE(reports.empty());
+}

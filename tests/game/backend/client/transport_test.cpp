@@ -323,7 +323,7 @@ TEST_F(TransportTest, ARefusedRequestIsReportedOnceAndTakenOutOfLine) {
 
 }  // namespace
 
-// Once the ring has turned, the head of an empty queue is a consumed slot: a kick leaves it (and
+// Once the ring has turned, the head of an empty queue is a consumed (dropped) slot: a kick leaves it (and
 // the storage) alone, and the next request written there goes out as usual.
 TEST_F(TransportTest, AKickOnAnEmptyQueueAfterTheRingTurnedWritesNothing) {
   Protocol_FreeBox::Request([&](RC c, const std::string&) { events.push_back("FreeBox " + std::to_string(int(c))); });
@@ -338,7 +338,7 @@ TEST_F(TransportTest, AKickOnAnEmptyQueueAfterTheRingTurnedWritesNothing) {
     rig->prefs.setInt(key, 1);
   rig->prefs.save();
   ASSERT_TRUE(rig->queue->IsEmpty());
-  ASSERT_EQ(rig->queue->Get()->ProtocolName, "");
+  ASSERT_FALSE(rig->queue->Get().has_value());  // consumed slots are dropped
 
   int writes = 0;
   rig->prefs.setWriteHook([&](const std::filesystem::path&) { ++writes; });

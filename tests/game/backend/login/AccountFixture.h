@@ -34,6 +34,7 @@
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUpManager.h"
 #include "support/Seams.h"
+#include "support/ServerStops.h"
 
 namespace logintest {
 
@@ -63,18 +64,11 @@ struct ReportLine {
   std::string message;
 };
 
-// Servers of finished tests stop on threads of their own: a stopping server waits out the
-// keep-alive time (5 s) of the connection that the game's process-wide HTTP client keeps open,
-// which no test needs to wait for, not even at the end of the process. The stopped servers are
-// kept, never freed, so a process may end while one still waits.
+// Servers of finished tests stop in the background (tests/support/ServerStops.h).
 inline void BuryServer(std::unique_ptr<localbackend::BackendServer> server,
                        std::unique_ptr<localbackend::LocalBackend> backend) {
-  static auto* kept = new std::vector<std::shared_ptr<void>>();
-  std::shared_ptr<localbackend::BackendServer> s(std::move(server));
-  std::shared_ptr<localbackend::LocalBackend> b(std::move(backend));
-  kept->push_back(s);
-  kept->push_back(b);
-  std::thread([s] { s->Stop(); }).detach();
+  testsupport::ServerStops::Get().Stop(std::shared_ptr<localbackend::BackendServer>(std::move(server)),
+                                       {std::shared_ptr<localbackend::LocalBackend>(std::move(backend))});
 }
 
 // 2024-03-05 10:00 UTC, a Tuesday.

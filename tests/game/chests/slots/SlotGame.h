@@ -5,7 +5,6 @@
 // only what the test gives), and may seed every account's slots.
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BackendServer.h"
@@ -16,6 +15,7 @@
 #include "game/chests/slots/MainChest_X.h"
 #include "game/chests/slots/MainMenuSlotManager.h"
 #include "game/equipment/EquipmentGame.h"
+#include "support/ServerStops.h"
 
 namespace slottest {
 
@@ -40,12 +40,7 @@ class SlotBackend {
     server_ = std::make_shared<localbackend::BackendServer>(*backend_, localbackend::ServerOptions{});
     server_->Start();
   }
-  ~SlotBackend() {
-    static auto* kept = new std::vector<std::shared_ptr<void>>();
-    kept->push_back(backend_);
-    kept->push_back(server_);
-    std::thread([s = server_] { s->Stop(); }).detach();
-  }
+  ~SlotBackend() { testsupport::ServerStops::Get().Stop(server_, {backend_}); }
   SlotBackend(const SlotBackend&) = delete;
   SlotBackend& operator=(const SlotBackend&) = delete;
   int port() const { return server_->port(); }

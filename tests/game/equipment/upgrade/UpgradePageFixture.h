@@ -37,6 +37,7 @@
 #include "game/menu/SystemPopups.h"
 #include "game/menu/UIPopUpManager.h"
 #include "support/BackendDb.h"
+#include "support/ServerStops.h"
 
 namespace upgrade_test {
 
@@ -54,12 +55,7 @@ class UpgradePageRun : public startup_test::StartupRun {
     temp.PointBackendAt(server_->port());
   }
   void TearDown() override {
-    // The server stops on a thread of its own (it waits out the keep-alive of the game's HTTP
-    // client); both are kept to the end of the process.
-    static auto* kept = new std::vector<std::shared_ptr<void>>();
-    kept->push_back(backend_);
-    kept->push_back(server_);
-    std::thread([s = server_] { s->Stop(); }).detach();
+    testsupport::ServerStops::Get().Stop(server_, {backend_});
     StartupRun::TearDown();
   }
 

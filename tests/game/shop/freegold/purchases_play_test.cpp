@@ -57,7 +57,8 @@ TEST(PurchasesPlay, FreeGoldVideosPacksAndATicketArePaidOnceStoredAndKeptByTheBa
   EXPECT_EQ(skipped, watched);
   // The fourth watched video starts the 30 min pause; after it the video is offered again.
   EXPECT_TRUE(Has(Of(s, "tree Main_FreeGold/Button_Video_CoolTime"), "Text_CoolTime \"00:29:5"));
-  EXPECT_EQ(Of(s, "tree Main_FreeGold/Button_Video"), "  Button_Video\n    Text_Gold \"727\"\n");
+  EXPECT_EQ(Of(s, "tree Main_FreeGold/Button_Video"),
+            "  Button_Video\n    Text_Gold \"727\"\n    Text_Title \"Watch a video\"\n");
 
   // The catalogue's prices; pack 2 adds its 550 jewels (after the day's 10), a cancelled purchase
   // nothing, a pending one its 100 once settled; the no-ads ticket runs 100 days.

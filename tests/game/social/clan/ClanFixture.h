@@ -34,6 +34,7 @@
 #include "game/social/Main_Social.h"
 #include "game/social/clan/ClanPanels.h"
 #include "protocol/ProtocolUtil.h"
+#include "support/ServerStops.h"
 
 namespace clan_test {
 
@@ -82,12 +83,7 @@ class ClanRun : public startup_test::StartupRun {
   void TearDown() override {
     hold_ = false;
     backend_->SetInterceptor(nullptr);
-    // The server stops on a thread of its own (it waits out the keep-alive of the game's HTTP
-    // client); both are kept to the end of the process.
-    static auto* kept = new std::vector<std::shared_ptr<void>>();
-    kept->push_back(backend_);
-    kept->push_back(server_);
-    std::thread([s = server_] { s->Stop(); }).detach();
+    testsupport::ServerStops::Get().Stop(server_, {backend_});
     StartupRun::TearDown();
   }
 
