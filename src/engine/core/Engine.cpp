@@ -151,6 +151,10 @@ void Engine::runHooks(Phase p) {
 void Engine::onComponentAttached(Component* c) {
   c->seq_ = ++nextSeq_;
   registry_.push_back(c);
+  updateList_.push_back(c);
+  fixedList_.push_back(c);
+  lateList_.push_back(c);
+  c->listed_ = Component::kLacksUpdate | Component::kLacksFixedUpdate | Component::kLacksLateUpdate;
   registryDirty_ = true;
   if (building()) {
     c->awakePending_ = true;
@@ -215,11 +219,38 @@ void Engine::onDeactivated(GameObject* g) {
 void Engine::sortRegistry() {
   if (!registryDirty_) return;
   registryDirty_ = false;
-  std::stable_sort(registry_.begin(), registry_.end(), [](Component* a, Component* b) {
+  auto before = [](Component* a, Component* b) {
+    if (!a || !b) return a != nullptr && b == nullptr;
     int oa = a->executionOrder(), ob = b->executionOrder();
     if (oa != ob) return oa < ob;
     return a->seq_ < b->seq_;
-  });
+  };
+  // Components made later mostly belong at the end already: a list in order (its nulls aside)
+  // is left as it is.
+  auto inOrder = [&](const std::vector<Component*>& list) {
+    Component* last = nullptr;
+    for (Component* c : list) {
+      if (!c) continue;
+      if (last && !before(last, c)) return false;
+      last = c;
+    }
+    return true;
+  };
+  for (auto* list : {&registry_, &updateList_, &fixedList_, &lateList_})
+    if (!inOrder(*list)) std::stable_sort(list->begin(), list->end(), before);
+}
+
+void Engine::unlist(Component* c) {
+  auto drop = [c](std::vector<Component*>& list) {
+    auto pos = std::find(list.begin(), list.end(), c);
+    if (pos != list.end()) *pos = nullptr;
+  };
+  drop(registry_);
+  if (c->listed_ & Component::kLacksUpdate) drop(updateList_);
+  if (c->listed_ & Component::kLacksFixedUpdate) drop(fixedList_);
+  if (c->listed_ & Component::kLacksLateUpdate) drop(lateList_);
+  c->listed_ = 0;
+  listsHoled_ = true;
 }
 
 namespace {
@@ -266,12 +297,19 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runUpdates(void (Component::*fn)()) {
+void Engine::runUpdates(std::vector<Component*>& list, std::uint8_t lacks, void (Component::*fn)()) {
   sortRegistry();
-  size_t n = registry_.size();
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
-    if (!c || !c->started_ || c->destroyPending_ || !c->enabled_) continue;
+    Component* c = list[i];
+    if (!c) continue;
+    if (c->lacks_ & lacks) {
+      list[i] = nullptr;  // the base's callback: never called again
+      c->listed_ &= static_cast<std::uint8_t>(~lacks);
+      listsHoled_ = true;
+      continue;
+    }
+    if (!c->started_ || c->destroyPending_ || !c->enabled_) continue;
     if (!c->gameObject_->activeInHierarchy()) continue;
     (c->*fn)();
   }
@@ -328,10 +366,7 @@ void Engine::destroyNow(GameObject* g) {
   }
   // Take the components out of the update registry before they are freed.
   for (GameObject* o : tree)
-    for (auto& c : o->components_) {
-      auto pos = std::find(registry_.begin(), registry_.end(), c.get());
-      if (pos != registry_.end()) *pos = nullptr;
-    }
+    for (auto& c : o->components_) unlist(c.get());
   // Detach and free.
   auto& sib = g->parent_ ? g->parent_->children_ : g->scene()->roots_;
   auto pos = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == g; });
@@ -353,8 +388,7 @@ void Engine::flushDestroy() {
       c->destroyPending_ = true;
       c->gameObject_->lookups_.clear();
       if (c->awoken_) c->OnDestroy();
-      auto pos = std::find(registry_.begin(), registry_.end(), c);
-      if (pos != registry_.end()) *pos = nullptr;
+      unlist(c);
       auto& comps = c->gameObject_->components_;
       auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
       if (it != comps.end()) {
@@ -374,7 +408,12 @@ void Engine::flushDestroy() {
   compact();
 }
 
-void Engine::compact() { registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end()); }
+void Engine::compact() {
+  if (!listsHoled_) return;
+  listsHoled_ = false;
+  for (auto* list : {&registry_, &updateList_, &fixedList_, &lateList_})
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+}
 
 // ---- frames -------------------------------------------------------------------------------------
 
@@ -394,7 +433,7 @@ void Engine::Step(double dt) {
   runHooks(Phase::Input);
   runHooks(Phase::Timers);
   runHooks(Phase::Routines);
-  runUpdates(&Component::Update);
+  runUpdates(updateList_, Component::kLacksUpdate, &Component::Update);
   runHooks(Phase::Update);
 
   fixedAccumulator_ += scaled;
@@ -403,7 +442,7 @@ void Engine::Step(double dt) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
-    runUpdates(&Component::FixedUpdate);
+    runUpdates(fixedList_, Component::kLacksFixedUpdate, &Component::FixedUpdate);
     runHooks(Phase::FixedStep);
     fixedAccumulator_ -= time_.fixedDeltaTime;
     ++steps;
@@ -412,7 +451,7 @@ void Engine::Step(double dt) {
   time_.inFixedStep = false;
   time_.deltaTime = scaled;
 
-  runUpdates(&Component::LateUpdate);
+  runUpdates(lateList_, Component::kLacksLateUpdate, &Component::LateUpdate);
   runHooks(Phase::LateUpdate);
   runHooks(Phase::EndOfFrame);
   flushDestroy();

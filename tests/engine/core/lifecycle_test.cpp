@@ -187,3 +187,48 @@ TEST(Lifecycle, WaitingComponentsStartInExecutionOrderWithNewOnes) {
     if (l.size() > 6 && l.compare(l.size() - 6, 6, ".Start") == 0) starts.push_back(l);
   EXPECT_EQ(starts, (std::vector<std::string>{"hidden.Start", "enabler.Start", "fresh.Start", "late.Start"}));
 }
+
+namespace {
+// Only a late update of its own, and only a fixed one.
+class LateOnly : public Component {
+ public:
+  void LateUpdate() override { g_log.push_back("late.LateUpdate"); }
+};
+class FixedOnly : public Component {
+ public:
+  int executionOrder() const override { return -3; }
+  void FixedUpdate() override { g_log.push_back("fixed.FixedUpdate"); }
+};
+}  // namespace
+
+// The per-frame passes leave out components without the callback, and keep the execution order
+// through additions, destruction and components that lack one callback but have another.
+TEST(Lifecycle, PerFramePassesKeepTheirOrderWhileLeavingOutComponentsWithoutTheCallback) {
+  g_log.clear();
+  Engine e;
+  auto* g = GameObject::Create("G");
+  g->AddComponent<LateOnly>();
+  auto* b = g->AddComponent<Probe>("b");
+  g->AddComponent<FixedOnly>();
+  g->AddComponent<Probe>("c", 2);
+  auto frame = [&] {
+    g_log.clear();
+    e.Step(0.02);
+    return g_log;
+  };
+  EXPECT_EQ(frame(), (std::vector<std::string>{"b.Start", "c.Start", "b.Update", "c.Update", "fixed.FixedUpdate",
+                                               "late.LateUpdate"}));
+  EXPECT_EQ(frame(), (std::vector<std::string>{"b.Update", "c.Update", "fixed.FixedUpdate", "late.LateUpdate"}));
+
+  // A new one ahead of the others, one destroyed, one switched off.
+  g->AddComponent<Probe>("a", -1);
+  GameObject::Destroy(b);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"a.Start", "a.Update", "b.Update", "c.Update", "fixed.FixedUpdate",
+                                               "late.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+  EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "fixed.FixedUpdate", "late.LateUpdate"}));
+  g->GetComponent<LateOnly>()->setEnabled(false);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "fixed.FixedUpdate"}));
+  g->GetComponent<LateOnly>()->setEnabled(true);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "fixed.FixedUpdate", "late.LateUpdate"}));
+  EXPECT_EQ(e.componentCount(), 4u);
+}
