@@ -27,6 +27,35 @@ class Dispatcher : public btCollisionDispatcher {
   }
 };
 
+// Pairs: the broadphase groups, then the colliders' contact filters.
+void contactFilterOf(const btCollisionObject* o, std::uint32_t& category, std::uint32_t& mask) {
+  if (o->getUserIndex() == kOwnerCollider) {
+    const Collider* c = static_cast<const ColliderData*>(o->getUserPointer())->self;
+    category = c->contactCategory();
+    mask = c->contactMask();
+  } else if (o->getUserIndex() == kOwnerBody) {
+    const BodyData* bd = static_cast<const BodyData*>(o->getUserPointer());
+    category = bd->contactCategory;
+    mask = bd->contactMask;
+  } else {
+    category = 1;
+    mask = ~0u;
+  }
+}
+
+class ContactFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    std::uint32_t c0, m0, c1, m1;
+    contactFilterOf(static_cast<const btCollisionObject*>(p0->m_clientObject), c0, m0);
+    contactFilterOf(static_cast<const btCollisionObject*>(p1->m_clientObject), c1, m1);
+    return (c0 & m1) != 0 && (c1 & m0) != 0;
+  }
+};
+
 float maxAbs(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
 Vector3 absV(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 float atLeast(float v, float lo) { return v < lo ? lo : v; }
@@ -75,6 +104,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  ContactFilter contactFilter;
 
   std::vector<Collider*> colliders;  // registration order
   std::vector<Rigidbody*> bodies;
@@ -156,6 +186,7 @@ struct PhysicsWorld::Impl {
   Engine::HookId hook = 0;
 
   Impl() {
+    world.getPairCache()->setOverlapFilterCallback(&contactFilter);
     world.setGravity(btVector3(0, 0, 0));
     world.setForceUpdateAllAabbs(false);
   }
@@ -315,6 +346,8 @@ struct PhysicsWorld::Impl {
     bd.childOwner.clear();
     bd.childLocal.clear();
     bd.childrenOffObject = false;
+    bd.contactCategory = 0;
+    bd.contactMask = 0;
     Transform& bt = b->transform();
     btTransform bodyPose = makePose(bt.position(), bt.rotation());
     btTransform inv = bodyPose.inverse();
@@ -322,6 +355,8 @@ struct PhysicsWorld::Impl {
       ColliderData& d = c->data();
       if (d.body != b || !d.hasShape) continue;
       if (c->gameObject() != b->gameObject()) bd.childrenOffObject = true;
+      bd.contactCategory |= c->contactCategory();
+      bd.contactMask |= c->contactMask();
       Vector3 p;
       Quaternion q;
       colliderPose(c, p, q);
