@@ -78,6 +78,10 @@ class ChildProcess {
     if (in_ >= 0) (void)!write(in_, text.data(), text.size());
   }
   const std::string& name() const { return name_; }
+  // Sends a signal to the process while it runs (SIGKILL: killed as a crash would end it).
+  void signal(int sig) {
+    if (running()) ::kill(pid_, sig);
+  }
 
   // Reads what has arrived; true while the process runs.
   bool poll() {

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -21,11 +22,16 @@ namespace {
 
 long long nanos(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
 
+std::atomic<bool> diskWrites{true};
+
 size_t entrySize(const std::string& tag, const savefmt::Entry& e) {
   return 13 + tag.size() + e.type.size() + e.data.size();
 }
 
 }  // namespace
+
+void JournalFile::SetDiskWrites(bool on) { diskWrites = on; }
+bool JournalFile::DiskWrites() { return diskWrites; }
 
 JournalFile::JournalFile(std::filesystem::path path, std::string magic)
     : path_(std::move(path)), magic_(std::move(magic)) {}
@@ -68,6 +74,7 @@ bool JournalFile::stillOnDisk() const {
 bool JournalFile::load(const std::string* password) {
   const bool sameKey = (password != nullptr) == keyed_ && (!password || *password == password_);
   if (loaded_ && sameKey) {
+    if (!diskWrites) return exists_;
     if (exists_ && stillOnDisk()) return true;
     if (!exists_) {
       struct stat st {};
@@ -193,8 +200,16 @@ void JournalFile::rewriteWhole(bool reset, const savefmt::Changes& changes, cons
   live_ = savefmt::bodySize(entries_);
 }
 
-void JournalFile::write(bool reset, const savefmt::Changes& changes, const std::string* password, uint32_t iterations) {
+void JournalFile::write(bool reset, const savefmt::Changes& changes, const std::string* password, uint32_t iterations,
+                        bool flush) {
   const bool sameKey = (password != nullptr) == keyed_ && (!password || *password == password_);
+  if (!diskWrites) {
+    applyInMemory(reset, changes);
+    loaded_ = exists_ = true;
+    keyed_ = password != nullptr;
+    password_ = password ? *password : std::string();
+    return;
+  }
   if (!journal_ || !exists_ || !loaded_ || !sameKey || !stillOnDisk()) {
     rewriteWhole(reset, changes, password, iterations);
     return;
@@ -223,7 +238,7 @@ void JournalFile::write(bool reset, const savefmt::Changes& changes, const std::
     }
     done += static_cast<size_t>(n);
   }
-  if (err == 0 && ::fdatasync(fd_) != 0) err = errno;
+  if (err == 0 && flush && ::fdatasync(fd_) != 0) err = errno;
   if (err != 0) {
     // Whatever reached the file is cut off again; the next load reads what is really there.
     if (::ftruncate(fd_, static_cast<off_t>(validEnd_)) == 0) ::fdatasync(fd_);

@@ -35,12 +35,18 @@ class JournalFile {
   const savefmt::Entries& entries() const { return entries_; }
 
   // Puts the changes on disk (reset: drop every entry first). Throws SaveError(Io) when the disk
-  // refuses; the file and entries() are then as they were.
+  // refuses; the file and entries() are then as they were. Without `flush` an appended record is
+  // left to the system's write-back (a whole-file write is always flushed).
   void write(bool reset, const savefmt::Changes& changes, const std::string* password,
-             uint32_t iterations = savefmt::kDefaultIterations);
+             uint32_t iterations = savefmt::kDefaultIterations, bool flush = true);
 
   // Drops what was read (and the open file): the next load reads the file again.
   void forget();
+
+  // For measurements: with disk writes off every store of the process keeps its changes in
+  // memory only and writes nothing (a benchmark's run without storage). On unless switched off.
+  static void SetDiskWrites(bool on);
+  static bool DiskWrites();
 
   const std::filesystem::path& path() const { return path_; }
   // Bytes of the file as this object left it, and how often it was written whole.

@@ -152,7 +152,7 @@ JournalFile& SaveFiles::open(const std::string& file, const SaveSettings& settin
 
 void SaveFiles::apply(const std::string& file, const SaveSettings& settings, const savefmt::Changes& changes) {
   JournalFile& j = open(file, settings, nullptr);
-  j.write(false, changes, keyOf(settings), settings.iterations);
+  j.write(false, changes, keyOf(settings), settings.iterations, settings.flush);
   if (writeHook_) writeHook_(pathOf(file));
 }
 

@@ -41,6 +41,10 @@ struct SaveSettings {
   std::string password;
   // Key-derivation work for files this writes (a file read keeps the count it was written with).
   uint32_t iterations = savefmt::kDefaultIterations;
+  // Each change is flushed to disk before the write returns. Off for a copy that another, flushed
+  // store answers for: the change is appended alike and reaches the disk with the system's
+  // write-back (or the file's next compaction), but a power cut may take the last ones.
+  bool flush = true;
 
   static SaveSettings Plain() { return {}; }
   static SaveSettings Encrypted(std::string password, uint32_t iterations = savefmt::kDefaultIterations) {

@@ -113,6 +113,12 @@ void LoginManager::Protocol_Create_Complete(RC rCode, const std::string& rDataSt
   }
 }
 
+void LoginManager::AfterLogin(std::function<void()> f) {
+  if (!f) return;
+  if (logins_ > 0) return f();
+  afterLogin_.push_back(std::move(f));
+}
+
 void LoginManager::Protocol_Login_Complete(RC rCode, const std::string& rDataStr) {
   switch (rCode) {
     case RC::Success: try { ApplyLogin(rDataStr);
@@ -216,6 +222,7 @@ void LoginManager::ApplyLogin(const std::string& rDataStr) {
                                          eng::json::write(res.PeriodInAppItemList, eng::json::EnumStyle::Number));
   ++logins_;
   StartupTrace::Step("LoginManager: login applied, user " + std::to_string(res.UserInfoData.UniqueID));
+  for (auto waiting = std::move(afterLogin_); auto& f : waiting) f();
   // 7. The menu parts that show these values.
   const AccountLinks& links = Seam<AccountLinks>();
   links.FriendBufferClear();

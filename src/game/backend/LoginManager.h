@@ -14,9 +14,11 @@
 // opened (the ban popup for BanMember), so the player is never left looking at the loading text.
 //
 // Player preference "FirstLogin" (1 when absent): 1 until the account creation is queued.
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
@@ -39,6 +41,9 @@ class LoginManager : public eng::Component {
   bool WaitingFirstLogin() const { return waitingFirstLogin_; }
   // Logins applied in this run.
   int LoginCount() const { return logins_; }
+  // Runs `f` once this run's login has adopted the server's copy of the progress: at once when it
+  // has, else right after (a payment made before would be replaced by that copy).
+  void AfterLogin(std::function<void()> f);
 
   // While the first run's login waits, a failed send also takes the long-loading text down (the
   // transport's network-error popup offers the retry).
@@ -54,4 +59,5 @@ class LoginManager : public eng::Component {
   bool waitingFirstLogin_ = false;
   std::set<std::string> refusedSets_;
   int logins_ = 0;
+  std::vector<std::function<void()>> afterLogin_;
 };

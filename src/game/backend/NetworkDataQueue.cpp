@@ -12,6 +12,9 @@ NetworkDataQueue::NetworkDataQueue(eng::PlayerPrefs& prefs, eng::SaveFiles& file
     : prefs_(prefs), files_(files), fileSettings_(std::move(fileSettings)), report_(std::move(report)) {
   if (!report_) report_ = ErrorLogReporter();
   NetworkDataSaveType::Register();
+  // The preference copy, flushed with the points, answers for every change; the file copy is
+  // appended alongside without a flush of its own.
+  fileSettings_.flush = false;
   // A queue file that no longer opens goes the way of every damaged save file: set aside once and
   // reported once; the fresh file is rebuilt from the preference copies.
   if (!files_.recoversDamagedFiles()) {
@@ -28,6 +31,43 @@ NetworkDataQueue::NetworkDataQueue(eng::PlayerPrefs& prefs, eng::SaveFiles& file
       if (auto record = FromPrefCopy(prefs.findString(key).value_or(""))) batch.save(slot, *record);
     }
   });
+  DropConsumedSlots();
+}
+
+void NetworkDataQueue::DropConsumedSlots() {
+  try {
+    // Flushed: a request written later into one of these slots must never meet its old empty
+    // record again after a power cut.
+    eng::SaveSettings flushed = fileSettings_;
+    flushed.flush = true;
+    auto batch = files_.openBatch(kSaveFile, flushed);
+    for (const std::string& tag : files_.keys(kSaveFile, fileSettings_)) {
+      try {
+        if (files_.load<NetworkData>(tag, kSaveFile, fileSettings_).ProtocolName.empty()) batch.deleteKey(tag);
+      } catch (const eng::SaveError&) {
+        // not a record: left for the reads to report
+      }
+    }
+    batch.commit();
+  } catch (const std::exception& e) {
+    ReportSaveFile(e);
+  }
+  bool dropped = false;
+  for (const std::string& key : prefs_.stringKeysWithPrefix(kSlotKeyPrefix)) {
+    auto record = FromPrefCopy(prefs_.findString(key).value_or(""));
+    if (record && record->ProtocolName.empty()) {
+      if (!dropped) prefs_.setAutoSave(false);
+      dropped = true;
+      prefs_.deleteKey(key);
+    }
+  }
+  if (!dropped) return;
+  try {
+    prefs_.save();
+  } catch (const std::exception& e) {
+    ReportSaveFile(e);
+  }
+  prefs_.setAutoSave(true);
 }
 
 std::optional<NetworkData> NetworkDataQueue::FromPrefCopy(const std::string& stored, std::string* why) {
@@ -149,11 +189,10 @@ void NetworkDataQueue::RewriteStaleFileSlots() {
 }
 
 NetworkDataQueue::SlotRead NetworkDataQueue::ReadSlot(int slot, NetworkData& out, std::string* why) {
-  const std::string tag = std::to_string(slot);
+  std::optional<NetworkData> fileCopy;
   if (!staleFileSlots_.count(slot)) {
     try {
-      out = files_.load<NetworkData>(tag, kSaveFile, fileSettings_);
-      return SlotRead::Record;
+      fileCopy = files_.load<NetworkData>(std::to_string(slot), kSaveFile, fileSettings_);
     } catch (const eng::SaveError& e) {
       // No file or no such tag: the preference copy answers, and that is no failure.
       if (e.kind() != eng::SaveErrorKind::MissingFile && e.kind() != eng::SaveErrorKind::MissingTag) ReportSaveFile(e);
@@ -161,14 +200,26 @@ NetworkDataQueue::SlotRead NetworkDataQueue::ReadSlot(int slot, NetworkData& out
       ReportSaveFile(e);
     }
   }
-
-  auto stored = prefs_.findString(SlotKey(slot));
-  if (!stored || stored->empty()) return SlotRead::Nothing;
-  std::string failure;
-  if (auto record = FromPrefCopy(*stored, &failure)) {
-    out = std::move(*record);
+  // The empty record (a slot an earlier version consumed) says the slot is done.
+  if (fileCopy && fileCopy->ProtocolName.empty()) {
+    out = std::move(*fileCopy);
     return SlotRead::Record;
   }
+  // The preference copy is flushed with the points at every change, so it is never behind; the
+  // file copy answers when it is missing or unreadable.
+  auto stored = prefs_.findString(SlotKey(slot));
+  std::string failure;
+  if (stored && !stored->empty()) {
+    if (auto record = FromPrefCopy(*stored, &failure)) {
+      out = std::move(*record);
+      return SlotRead::Record;
+    }
+  }
+  if (fileCopy) {
+    out = std::move(*fileCopy);
+    return SlotRead::Record;
+  }
+  if (!stored || stored->empty()) return SlotRead::Nothing;
   if (why) *why = failure;
   return SlotRead::Unreadable;
 }

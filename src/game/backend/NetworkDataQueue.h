@@ -5,7 +5,11 @@
 // write) and the load point (the head) and their wrap counts in the player preferences.
 //
 // It keeps nothing in memory: every operation reads and writes storage, so a request written by
-// Put survives a failed send, a closed application and a restart until Next consumes it.
+// Put survives a failed send, a closed application and a restart until Next consumes it. Each
+// Put and each Next is one record appended to each store; the preference record, which carries
+// the points, is flushed to disk, and the file copy is appended alongside without a flush of its
+// own. Consumed slots are dropped from both (and the empty records earlier versions left in
+// consumed slots go at the first start), so the stores hold only what waits.
 //
 // Beyond the plain ring:
 //  - Put refuses a request when all 1001 slots wait (it never writes over a waiting one) and
@@ -60,8 +64,8 @@ class NetworkDataQueue : public eng::Component {
   // Writes the record into the save-point slot (both copies) and advances the save point. False
   // when the ring is full: nothing is written and the refusal is reported.
   bool Put(const NetworkData& data);
-  // The record in the load-point slot: the save-file copy when it reads back, else the
-  // player-preference copy, else nothing. On an empty queue it answers whatever the head slot
+  // The record in the load-point slot: the player-preference copy when it reads back, else the
+  // save-file copy, else nothing. On an empty queue it answers whatever the head slot
   // holds: nothing, as consumed slots are dropped (the empty record in a slot consumed by an
   // older version). Throws UnreadableSlot when the head is waiting but neither copy can be read.
   std::optional<NetworkData> Get();
@@ -104,6 +108,8 @@ class NetworkDataQueue : public eng::Component {
   void ReportSaveFile(const std::exception& e);
   // Writes the file copies of the slots whose file write failed from their preference copies.
   void RewriteStaleFileSlots();
+  // Drops the empty records earlier versions left in consumed slots (both copies).
+  void DropConsumedSlots();
 
   eng::PlayerPrefs& prefs_;
   eng::SaveFiles& files_;

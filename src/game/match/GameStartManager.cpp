@@ -336,6 +336,10 @@ void GameStartManager::PoseReset() {
 void GameStartManager::ResetGame() {
   GamePlay* root = battle();
   MatchLinks& links = Seam<MatchLinks>();
+  // A match left before its game over (the pause menu's exits) still holds its room, with its
+  // characters playing on: it ends here, or it would reach its game over behind the menu and the
+  // next match could not enter a room. After a game over the room is gone already.
+  if (root && root->zarq_NetworkManager) root->zarq_NetworkManager->EndKeptRoom();
   if (root) {
     showComponentObject(root->uiPlayers, false);
     showComponentObject(root->time_Team10vs10, false);

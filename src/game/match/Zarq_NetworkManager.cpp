@@ -145,6 +145,16 @@ void Zarq_NetworkManager::OnDestroy() {
 
 bool Zarq_NetworkManager::StartOffline() { return Room().setOfflineMode(true); }
 
+void Zarq_NetworkManager::EndKeptRoom() {
+  rt::RoomClient& r = Room();
+  if (r.offlineMode()) r.setOfflineMode(false);
+  else if (r.inRoom()) {
+    endingKeptRoom_ = true;
+    r.disconnect();
+    endingKeptRoom_ = false;
+  }
+}
+
 void Zarq_NetworkManager::ConnectServer() {
   if (connectOnline) {
     connectOnline(*this);
@@ -212,7 +222,7 @@ void Zarq_NetworkManager::onConnectFailed(rt::DisconnectCause) { loadingView(fal
 void Zarq_NetworkManager::onDisconnected(rt::DisconnectCause) {
   CheckDestroyBufferTimer.Dispose();
   GamePlay* root = battle();
-  if (root && root->gameTimelineManager &&
+  if (!endingKeptRoom_ && root && root->gameTimelineManager &&
       root->gameTimelineManager->CurrentState() == GameTimelineManager::State::GamePlay)
     Seam<MatchLinks>().ShowServerError();
   loadingView(false);

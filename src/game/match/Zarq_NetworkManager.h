@@ -61,6 +61,10 @@ class Zarq_NetworkManager : public eng::Component, public rt::RoomListener {
   // ---- operations ----
   // The offline start: the client's local offline mode.
   bool StartOffline();
+  // Ends the room of a match left before its game over: the offline room ends with its networked
+  // objects, an online one with a disconnect (a leaving asked for, so no server-error popup).
+  // Nothing when no room is held.
+  void EndKeptRoom();
   void ConnectServer();
   int MySumLevel();
   std::string MakeRoomName(int sumLevel);
@@ -103,4 +107,5 @@ class Zarq_NetworkManager : public eng::Component, public rt::RoomListener {
   std::unique_ptr<rt::RoomClient> own_;
   rt::RoomClient* client_ = nullptr;
   std::unique_ptr<MatchNetwork> network_;
+  bool endingKeptRoom_ = false;  // while EndKeptRoom disconnects
 };

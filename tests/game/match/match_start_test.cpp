@@ -2,6 +2,7 @@
 // offline room, and the spawn position of a ground item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/random/Random.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
+#include "game/battle/world/GameTimelineManager.h"
 #include "game/compose/MatchSetup.h"
 #include "game/match/AIManager.h"
 #include "game/match/GameStartManager.h"
@@ -92,6 +94,23 @@ TEST_F(MatchStart, BotNamesTravelThroughTheRoomAndOnlyTheMasterMaySendThem) {
   const uint64_t before = net.RefusedSceneCalls();
   net.Registry().onRpc(nullptr, rt::RpcCall{42, "Anything", {}, 1});
   EXPECT_EQ(net.RefusedSceneCalls(), before + 1);
+}
+
+// Leaving a match before its game over (the pause menu's exits) ends its room with its objects, so
+// nothing of it plays on behind the menu and the next start enters a room of its own.
+TEST_F(MatchStart, AMatchResetBeforeItsGameOverEndsItsOfflineRoomAndTheNextStartJoinsAnother) {
+  Seam<MatchLinks>().showServerError = [this] { calls.push_back("server error"); };
+  joinOfflineRoom();
+  rt::RoomClient& room = root->zarq_NetworkManager->Room();
+  ASSERT_TRUE(room.instantiate("Probe", {}));
+  ASSERT_EQ(room.objects().size(), 1u);
+  root->gameTimelineManager->SetState(GameTimelineManager::State::GamePlay);
+  start().ResetGame();
+  EXPECT_FALSE(room.inRoom());
+  EXPECT_FALSE(room.offlineMode());
+  EXPECT_TRUE(room.objects().empty());
+  joinOfflineRoom();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "server error"), 0);
 }
 
 TEST_F(MatchStart, TeamBattleItemsFallInTheTurnedSquareAndJewelsHaveNoPosition) {

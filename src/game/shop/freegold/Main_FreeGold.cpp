@@ -11,6 +11,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/LocalizationDataManager.h"
+#include "game/backend/LoginManager.h"
 #include "game/backend/ProtocolRequests.h"
 #include "game/backend/UserDatasManager.h"
 #include "game/battle/world/Result_Panel.h"
@@ -277,6 +278,17 @@ void Main_FreeGold::Complete_Video() {
 }
 
 void Main_FreeGold::RestoredReply(RC code, const std::string& json) {
+  // Restored replies come before this run's login, which adopts the backend's copy of the goods:
+  // paid now, the reward would be replaced by it on both sides. It is paid once the login is in.
+  GameStart* root = GameStart::Instance();
+  if (root && root->loginManager && root->loginManager->LoginCount() == 0) {
+    root->loginManager->AfterLogin([code, json] { PayRestoredReply(code, json); });
+    return;
+  }
+  PayRestoredReply(code, json);
+}
+
+void Main_FreeGold::PayRestoredReply(RC code, const std::string& json) {
   auto reply = Read(code, json);
   if (!reply) return;
   const auto& [type, d] = *reply;

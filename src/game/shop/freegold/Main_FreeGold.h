@@ -73,8 +73,10 @@ class Main_FreeGold : public FreeGoldBlock {
   void CheckFreeVideoTime();
 
   // A video-reward reply whose request was queued before a restart: pays what was granted once,
-  // with no popup, and stores the backend's counters.
+  // with no popup, and stores the backend's counters; one that comes before this run's login is
+  // paid once the login has adopted the backend's copy of the goods.
   static void RestoredReply(DefineType::ResponseCode code, const std::string& json);
+  static void PayRestoredReply(DefineType::ResponseCode code, const std::string& json);
   // Sends the watched video's reward request, keeping its kind until the reply.
   static void SendVideoReward();
   static Main_FreeGold* Current();

@@ -269,6 +269,10 @@ TEST_F(QueueTest, AQueueLeftByAnEarlierVersionLoadsAndMigrates) {
       folder.path() / NetworkDataQueue::kSaveFile,
       eng::savefmt::encodeEncrypted(fileEntries, "GBSF", settings.password, std::nullopt, settings.iterations));
   Open();
+  // The consumed slots are gone from both copies at once.
+  EXPECT_EQ(files->keys(NetworkDataQueue::kSaveFile, settings), (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(prefs->stringKeysWithPrefix(NetworkDataQueue::kSlotKeyPrefix),
+            (std::vector<std::string>{NetworkDataQueue::SlotKey(2), NetworkDataQueue::SlotKey(3)}));
   EXPECT_EQ(queue->WaitingCount(), 2);
   EXPECT_EQ(queue->Get(), Rec("Protocol_Login", 2));
   EXPECT_TRUE(queue->Exsist("Protocol_GetRank"));
@@ -282,5 +286,20 @@ TEST_F(QueueTest, AQueueLeftByAnEarlierVersionLoadsAndMigrates) {
   EXPECT_EQ(queue->Get(), Rec("Protocol_GetRank", 3));
   queue->Next();
   EXPECT_TRUE(queue->IsEmpty());
+  EXPECT_TRUE(reports.empty());
+}
+
+// The file copy is appended without a flush of its own, so after a power cut it may hold what a
+// slot held a turn before; the preference copy, flushed with the points, is the one that counts.
+TEST_F(QueueTest, APreferenceCopyWinsOverAFileCopyThatFellBehind) {
+  ASSERT_TRUE(queue->Put(Rec("Protocol_GetRank", 2)));
+  ASSERT_TRUE(queue->Put(Rec("Protocol_Gift", 3)));
+  files->save("0", Rec("Protocol_Login", 1), NetworkDataQueue::kSaveFile, backendtest::QueueFileSettings());
+  files->deleteKey("1", NetworkDataQueue::kSaveFile, backendtest::QueueFileSettings());
+  Open();
+  EXPECT_EQ(queue->Get(), Rec("Protocol_GetRank", 2));
+  EXPECT_FALSE(queue->Exsist("Protocol_Login"));
+  queue->Next();
+  EXPECT_EQ(queue->Get(), Rec("Protocol_Gift", 3));
   EXPECT_TRUE(reports.empty());
 }

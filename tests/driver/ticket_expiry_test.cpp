@@ -42,6 +42,7 @@ class TicketExpiry : public startup_test::StartupRun {
  protected:
   void SetUp() override {
     StartupRun::SetUp();
+    language = eng::Settings::instance().get("device.language");
     eng::Settings::instance().set("device.language", "English");
     clock = std::make_shared<eng::FakeClock>(eng::DateTime::FromCivil(2026, 12, 29, 8, 0));
     eng::SetClock(clock);
@@ -53,7 +54,7 @@ class TicketExpiry : public startup_test::StartupRun {
   void TearDown() override {
     runner.reset();
     eng::SetClock(nullptr);
-    eng::Settings::instance().set("device.language", "");
+    eng::Settings::instance().set("device.language", language);
     StartupRun::TearDown();
   }
   void Run(const std::string& text) {
@@ -84,6 +85,7 @@ class TicketExpiry : public startup_test::StartupRun {
     return PurchaseAds()->Shown(plat::AdFormat::Interstitial) - before;
   }
 
+  std::string language;
   std::shared_ptr<eng::FakeClock> clock;
   std::unique_ptr<ScriptRunner> runner;
 };
