@@ -8,12 +8,18 @@
 // one until they are.
 //
 // Arguments: frames per game second (the physics keeps its 0.02 s steps), spinners (the own one
-// included) and the star cap (0: the balance's). 20 spinners with 150 items is the 10 vs 10 case.
+// included), the star cap (0: the balance's) and the items held on the ground (0: as many as the
+// match makes; otherwise star points are dropped at random spots whenever fewer lie there). 20
+// spinners with 150 items is the 10 vs 10 case. Each run also prints a digest of every line the
+// matches wrote (one per game second, then the results): the same figures with another digest
+// mean the game played differently.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "driver/OfflineMatch.h"
@@ -21,8 +27,6 @@
 #include "engine/core/Time.h"
 #include "game/app/StartupTrace.h"
 #include "game/app/startup/StartupFixture.h"
-#include "game/battle/world/GamePlay.h"
-#include "game/battle/world/GroundItemManager.h"
 #include "game/compose/GameScenes.h"
 #include "game/match/MatchLinks.h"
 #include "game/menu/Main.h"
@@ -31,12 +35,12 @@ namespace {
 
 constexpr double kMatchSeconds = 300;
 
-int ItemsOnTheGround() {
-  GamePlay* root = GamePlay::Instance();
-  GroundItemManager* g = root ? root->groundItemManager.get() : nullptr;
-  if (!g) return 0;
-  return GroundItemManager::ActiveChildren(g->StarPointPos) + GroundItemManager::ActiveChildren(g->HealKitPos) +
-         GroundItemManager::ActiveChildren(g->ComboPos) + GroundItemManager::ActiveChildren(g->DestroyObjectPos);
+// FNV-1a over the lines, each ended by a newline.
+void AddToDigest(uint64_t& digest, const std::string& line) {
+  for (unsigned char ch : line + "\n") {
+    digest ^= ch;
+    digest *= 1099511628211ull;
+  }
 }
 
 double Percentile(std::vector<double>& v, double q) {
@@ -50,6 +54,8 @@ void BM_OfflineMatch(benchmark::State& state) {
   const double frame = 1.0 / static_cast<double>(state.range(0));
   const int heads = static_cast<int>(state.range(1));
   const int stars = static_cast<int>(state.range(2));
+  const int held = static_cast<int>(state.range(3));
+  uint64_t digest = 14695981039346656037ull;
   double gameSeconds = 0, wallSeconds = 0;
   long long frames = 0;
   int bots = 0;
@@ -75,10 +81,11 @@ void BM_OfflineMatch(benchmark::State& state) {
       o.seed = 1 + static_cast<uint64_t>(matchNo++);
       o.headCount = heads;
       o.starPoints = stars;
+      o.groundItems = held;
       o.invulnerable = true;
       o.playSeconds = kMatchSeconds - gameSeconds;
       o.returnToMenu = true;
-      o.print = [](const std::string&) {};
+      o.print = [&digest](const std::string& line) { AddToDigest(digest, line); };
       OfflineMatch* run = OfflineMatch::Begin(o);
       // Into the match first.
       while (run->phase != OfflineMatch::Phase::Playing && !run->Finished()) engine.Step(frame);
@@ -97,7 +104,7 @@ void BM_OfflineMatch(benchmark::State& state) {
         ++frames;
         if (eng::Time::time() >= nextSample) {
           const auto countFrom = std::chrono::steady_clock::now();
-          itemSum += ItemsOnTheGround();
+          itemSum += OfflineMatch::ItemsOnTheGround();
           ++itemSamples;
           nextSample += 1;
           last = std::chrono::steady_clock::now();
@@ -129,23 +136,26 @@ void BM_OfflineMatch(benchmark::State& state) {
   state.counters["frame_p50_ms"] = p50;
   state.counters["frame_p99_ms"] = p99;
   state.counters["items"] = items;
+  state.counters["items_held"] = held;
   state.counters["bots_made"] = bots;
   state.counters["matches"] = matches;
   std::printf(
-      "offline match, %d spinners, star cap %d, frames of 1/%lld s: %.1f game s in %.2f wall s = %.1f game s per wall "
-      "s, frame p50 %.3f ms p99 %.3f ms, %.0f items on the ground (%d bots made, %d match%s)\n",
-      heads, stars, static_cast<long long>(state.range(0)), gameSeconds, wallSeconds, gameSeconds / wallSeconds, p50,
-      p99, items, bots, matches, matches == 1 ? "" : "es");
+      "offline match, %d spinners, star cap %d, items held %d, frames of 1/%lld s: %.1f game s in %.2f wall s = %.1f "
+      "game s per wall s, frame p50 %.3f ms p99 %.3f ms, %.0f items on the ground (%d bots made, %d match%s, digest "
+      "%016llx)\n",
+      heads, stars, held, static_cast<long long>(state.range(0)), gameSeconds, wallSeconds, gameSeconds / wallSeconds,
+      p50, p99, items, bots, matches, matches == 1 ? "" : "es", static_cast<unsigned long long>(digest));
 }
 
 }  // namespace
 
-// {frames per second, spinners, star cap}
+// {frames per second, spinners, star cap, items held}
 BENCHMARK(BM_OfflineMatch)
-    ->Args({60, 11, 0})
-    ->Args({60, 20, 0})
-    ->Args({60, 20, 110})
-    ->Args({20, 11, 0})
+    ->Args({60, 11, 0, 0})
+    ->Args({60, 20, 0, 0})
+    ->Args({60, 20, 0, 150})
+    ->Args({60, 20, 110, 0})
+    ->Args({20, 11, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -20,6 +20,7 @@
 #include "game/battle/world/GameTimelineManager.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/MapLoadPosition.h"
+#include "game/battle/world/Map_X.h"
 #include "game/battle/world/Result_Panel.h"
 #include "game/battle/world/WorldWidgets.h"
 #include "game/compose/MatchSetup.h"
@@ -41,7 +42,44 @@ using match_lookup::resultPanel;
 using match_lookup::timeline;
 
 std::string fixed(double v) { return eng::text::FormatFixed(v, 2, false); }
+
+// splitmix64: the drops' own numbers, apart from the game's generator.
+uint64_t nextDraw(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+float drawBetween(uint64_t& state, float lo, float hi) {
+  const double u = static_cast<double>(nextDraw(state) >> 11) * (1.0 / 9007199254740992.0);
+  return lo + static_cast<float>(u) * (hi - lo);
+}
 }  // namespace
+
+int OfflineMatch::ItemsOnTheGround() {
+  GamePlay* root = battle();
+  GroundItemManager* g = root ? root->groundItemManager.get() : nullptr;
+  if (!g) return 0;
+  return GroundItemManager::ActiveChildren(g->StarPointPos) + GroundItemManager::ActiveChildren(g->HealKitPos) +
+         GroundItemManager::ActiveChildren(g->ComboPos) + GroundItemManager::ActiveChildren(g->DestroyObjectPos);
+}
+
+void OfflineMatch::HoldGroundItems() {
+  GamePlay* root = battle();
+  GroundItemManager* items = root ? root->groundItemManager.get() : nullptr;
+  Map_X* map = root && root->mapLoadPosition ? root->mapLoadPosition->map_A.get() : nullptr;
+  if (!items || !map || !map->BoundPositon_L || !map->BoundPositon_R || !map->BoundPositon_T || !map->BoundPositon_B)
+    return;
+  const eng::Vector3 l = map->BoundPositon_L->transform().position();
+  const eng::Vector3 r = map->BoundPositon_R->transform().position();
+  const eng::Vector3 t = map->BoundPositon_T->transform().position();
+  const eng::Vector3 b = map->BoundPositon_B->transform().position();
+  for (int n = ItemsOnTheGround(); n < options.groundItems; ++n) {
+    const float x = drawBetween(dropState_, l.x, r.x);
+    const float z = drawBetween(dropState_, b.z, t.z);
+    if (!items->Make_StarPoint({x, r.y, z})) return;
+  }
+}
 
 OfflineMatch* OfflineMatch::Begin(OfflineMatchOptions options, std::function<void(const OfflineMatchResult&)> onDone) {
   eng::GameObject* obj = eng::GameObject::Create("OfflineMatch");
@@ -73,6 +111,7 @@ void OfflineMatch::StartMatch() {
   GamePlay* root = battle();
   if (!root || !InstallMatch(*root)) return Fail("no battle root");
   eng::Random::Seed(options.seed);
+  dropState_ = options.seed;
   Zarq_NetworkManager& net = *root->zarq_NetworkManager;
   net.JoinRoomType = RoomTypes::RoomType::FFA;
   net.CurrentMapType = RoomTypes::MapType::FFAMap1;
@@ -172,6 +211,7 @@ void OfflineMatch::Update() {
           gc->currentEnergy = gc->maxEnergy;  // the lava is not stopped by the shield
         }
       }
+      if (options.groundItems > 0) HoldGroundItems();
       while (played >= static_cast<double>(nextSecond_)) {
         SecondLine();
         ++nextSecond_;

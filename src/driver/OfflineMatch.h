@@ -28,6 +28,10 @@ struct OfflineMatchOptions {
   // Keeps the own spinner's shield up and its energy full, so that it plays on for the whole run
   // (benchmarks).
   bool invulnerable = false;
+  // When above 0, the items on the ground are held at least at this count: star points are dropped
+  // at random spots of the arena (from a generator of the run's own, seeded by `seed`) whenever
+  // fewer lie there (benchmarks).
+  int groundItems = 0;
   // Presses the result panel's menu button once the counting is over.
   bool returnToMenu = true;
   // Receives every line of the run; stdout when unset.
@@ -73,16 +77,21 @@ class OfflineMatch : public eng::Component {
   void Update() override;
   bool Finished() const { return phase == Phase::Done || phase == Phase::Failed; }
 
+  // The items lying on the ground of the battle: star points, heal kits, orbs and breakables.
+  static int ItemsOnTheGround();
+
  private:
   void Print(const std::string& line);
   void Fail(const std::string& why);
   void StartMatch();
   void SecondLine();
   void ReadResult();
+  void HoldGroundItems();
 
   double startedAt_ = 0;
   long long nextSecond_ = 1;
   double joinDeadline_ = 0;
   double endingSince_ = 0;
   int leaveFrames_ = 0;
+  uint64_t dropState_ = 0;
 };

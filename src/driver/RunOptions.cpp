@@ -6,16 +6,17 @@
 #include <type_traits>
 
 void PrintRunUsage(std::FILE* out) {
-  std::fprintf(out,
-               "usage: grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]\n"
-               "                   [--debug-battle]\n"
-               "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
-               "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
-               "                    [--evade] [--seek-chests] [--wait-friend NAME] [--heads N] [--control] [--fast] "
-               "[--seed N] [--match-seconds S]]\n"
-               "                   [--script FILE]\n"
-               "                   %s\n",
-               render::kWindowUsage);
+  std::fprintf(
+      out,
+      "usage: grumbleball [--headless] [--frames N] [--until-menu] [--trace] [--data DIR] [--picker-file FILE]\n"
+      "                   [--debug-battle]\n"
+      "                   [--offline-match [--fast] [--seed N] [--match-seconds S]]\n"
+      "                   [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME]\n"
+      "                    [--evade] [--seek-chests] [--wait-friend NAME] [--heads N] [--control] [--fast] "
+      "[--seed N] [--match-seconds S]]\n"
+      "                   [--script FILE]\n"
+      "                   %s\n",
+      render::kWindowUsage);
 }
 
 std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
@@ -38,6 +39,8 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--until-menu") {
+      o.untilMenu = true;
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--frames" && i + 1 < argc) {
@@ -75,5 +78,7 @@ std::optional<RunOptions> ParseRunOptions(int argc, char** argv) {
     }
   }
   if (!o.scriptFile.empty() && (o.frames >= 0 || o.debugBattle || o.offlineMatch || o.online.on)) return std::nullopt;
+  // The timed start ends at the menu: nothing that runs past it goes with it.
+  if (o.untilMenu && (!o.scriptFile.empty() || o.debugBattle || o.offlineMatch || o.online.on)) return std::nullopt;
   return o;
 }

@@ -22,6 +22,7 @@ struct RunOptions {
   OnlineMatchArgs online;
   render::WindowRunOptions window;  // --window WxH, --fullscreen, --fps, --screenshot FILE
   std::string scriptFile;           // --script FILE: a scripted run, alone (no --frames, match or debug run)
+  bool untilMenu = false;           // --until-menu: stop once the main menu is up, saying after how long
   bool help = false;                // --help / -h: print the usage and stop
 };
 

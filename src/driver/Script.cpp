@@ -207,11 +207,14 @@ ScriptCommand parseLine(const Words& words, int line) {
     if (w.size() > at + 1) throw ScriptError(line, "usage: tree [all] [WIDGET]");
     if (w.size() == at + 1) c.target = w[at];
   } else if (verb == "until") {
-    count(w, 1, 2, line, "until WIDGET [TEXT]");
+    count(w, 1, 3, line, "until WIDGET [TEXT [SECONDS]]");
     if (w[1].empty()) throw ScriptError(line, "an empty widget name");
     c.verb = Verb::Until;
     c.target = w[1];
-    if (w.size() > 2) c.text = w[2];
+    if (w.size() > 2) c.text = w[2];  // "" waits for the widget alone (with a limit after it)
+    c.seconds = 120;
+    if (w.size() > 3 && (!number(w[3], c.seconds) || c.seconds <= 0 || c.seconds > 600))
+      throw ScriptError(line, "the seconds to wait at most are a number above 0, at most 600");
   } else if (verb == "stored") {
     if (w.size() < 2) throw ScriptError(line, "usage: stored KEY...");
     c.verb = Verb::Stored;
@@ -249,15 +252,6 @@ ScriptCommand parseLine(const Words& words, int line) {
   } else if (verb == "show") {
     count(w, 0, 0, line, "show");
     c.verb = Verb::Show;
-  } else if (verb == "await") {
-    count(w, 2, 3, line, "await WIDGET TEXT [SECONDS]");
-    c.verb = Verb::Await;
-    c.target = w[1];
-    if (w[2].empty()) throw ScriptError(line, "nothing to wait for");
-    c.keys = {w[2]};
-    c.seconds = 30;
-    if (w.size() == 4 && (!number(w[3], c.seconds) || c.seconds <= 0 || c.seconds > 600))
-      throw ScriptError(line, "the seconds to wait at most are a number above 0, at most 600");
   } else {
     throw ScriptError(line, "unknown command \"" + verb + "\"");
   }

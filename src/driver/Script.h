@@ -49,21 +49,20 @@ struct ScriptCommand {
     Advance,       // advance DURATION: moves the clock on (90m, 4h, 61s, 1d, or seconds)
     Disk,          // disk MB: the free disk space the game reads from now on
     Show,          // show
-    Until,         // until WIDGET [TEXT]: frames on the wall clock until it is shown (and reads TEXT)
+    Until,         // until WIDGET [TEXT [SECONDS]]: frames on the wall clock until it is shown (and shows TEXT)
     Store,         // store success|cancelled|failed|pending|settle: the store stand-in
     Ads,           // ads watched|skipped|failed|nofill: the ads stand-in
-    Await,         // await WIDGET TEXT [SECONDS]: frames until the widget shows the text
   };
   Verb verb = Verb::Show;
   int line = 0;
   std::string source;             // the line as written, without its comment
   std::string target;             // press, hold, release, tree, until; type: the text
-  std::string text;               // until: the text the widget is to read (empty: any)
-  std::vector<std::string> keys;  // stored, backend; await: the text
+  std::string text;               // until: the text the widget is to show (empty: any)
+  std::vector<std::string> keys;  // stored, backend
   bool all = false;               // tree all
   eng::KeyCode key = eng::KeyCode::Escape;
   float x = 0, y = 0;    // stick
-  double seconds = 0;    // wait, advance; await: the wall-clock limit; disk: megabytes
+  double seconds = 0;    // wait, advance; until: the wall-clock limit; disk: megabytes
   eng::Ticks ticks = 0;  // clock utc / local: the time; clock zone: the offset
 };
 

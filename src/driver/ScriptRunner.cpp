@@ -1,5 +1,6 @@
 #include "driver/ScriptRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -65,8 +66,6 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kInputFrames = 2;
 // Frames in a row without a backend exchange that count as settled.
 constexpr int kSettledFrames = 10;
-// The longest an `until` waits, in wall seconds.
-constexpr int kUntilWallSeconds = 120;
 
 std::string twoDigits(int v) {
   char b[16];
@@ -158,6 +157,20 @@ void tree(GameObject& g, int depth, bool all, std::string& out) {
   out += widgets(g) + "\n";
   if (!g.activeSelf() && !all) return;
   for (auto& ch : g.children()) tree(*ch, depth + 1, all, out);
+}
+
+// True when a text shown on g or inside it (an active object's enabled label or field) holds
+// `text`, whole or as a part.
+bool showsText(const GameObject& g, const std::string& text) {
+  if (!g.activeSelf()) return false;
+  for (auto& c : g.components()) {
+    if (!c->enabled()) continue;
+    if (auto* t = dynamic_cast<eng::TextWidget*>(c.get()); t && t->text().find(text) != std::string::npos) return true;
+    if (auto* f = dynamic_cast<eng::InputField*>(c.get()); f && f->text().find(text) != std::string::npos) return true;
+  }
+  for (auto& ch : g.children())
+    if (showsText(*ch, text)) return true;
+  return false;
 }
 
 // The component that takes a press at g: the nearest one, from g up, that takes pointer events.
@@ -481,23 +494,6 @@ void ScriptRunner::run(const ScriptCommand& c) {
       say("  free disk space reads " + std::to_string(static_cast<long long>(c.seconds)) + " MB");
       return;
     }
-    case Verb::Await: {
-      // Another game's doing shows here on the wall clock (a chat line, a reply), so the limit is
-      // wall time.
-      const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(c.seconds);
-      for (;;) {
-        for (GameObject* g : Matches(engine_, c.target))
-          if (g->activeInHierarchy() && Tree(g, false).find(c.keys[0]) != std::string::npos) {
-            say("  " + quoted(c.target) + " shows " + quoted(c.keys[0]));
-            return;
-          }
-        if (std::chrono::steady_clock::now() > until)
-          throw ScriptError(c.line, quoted(c.target) + " did not show " + quoted(c.keys[0]) + " in " +
-                                        std::to_string(static_cast<int>(c.seconds)) + " s");
-        frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    }
     case Verb::Tree: {
       GameObject* g = nullptr;
       if (c.target.empty()) {
@@ -566,27 +562,30 @@ void ScriptRunner::run(const ScriptCommand& c) {
       return;
     }
     case Verb::Until: {
-      // Another game or a server decides when it comes: the frames are paced on the wall clock.
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kUntilWallSeconds);
-      auto reads = [&](GameObject* g) {
-        if (c.text.empty()) return true;
-        for (auto& comp : g->components())
-          if (auto* t = dynamic_cast<eng::TextWidget*>(comp.get()); t && t->text() == c.text) return true;
-        return false;
-      };
+      // Another game or a server decides when it comes: the frames are paced on the wall clock
+      // (a windowed run's own pacing counts), and so is the limit.
+      const auto start = std::chrono::steady_clock::now();
+      const auto end = start + std::chrono::duration<double>(c.seconds);
+      auto due = start;
       auto holds = [&] {
         for (GameObject* g : Matches(engine_, c.target))
-          if (g->activeInHierarchy() && !g->destroyPending() && reads(g)) return true;
+          if (g->activeInHierarchy() && !g->destroyPending() && (c.text.empty() || showsText(*g, c.text))) return true;
         return false;
       };
       while (!holds()) {
-        if (std::chrono::steady_clock::now() > end)
+        if (std::chrono::steady_clock::now() > end) {
+          char limit[32];
+          std::snprintf(limit, sizeof limit, "%g", c.seconds);
           throw ScriptError(c.line, quoted(c.target) +
-                                        (c.text.empty() ? " was not shown" : " did not read " + quoted(c.text)) +
-                                        " within " + std::to_string(kUntilWallSeconds) + " s");
+                                        (c.text.empty() ? " was not shown" : " did not show " + quoted(c.text)) +
+                                        " within " + limit + " s");
+        }
         frame();
-        std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
+        // Late frames are not made up for with a burst.
+        due = std::max(due + std::chrono::microseconds(1000000 / 60), std::chrono::steady_clock::now());
+        std::this_thread::sleep_until(due);
       }
+      say("  " + quoted(c.target) + (c.text.empty() ? " shown" : " shows " + quoted(c.text)));
       return;
     }
     case Verb::Show: {

@@ -1,6 +1,6 @@
 // The game binary: runs the start-up from the splash to the main menu and on.
 //
-//   grumbleball [--headless] [--frames N] [--trace] [--data DIR] [--picker-file FILE]
+//   grumbleball [--headless] [--frames N] [--until-menu] [--trace] [--data DIR] [--picker-file FILE]
 //               [--debug-battle] [--offline-match [--fast] [--seed N] [--match-seconds S]]
 //               [--online-match ffa|10v10|10v10-2 [--speed K] [--ladder N] [--nickname NAME] [--evade]
 //                [--control] [--fast] [--seed N] [--match-seconds S]]
@@ -8,7 +8,9 @@
 //
 // --headless steps frames of 1/60 s as fast as they run, without a window; otherwise frames are
 // paced on the wall clock. --frames stops after N frames. --trace prints each start-up step with
-// the frame it ran on. --data points the game at a data folder (player preferences, save files).
+// the frame it ran on. --until-menu stops on the frame the main menu is up and says how long the
+// start took ("grumbleball: main menu up at frame N, T ms after start"; exit code 1 when the menu
+// is not up within 60 game seconds). --data points the game at a data folder (player preferences, save files).
 // At the end it prints what the main menu shows.
 //
 // --debug-battle enters the battle display with each map once the menu is up, prints each map's
@@ -66,6 +68,7 @@
 #include "game/app/StartupTrace.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/compose/GameScenes.h"
+#include "game/menu/Main.h"
 #include "game/menu/MenuDescription.h"
 
 namespace {
@@ -106,6 +109,7 @@ void Quit(eng::Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   const std::optional<RunOptions> options = ParseRunOptions(argc, argv);
   if (!options || options->help) {
     PrintRunUsage(stderr);
@@ -198,10 +202,19 @@ int main(int argc, char** argv) {
         matchBack = r.backAtMenu;
       });
     }
+    bool menuUp = false;
     auto keepGoing = [&] {
       PumpSignals(engine);
       if (g_stop) Quit(engine);
-      return !g_stop && !matchDone && (frames < 0 || ran < frames);
+      if (options->untilMenu && !menuUp && Main::Instance() && Main::Instance()->Started()) {
+        menuUp = true;
+        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        std::printf("grumbleball: main menu up at frame %lld, %.1f ms after start\n", ran, ms);
+        std::fflush(stdout);
+      }
+      // A timed start gives up after a minute of game time (a start held at the low-disk panel).
+      if (options->untilMenu && !menuUp && ran >= 60 * 60) return false;
+      return !g_stop && !matchDone && !menuUp && (frames < 0 || ran < frames);
     };
     if (headless && online.on && !fast) {
       RunPacedHeadless(engine, online.speed, keepGoing, ran);
@@ -225,6 +238,10 @@ int main(int argc, char** argv) {
     std::fputs(DescribeMenu().c_str(), stdout);
     if (online.on && (!matchDone || !matchBack)) {
       std::fprintf(stderr, "grumbleball: the online match did not reach the result panel\n");
+      return 1;
+    }
+    if (options->untilMenu && !menuUp) {
+      std::fprintf(stderr, "grumbleball: the main menu did not come up\n");
       return 1;
     }
     if (offlineMatch && (!matchDone || !matchBack)) {

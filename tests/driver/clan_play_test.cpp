@@ -171,15 +171,15 @@ TEST_F(ClanPlay, CreateJoinChatExpelAndLeaveBetweenTwoGames) {
 
   // Ben comes back online and writes; Ann's line reaches him at once and from the notes.
   StartBen(
-      "menu\npress BottomButton_3\nsettle\nawait Main_Friend_Panel_ScrollViewFriendList Online 60\n"
+      "menu\npress BottomButton_3\nsettle\nuntil Main_Friend_Panel_ScrollViewFriendList Online 60\n"
       "press Button_Clan\nsettle\npress Button_Write\ntype hi\nkey Return\nsettle\n"
-      "await ScrollView_Note \"Ann : h\xC3\xA9llo\" 60\ntree ScrollView_Note\n"
+      "until ScrollView_Note \"Ann : h\xC3\xA9llo\" 60\ntree ScrollView_Note\n"
       "press BottomButton_1\npress BottomButton_3\nsettle\ntree ScrollView_Note\n"
       "press Button_Write\ntype ok\nkey Return\nsettle\nwait 1\n");
   a =
-      Ann("await ScrollView_Note \"Ben : hi\" 90\npress BottomButton_1\npress BottomButton_3\nsettle\n"
+      Ann("until ScrollView_Note \"Ben : hi\" 90\npress BottomButton_1\npress BottomButton_3\nsettle\n"
           "tree Main_SocialClanJoining_Panel\npress Button_Write\ntype h\xC3\xA9llo\nkey Return\nsettle\n"
-          "await ScrollView_Note \"Ben : ok\" 90");
+          "until ScrollView_Note \"Ben : ok\" 90");
   EXPECT_TRUE(Has(a, "Text_UserCount \"2/50\"")) << a;
   b = FinishBen();
   const std::string seen = "TextNote \"Ann : h\xC3\xA9llo\"";

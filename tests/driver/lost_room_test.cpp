@@ -1,8 +1,10 @@
-// The room server goes away in the middle of an online match: the game shows the lost-connection
-// popup over the match, the match plays out and ends, and the player, back at the menu, closes the
-// popup with the back key. No second game over runs: no result panel comes back and the coins
-// stay as the first one stored them. The game's own scenes, a real room server on loopback and
-// the local backend process; the presses go through the input layer.
+// The room of an online match ends: the room server goes away in the middle of it (the game shows
+// the lost-connection popup over the match, the match plays out and ends, and the player, back at
+// the menu, closes the popup with the back key; no second game over runs: no result panel comes
+// back and the coins stay as the first one stored them), or the player leaves it by the pause menu
+// (the room is left without that popup, and the next start enters a new one). The game's own
+// scenes, a real room server on loopback and the local backend process; the presses go through
+// the input layer.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,9 +23,14 @@
 #include "game/app/GameStart.h"
 #include "game/app/LocalDataManager.h"
 #include "game/app/startup/StartupFixture.h"
+#include "game/battle/world/BattlePause.h"
+#include "game/battle/world/GamePlay.h"
+#include "game/battle/world/GameTimelineManager.h"
 #include "game/battle/world/Result_Panel.h"
+#include "game/match/Zarq_NetworkManager.h"
 #include "game/menu/Main.h"
 #include "game/menu/UIPopUpManager.h"
+#include "realtime/RoomClient.h"
 #include "realtime/server/Server.h"
 #include "support/GameProcess.h"
 #include "support/Seams.h"
@@ -83,6 +90,13 @@ class LostRoom : public startup_test::StartupRun {
     UIPopUp* p = m && m->uiPopUpManager ? m->uiPopUpManager->Cached(t) : nullptr;
     return p && p->IsOpen();
   }
+  // The battle's room client (the battle root lives beside the menu).
+  static rt::RoomClient& Room() { return GamePlay::Instance()->zarq_NetworkManager->Room(); }
+  static bool InPlay() {
+    GamePlay* root = GamePlay::Instance();
+    return Room().inRoom() && root->gameTimelineManager->CurrentState() == GameTimelineManager::State::GamePlay;
+  }
+  size_t ServerRooms() const { return rooms->stats().rooms; }
 };
 
 TEST_F(LostRoom, ClosingTheLostConnectionPopupAtTheMenuRunsNoSecondGameOver) {
@@ -135,6 +149,44 @@ TEST_F(LostRoom, ClosingTheLostConnectionPopupAtTheMenuRunsNoSecondGameOver) {
   EXPECT_EQ(store.GetLadderScore(), ladder);
   EXPECT_EQ(store.GetKillCount(), kills);
   EXPECT_TRUE(Main::Instance()->Main_UI->activeSelf());
+}
+
+// Leaving an online match by the pause menu ends its room as the player asked: the room client
+// leaves the room and the server closes it, no lost-connection popup comes up at the menu, and the
+// next online start from the menu enters a new room.
+TEST_F(LostRoom, LeavingAnOnlineMatchByThePauseMenuEndsItsRoomWithoutTheLostConnectionPopup) {
+  Boot();
+  InstallGameTimeClock();
+  std::vector<std::string> out;
+  ScriptRunner runner(
+      engine, [&](const std::string& l) { out.push_back(l); }, [this] { Frame(); });
+  auto play = [&](const std::string& script) {
+    try {
+      runner.Run(Script::Parse(script));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << ::testing::PrintToString(out);
+    }
+  };
+  play("menu\npress Button_Start_Online\n");
+  ASSERT_TRUE(FramesUntil([] { return InPlay(); }, 60)) << ::testing::PrintToString(out);
+  ASSERT_EQ(ServerRooms(), 1u);
+  FramesUntil([] { return false; }, 1.0);  // a moment of play
+
+  // The pause menu's exit (its button is pressable only while the pause panel is up).
+  play("press Button_GamePause\npress Button_MainMenu\n");
+  EXPECT_FALSE(Room().inRoom());
+  ASSERT_TRUE(FramesUntil([&] { return ServerRooms() == 0; }, 10)) << "the left room stays open on the server";
+  // Some time at the menu: nothing of the left room comes back.
+  FramesUntil([] { return false; }, 1.5);
+  EXPECT_FALSE(Room().inRoom());
+  EXPECT_FALSE(PopUpOpen(Type::Main_ServerError_Kill)) << "leaving is no lost connection";
+  EXPECT_TRUE(Main::Instance()->Main_UI->activeInHierarchy());
+  EXPECT_FALSE(GamePlay::Instance()->gamePauseUI->gameObject()->activeSelf());
+
+  // The next online start enters a room of its own.
+  play("press Button_Start_Online\n");
+  ASSERT_TRUE(FramesUntil([] { return InPlay(); }, 60)) << ::testing::PrintToString(out);
+  EXPECT_EQ(ServerRooms(), 1u);
 }
 
 }  // namespace

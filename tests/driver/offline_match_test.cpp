@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,35 @@ TEST_F(OfflineMatchTest, AMatchRunsToItsEndReturnsToTheMenuAndTheNextOneStartsCl
   engine.Step(kFrame);
   engine.Step(kFrame);
   expectNothingLeft();
+}
+
+// The benchmark's held item count: at every game second of a crowded match at least that many
+// items lie on the ground, all inside the arena, though the spinners keep taking them and dropped
+// stars sink after their time.
+TEST_F(OfflineMatchTest, HeldGroundItemsStayAtTheirCountThroughTheMatch) {
+  OfflineMatchOptions o;
+  o.seed = 3;
+  o.headCount = 20;
+  o.invulnerable = true;
+  o.groundItems = 150;
+  o.playSeconds = 15;
+  o.returnToMenu = false;
+  std::vector<int> counts;
+  float farthest = 0;
+  o.print = [&](const std::string& line) {
+    if (line.rfind("t=", 0) != 0) return;
+    counts.push_back(OfflineMatch::ItemsOnTheGround());
+    for (const auto& star : root()->groundItemManager->StarPointPos->children()) {
+      const eng::Vector3 p = star->transform().position();
+      if (star->activeSelf()) farthest = std::max({farthest, std::abs(p.x), std::abs(p.z)});
+    }
+  };
+  OfflineMatch* run = OfflineMatch::Begin(o);
+  ASSERT_TRUE(until([&] { return run->phase == OfflineMatch::Phase::Ending || run->Finished(); }, 120));
+  ASSERT_GE(counts.size(), 14u);
+  for (size_t i = 0; i < counts.size(); ++i) EXPECT_GE(counts[i], 150) << "second " << i + 1;
+  EXPECT_GT(farthest, 10.0f);
+  EXPECT_LT(farthest, 30.0f);
 }
 
 TEST_F(OfflineMatchTest, ResultPanelCountsHoneyIntoBoxesAndPaysTheirGold) {

@@ -57,6 +57,11 @@ TEST(RunOptions, EachRunReadsItsOptions) {
   EXPECT_EQ(script->scriptFile, "bar.txt");
   EXPECT_TRUE(script->headless);
 
+  auto timed = Parse({"--headless", "--until-menu", "--data", "/tmp/d"});
+  ASSERT_TRUE(timed);
+  EXPECT_TRUE(timed->untilMenu);
+  EXPECT_FALSE(menu->untilMenu);
+
   auto help = Parse({"--headless", "--help", "--bogus"});
   ASSERT_TRUE(help);
   EXPECT_TRUE(help->help);
@@ -89,6 +94,11 @@ TEST(RunOptions, WrongCommandLinesAreRefused) {
       {"--script", "s.txt", "--offline-match"},
       {"--online-match", "ffa", "--script", "s.txt"},
       {"--debug-battle", "--script", "s.txt"},
+      // The timed start ends at the menu.
+      {"--until-menu", "--script", "s.txt"},
+      {"--until-menu", "--offline-match"},
+      {"--online-match", "ffa", "--until-menu"},
+      {"--debug-battle", "--until-menu"},
   };
   for (const auto& args : refused) {
     std::string line;

@@ -67,15 +67,21 @@ TEST(ScriptParse, ReadsEveryCommandWithItsLineAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(c[20].text, "Online");
 }
 
-TEST(ScriptParse, AwaitTakesAWidgetATextAndAWallClockLimit) {
-  std::vector<ScriptCommand> c = Script::Parse("await ScrollView_Note \"Ann : hi\"\nawait ChatMessageUI done 90\n");
-  ASSERT_EQ(c.size(), 2u);
-  EXPECT_EQ(c[0].verb, Verb::Await);
+TEST(ScriptParse, UntilTakesAWidgetATextAndAWallClockLimit) {
+  std::vector<ScriptCommand> c = Script::Parse(
+      "until ScrollView_Note \"Ann : hi\"\nuntil ChatMessageUI done 90\nuntil Button_JoinOn\n"
+      "until Result_Panel \"\" 2.5\n");
+  ASSERT_EQ(c.size(), 4u);
+  for (const ScriptCommand& k : c) EXPECT_EQ(k.verb, Verb::Until) << k.source;
   EXPECT_EQ(c[0].target, "ScrollView_Note");
-  EXPECT_EQ(c[0].keys, std::vector<std::string>{"Ann : hi"});
-  EXPECT_DOUBLE_EQ(c[0].seconds, 30);
+  EXPECT_EQ(c[0].text, "Ann : hi");
+  EXPECT_DOUBLE_EQ(c[0].seconds, 120) << "the default limit";
   EXPECT_EQ(c[1].target, "ChatMessageUI");
+  EXPECT_EQ(c[1].text, "done");
   EXPECT_DOUBLE_EQ(c[1].seconds, 90);
+  EXPECT_EQ(c[2].text, "") << "shown is enough";
+  EXPECT_EQ(c[3].text, "") << "an empty text with a limit: shown is enough";
+  EXPECT_DOUBLE_EQ(c[3].seconds, 2.5);
 }
 
 // The shorter forms: `tap` is a press, `clock +DURATION` moves the clock on as `advance` does.
@@ -140,14 +146,13 @@ TEST(ScriptParse, RefusesBadLinesWithTheirLineNumber) {
       {"stored", "usage: stored KEY..."},
       {"show me", "usage: show"},
       {"settle 5", "usage: settle"},
-      {"until", "usage: until WIDGET [TEXT]"},
-      {"until a b c", "usage: until WIDGET [TEXT]"},
+      {"until", "usage: until WIDGET [TEXT [SECONDS]]"},
+      {"until a b c d", "usage: until WIDGET [TEXT [SECONDS]]"},
       {"until \"\"", "an empty widget name"},
-      {"await ScrollView_Note", "usage: await WIDGET TEXT [SECONDS]"},
-      {"await ScrollView_Note \"\"", "nothing to wait for"},
-      {"await ScrollView_Note hi 0", "above 0, at most 600"},
-      {"await ScrollView_Note hi 601", "above 0, at most 600"},
-      {"await ScrollView_Note hi 5 6", "usage: await WIDGET TEXT [SECONDS]"},
+      {"until ScrollView_Note hi 0", "above 0, at most 600"},
+      {"until ScrollView_Note hi 601", "above 0, at most 600"},
+      {"until ScrollView_Note hi soon", "above 0, at most 600"},
+      {"await ScrollView_Note hi", "unknown command \"await\""},
   };
   for (const Case& k : cases) {
     const std::string text = "menu\n# the bad line comes next\n" + std::string(k.line) + "\nshow\n";

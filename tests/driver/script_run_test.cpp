@@ -144,6 +144,25 @@ TEST_F(ScriptRun, TheClockCommandsReachTheGameAndItsStoresAndRunOnWithTheFrames)
   EXPECT_EQ(eng::DateTime::UtcNow(), eng::DateTime::FromCivil(2026, 12, 31, 15, 0, 30));
 }
 
+// `until` waits for a widget and, with a text, for a text shown on it or inside it: a text under an
+// inactive panel is not shown; once the panel opens it is, whole or as a part.
+TEST_F(ScriptRun, UntilWaitsForATextShownInsideTheWidget) {
+  Run("menu");
+  EXPECT_EQ(Joined(Run("until Main_UI_Canvas 1.1.0 5\nuntil Text_Version\n")),
+            "> until Main_UI_Canvas 1.1.0 5\n  \"Main_UI_Canvas\" shows \"1.1.0\"\n> until Text_Version\n"
+            "  \"Text_Version\" shown\n");
+  try {
+    Run("until Main_UI_Canvas \"Quit the game?\" 0.2");
+    ADD_FAILURE() << "the exit question is not open";
+  } catch (const ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("did not show \"Quit the game?\" within 0.2 s"), std::string::npos)
+        << e.what();
+  }
+  Run("back");  // the exit question
+  const std::string said = Joined(Run("until Main_UI_Canvas \"the game\" 5"));
+  EXPECT_NE(said.find("shows \"the game\""), std::string::npos) << said;
+}
+
 // A command that cannot be carried out stops the run with its line and why.
 TEST_F(ScriptRun, CommandsThatCannotBeCarriedOutStopWithTheirLine) {
   Run("menu");
@@ -163,7 +182,8 @@ TEST_F(ScriptRun, CommandsThatCannotBeCarriedOutStopWithTheirLine) {
       {"type Ann", "no field has the focus"},
       {"tree NoSuchPanel", "no widget \"NoSuchPanel\""},
       {"tree Text", "\"Text\" names "},
-      {"await Text_Gold \"no such coins\" 0.2", "\"Text_Gold\" did not show \"no such coins\" in 0 s"},
+      {"until Text_Gold \"no such coins\" 0.2", "\"Text_Gold\" did not show \"no such coins\" within 0.2 s"},
+      {"until Main_Exit_Panel \"\" 0.1", "\"Main_Exit_Panel\" was not shown within 0.1 s"},
   };
   for (const Case& c : cases) {
     try {
@@ -260,6 +280,17 @@ TEST_F(ScriptRun, TypedTextReachesTheFocusedFieldOfTheNicknamePanel) {
   EXPECT_EQ(nick->inputField_SetNickName->text(), "") << "a blank is not a letter or digit: the field is emptied";
   Run("press InputField_SetNickName\ntype AnnabelLee99\npress Result_SetNickName_Panel/Button_OK");
   EXPECT_EQ(nick->PendingName(), "AnnabelLe");
+}
+
+// Two fields of one panel: tapping the second while the first has the focus moves the typing
+// there (the clan panel's create and join names).
+TEST_F(ScriptRun, TappingASecondFieldTypesIntoIt) {
+  Run("menu\npress BottomButton_3\npress Button_Clan");
+  const std::string tree =
+      Joined(Run("press InputField_ClanName_Create\ntype Lions\npress InputField_ClanName_Join\ntype Tigers\n"
+                 "key Backspace\ntree Main_SocialClanNotJoining_Panel"));
+  EXPECT_NE(tree.find("InputField_ClanName_Create [field \"Lions\"]"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("InputField_ClanName_Join [field \"Tiger\", focused]"), std::string::npos) << tree;
 }
 
 }  // namespace

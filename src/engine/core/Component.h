@@ -37,12 +37,15 @@ class Component : public Object {
   // Creation and update order: lower runs first; equal orders run in creation order.
   virtual int executionOrder() const { return 0; }
 
+  // The frame loop calls Update, FixedUpdate and LateUpdate only on components that have them: the
+  // base versions do nothing and mark the component, so that the loop leaves it out from then on.
+  // An override therefore never calls the base version.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { lacks_ |= kLacksUpdate; }
+  virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+  virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -77,6 +80,9 @@ class Component : public Object {
   bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
   bool awakePending_ = false;
   bool destroyPending_ = false;
+  enum : std::uint8_t { kLacksUpdate = 1, kLacksFixedUpdate = 2, kLacksLateUpdate = 4 };
+  std::uint8_t lacks_ = 0;   // per-frame callbacks found to be the base's
+  std::uint8_t listed_ = 0;  // per-frame lists of the engine that hold it (the same bits)
   std::uint64_t seq_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -150,6 +151,10 @@ void Engine::runHooks(Phase p) {
 void Engine::onComponentAttached(Component* c) {
   c->seq_ = ++nextSeq_;
   registry_.push_back(c);
+  updateList_.push_back(c);
+  fixedList_.push_back(c);
+  lateList_.push_back(c);
+  c->listed_ = Component::kLacksUpdate | Component::kLacksFixedUpdate | Component::kLacksLateUpdate;
   registryDirty_ = true;
   if (building()) {
     c->awakePending_ = true;
@@ -214,44 +219,97 @@ void Engine::onDeactivated(GameObject* g) {
 void Engine::sortRegistry() {
   if (!registryDirty_) return;
   registryDirty_ = false;
-  std::stable_sort(registry_.begin(), registry_.end(), [](Component* a, Component* b) {
+  auto before = [](Component* a, Component* b) {
+    if (!a || !b) return a != nullptr && b == nullptr;
     int oa = a->executionOrder(), ob = b->executionOrder();
     if (oa != ob) return oa < ob;
     return a->seq_ < b->seq_;
-  });
+  };
+  // Components made later mostly belong at the end already: a list in order (its nulls aside)
+  // is left as it is.
+  auto inOrder = [&](const std::vector<Component*>& list) {
+    Component* last = nullptr;
+    for (Component* c : list) {
+      if (!c) continue;
+      if (last && !before(last, c)) return false;
+      last = c;
+    }
+    return true;
+  };
+  for (auto* list : {&registry_, &updateList_, &fixedList_, &lateList_})
+    if (!inOrder(*list)) std::stable_sort(list->begin(), list->end(), before);
 }
 
+void Engine::unlist(Component* c) {
+  auto drop = [c](std::vector<Component*>& list) {
+    auto pos = std::find(list.begin(), list.end(), c);
+    if (pos != list.end()) *pos = nullptr;
+  };
+  drop(registry_);
+  if (c->listed_ & Component::kLacksUpdate) drop(updateList_);
+  if (c->listed_ & Component::kLacksFixedUpdate) drop(fixedList_);
+  if (c->listed_ & Component::kLacksLateUpdate) drop(lateList_);
+  c->listed_ = 0;
+  listsHoled_ = true;
+}
+
+namespace {
+// Start order: execution order, then creation; handles of destroyed components last.
+bool startsBefore(const Ref<Component>& a, const Ref<Component>& b) {
+  Component* x = a.get();
+  Component* y = b.get();
+  if (!x || !y) return x != nullptr && y == nullptr;
+  if (x->executionOrder() != y->executionOrder()) return x->executionOrder() < y->executionOrder();
+  return x->creationSeq() < y->creationSeq();
+}
+}  // namespace
+
 void Engine::runStarts() {
-  if (startQueue_.empty()) return;
+  if (startQueue_.empty() && startWaiting_.empty()) return;
+  // The components still waiting from earlier frames are in start order already: only the ones
+  // that awoke since are sorted, and the two lists are merged.
+  std::vector<Ref<Component>> fresh;
+  fresh.swap(startQueue_);
+  std::stable_sort(fresh.begin(), fresh.end(), startsBefore);
   std::vector<Ref<Component>> queue;
-  queue.swap(startQueue_);
-  std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-    Component* x = a.get();
-    Component* y = b.get();
-    if (!x || !y) return x != nullptr && y == nullptr;
-    if (x->executionOrder() != y->executionOrder()) return x->executionOrder() < y->executionOrder();
-    return x->seq_ < y->seq_;
-  });
-  std::vector<Ref<Component>> waiting;
+  queue.swap(startWaiting_);
+  if (!fresh.empty()) {
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [](const Ref<Component>& r) { return !r; }), queue.end());
+    std::vector<Ref<Component>> merged;
+    merged.reserve(queue.size() + fresh.size());
+    std::merge(std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()),
+               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()), std::back_inserter(merged),
+               startsBefore);
+    queue.swap(merged);
+  }
+  std::vector<Ref<Component>>& waiting = startWaiting_;
+  waiting.clear();
+  waiting.reserve(queue.size());
   for (auto& r : queue) {
     Component* c = r.get();
     if (!c || c->started_ || c->destroyPending_) continue;
     if (!c->isActiveAndEnabled()) {
-      waiting.push_back(r);  // starts when first enabled and active
+      waiting.push_back(std::move(r));  // starts when first enabled and active
       continue;
     }
     c->started_ = true;
     c->Start();
   }
-  startQueue_.insert(startQueue_.begin(), waiting.begin(), waiting.end());
 }
 
-void Engine::runUpdates(void (Component::*fn)()) {
+void Engine::runUpdates(std::vector<Component*>& list, std::uint8_t lacks, void (Component::*fn)()) {
   sortRegistry();
-  size_t n = registry_.size();
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
-    if (!c || !c->started_ || c->destroyPending_ || !c->enabled_) continue;
+    Component* c = list[i];
+    if (!c) continue;
+    if (c->lacks_ & lacks) {
+      list[i] = nullptr;  // the base's callback: never called again
+      c->listed_ &= static_cast<std::uint8_t>(~lacks);
+      listsHoled_ = true;
+      continue;
+    }
+    if (!c->started_ || c->destroyPending_ || !c->enabled_) continue;
     if (!c->gameObject_->activeInHierarchy()) continue;
     (c->*fn)();
   }
@@ -302,15 +360,13 @@ void Engine::destroyNow(GameObject* g) {
       if (c->destroyPending_) continue;
       if (wasActive) disableComponent(c.get());
       c->destroyPending_ = true;
+      o->lookups_.clear();  // look-ups no longer find it
       if (c->awoken_) c->OnDestroy();
     }
   }
   // Take the components out of the update registry before they are freed.
   for (GameObject* o : tree)
-    for (auto& c : o->components_) {
-      auto pos = std::find(registry_.begin(), registry_.end(), c.get());
-      if (pos != registry_.end()) *pos = nullptr;
-    }
+    for (auto& c : o->components_) unlist(c.get());
   // Detach and free.
   auto& sib = g->parent_ ? g->parent_->children_ : g->scene()->roots_;
   auto pos = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == g; });
@@ -330,9 +386,9 @@ void Engine::flushDestroy() {
       if (!c || c->destroyPending_) continue;
       disableComponent(c);
       c->destroyPending_ = true;
+      c->gameObject_->lookups_.clear();
       if (c->awoken_) c->OnDestroy();
-      auto pos = std::find(registry_.begin(), registry_.end(), c);
-      if (pos != registry_.end()) *pos = nullptr;
+      unlist(c);
       auto& comps = c->gameObject_->components_;
       auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
       if (it != comps.end()) {
@@ -352,7 +408,12 @@ void Engine::flushDestroy() {
   compact();
 }
 
-void Engine::compact() { registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end()); }
+void Engine::compact() {
+  if (!listsHoled_) return;
+  listsHoled_ = false;
+  for (auto* list : {&registry_, &updateList_, &fixedList_, &lateList_})
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+}
 
 // ---- frames -------------------------------------------------------------------------------------
 
@@ -372,7 +433,7 @@ void Engine::Step(double dt) {
   runHooks(Phase::Input);
   runHooks(Phase::Timers);
   runHooks(Phase::Routines);
-  runUpdates(&Component::Update);
+  runUpdates(updateList_, Component::kLacksUpdate, &Component::Update);
   runHooks(Phase::Update);
 
   fixedAccumulator_ += scaled;
@@ -381,7 +442,7 @@ void Engine::Step(double dt) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
-    runUpdates(&Component::FixedUpdate);
+    runUpdates(fixedList_, Component::kLacksFixedUpdate, &Component::FixedUpdate);
     runHooks(Phase::FixedStep);
     fixedAccumulator_ -= time_.fixedDeltaTime;
     ++steps;
@@ -390,7 +451,7 @@ void Engine::Step(double dt) {
   time_.inFixedStep = false;
   time_.deltaTime = scaled;
 
-  runUpdates(&Component::LateUpdate);
+  runUpdates(lateList_, Component::kLacksLateUpdate, &Component::LateUpdate);
   runHooks(Phase::LateUpdate);
   runHooks(Phase::EndOfFrame);
   flushDestroy();

@@ -89,7 +89,8 @@ class Engine {
   void applySceneLoad();
   void buildScene(const std::string& name);
   void runStarts();
-  void runUpdates(void (Component::*fn)());
+  void runUpdates(std::vector<Component*>& list, std::uint8_t lacks, void (Component::*fn)());
+  void unlist(Component* c);
   void flushDestroy();
   void compact();
   void awakeComponent(Component* c);
@@ -118,8 +119,12 @@ class Engine {
 
   // Components in (execution order, creation) order; nulls are compacted at frame end.
   std::vector<Component*> registry_;
+  // The same order, less the components found to lack the callback (Component.h).
+  std::vector<Component*> updateList_, fixedList_, lateList_;
   bool registryDirty_ = false;
-  std::vector<Ref<Component>> startQueue_;
+  bool listsHoled_ = false;                   // a list holds nulls
+  std::vector<Ref<Component>> startQueue_;    // awoken since the last Start phase
+  std::vector<Ref<Component>> startWaiting_;  // awoken earlier, disabled or inactive; in start order
   std::vector<Component*> buildAwakeQueue_;
   int buildDepth_ = 0;
   std::uint64_t nextSeq_ = 0;

@@ -79,6 +79,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  lookups_.clear();
   Engine::current().onComponentAttached(raw);
 }
 

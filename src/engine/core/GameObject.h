@@ -14,6 +14,12 @@ namespace eng {
 class Scene;
 class Engine;
 
+namespace detail {
+// One address per component type: the key of the kept look-ups.
+template <class T>
+inline const char componentTypeKey = 0;
+}  // namespace detail
+
 class GameObject : public Object {
  public:
   // Creates an object in the engine's active scene (under `parent` when given). Use these, never
@@ -54,11 +60,21 @@ class GameObject : public Object {
     return raw;
   }
 
+  // The first component of type T that is not being destroyed. The answer (a miss included) is
+  // kept until a component is added to the object or starts being destroyed.
   template <class T>
   T* GetComponent() const {
+    const void* key = &detail::componentTypeKey<T>;
+    for (const Lookup& l : lookups_)
+      if (l.type == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) {
+        found = t;
+        break;
+      }
+    lookups_.push_back({key, found});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -135,6 +151,11 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;  // the scene of the root
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  struct Lookup {
+    const void* type;
+    void* found;
+  };
+  mutable std::vector<Lookup> lookups_;
 };
 
 }  // namespace eng

@@ -12,8 +12,36 @@ Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_
 void Transform::InvalidateTree() {
   worldStale_ = true;
   moved_ = true;
+  Log();
   for (auto& child : owner_->children_)
     if (!child->transform_.worldStale_) child->transform_.InvalidateTree();
+}
+
+Transform::~Transform() { StopFollowingMoves(); }
+
+void Transform::FollowMoves(std::vector<const Transform*>* log, void* tag) {
+  if (moveLog_ != log) StopFollowingMoves();
+  moveLog_ = log;
+  followTag_ = tag;
+  if (moved_) Log();
+}
+
+void Transform::StopFollowingMoves() {
+  if (logged_ && moveLog_) {
+    auto it = std::find(moveLog_->begin(), moveLog_->end(), this);
+    if (it != moveLog_->end()) moveLog_->erase(it);
+  }
+  logged_ = false;
+  moveLog_ = nullptr;
+  followTag_ = nullptr;
+}
+
+void Transform::TakeMoveLog(std::vector<const Transform*>& log) {
+  for (const Transform* t : log) {
+    t->clearMoved();
+    t->logged_ = false;
+  }
+  log.clear();
 }
 
 // The same steps as reading the parent chain: rotation (parent rotation × local, normalised),

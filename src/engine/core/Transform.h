@@ -81,6 +81,17 @@ class Transform {
     moved_ = false;
   }
 
+  // Move following, for that reader: a followed transform is put on the reader's log when its
+  // moved flag turns on (or at once, when it is on already), and stays there, once, until the
+  // reader takes the log with TakeMoveLog. So every followed transform whose flag is on is on the
+  // log, and the reader need not look at the others. `tag` is the reader's own.
+  void FollowMoves(std::vector<const Transform*>* log, void* tag);
+  void StopFollowingMoves();
+  void* followTag() const { return followTag_; }
+  // Clears the moved flag of every transform on the log and empties it.
+  static void TakeMoveLog(std::vector<const Transform*>& log);
+  ~Transform();
+
  private:
   // Marks the kept world pose of this object and of everything under it as stale. A stale
   // object's descendants are all stale, so the walk stops at the first one already marked.
@@ -89,6 +100,12 @@ class Transform {
   }
   void InvalidateTree();
   void UpdateWorld() const;
+  void Log() const {
+    if (moveLog_ && !logged_) {
+      moveLog_->push_back(this);
+      logged_ = true;
+    }
+  }
 
   GameObject* owner_;
   Vector3 localPosition_{};
@@ -99,6 +116,9 @@ class Transform {
   mutable Vector3 worldPosition_{};
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};
+  std::vector<const Transform*>* moveLog_ = nullptr;
+  void* followTag_ = nullptr;
+  mutable bool logged_ = false;  // on moveLog_
 };
 
 }  // namespace eng

@@ -36,6 +36,13 @@ void Collider::setCenter(Vector3 c) {
   markShapeDirty();
 }
 
+void Collider::setContactFilter(std::uint32_t category, std::uint32_t mask) {
+  if (category == contactCategory_ && mask == contactMask_) return;
+  contactCategory_ = category;
+  contactMask_ = mask;
+  markShapeDirty();  // placed again, so that its pairs are made anew
+}
+
 void Collider::markShapeDirty() {
   data_->shapeDirty = true;
   if (data_->registered)

@@ -5,6 +5,7 @@
 //
 // Contacts are reported to every enabled component on the collider's object (and on the body's
 // object when the body sits higher up), after the fixed step in which they were found.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,14 @@ class Collider : public Component {
   // World-space axis-aligned bounds of the shape as last placed in the physics world.
   void bounds(Vector3& min, Vector3& max) const;
 
+  // Contact filter: two colliders touch (push, and report contacts) only when the category bits
+  // of each meet the mask of the other, so that pairs whose contacts no one reads are never looked
+  // at. Queries are not filtered. By default a collider is in category 1 and meets every category.
+  // The solid colliders of one body meet what any of them meets.
+  std::uint32_t contactCategory() const { return contactCategory_; }
+  std::uint32_t contactMask() const { return contactMask_; }
+  void setContactFilter(std::uint32_t category, std::uint32_t mask);
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -52,6 +61,8 @@ class Collider : public Component {
   ColliderKind kind_;
   bool isTrigger_ = false;
   Vector3 center_{};
+  std::uint32_t contactCategory_ = 1;
+  std::uint32_t contactMask_ = ~0u;
   std::unique_ptr<physics_detail::ColliderData> data_;
 };
 

@@ -2,6 +2,7 @@
 // Bullet-side state of colliders and bodies. Only the physics sources include this.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct ColliderData {
   bool registered = false;
   bool shapeDirty = true;
   bool attachPending = false;
+  bool flagged = false;  // on the world's list of colliders the next sync looks at
   long long registrationSeq = 0;
 
   // Built shape. `parts` are the convex pieces with their placement relative to the collider's
@@ -74,7 +76,8 @@ struct BodyData {
   bool inWorld = false;
   std::vector<Collider*> childOwner;  // compound child index -> collider
   std::vector<btTransform> childLocal;
-  bool childrenOffObject = false;  // some collider sits on another object than the body
+  std::uint32_t contactCategory = 1, contactMask = ~0u;  // of the solid children together
+  bool childrenOffObject = false;                        // some collider sits on another object than the body
 
   Vector3 pendingForce, pendingImpulse, pendingTorque, pendingAngularImpulse;
   bool hasMovePos = false, hasMoveRot = false;

@@ -27,6 +27,35 @@ class Dispatcher : public btCollisionDispatcher {
   }
 };
 
+// Pairs: the broadphase groups, then the colliders' contact filters.
+void contactFilterOf(const btCollisionObject* o, std::uint32_t& category, std::uint32_t& mask) {
+  if (o->getUserIndex() == kOwnerCollider) {
+    const Collider* c = static_cast<const ColliderData*>(o->getUserPointer())->self;
+    category = c->contactCategory();
+    mask = c->contactMask();
+  } else if (o->getUserIndex() == kOwnerBody) {
+    const BodyData* bd = static_cast<const BodyData*>(o->getUserPointer());
+    category = bd->contactCategory;
+    mask = bd->contactMask;
+  } else {
+    category = 1;
+    mask = ~0u;
+  }
+}
+
+class ContactFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    std::uint32_t c0, m0, c1, m1;
+    contactFilterOf(static_cast<const btCollisionObject*>(p0->m_clientObject), c0, m0);
+    contactFilterOf(static_cast<const btCollisionObject*>(p1->m_clientObject), c1, m1);
+    return (c0 & m1) != 0 && (c1 & m0) != 0;
+  }
+};
+
 float maxAbs(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
 Vector3 absV(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 float atLeast(float v, float lo) { return v < lo ? lo : v; }
@@ -46,6 +75,9 @@ void colliderPose(Collider* c, Vector3& p, Quaternion& q) {
 
 Rigidbody* registeredBodyAbove(Collider* c) {
   for (GameObject* g = c->gameObject(); g; g = g->parent()) {
+    Rigidbody* first = g->GetComponent<Rigidbody>();  // a kept look-up: most objects have none
+    if (!first) continue;
+    if (first->data().registered) return first;
     for (auto& comp : g->components()) {
       if (comp->destroyPending()) continue;
       if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->data().registered) return b;
@@ -72,11 +104,50 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  ContactFilter contactFilter;
 
   std::vector<Collider*> colliders;  // registration order
   std::vector<Rigidbody*> bodies;
   long long nextSeq = 0;
   bool aabbsStale = false;
+
+  // What a sync looks at: the transforms of colliders that moved since the last sync (each object
+  // with colliders is followed, its colliders kept here by object), and the colliders flagged for
+  // a new shape or a body of their own.
+  std::vector<const Transform*> movedLog;
+  struct Followed {
+    std::vector<Collider*> colliders;
+  };
+  std::map<const Transform*, Followed> followed;
+  std::vector<Collider*> flagged;
+  std::vector<Collider*> candidates;  // reused
+
+  void flag(ColliderData& d) {
+    if (d.flagged || !d.registered) return;
+    d.flagged = true;
+    flagged.push_back(d.self);
+  }
+  void follow(Collider* c) {
+    Transform& t = c->transform();
+    Followed& f = followed[&t];
+    f.colliders.push_back(c);
+    if (f.colliders.size() == 1) t.FollowMoves(&movedLog, &f);
+  }
+  void unfollow(Collider* c) {
+    Transform& t = c->transform();
+    auto it = followed.find(&t);
+    if (it == followed.end()) return;
+    auto& v = it->second.colliders;
+    v.erase(std::remove(v.begin(), v.end(), c), v.end());
+    if (!v.empty()) return;
+    t.StopFollowingMoves();
+    followed.erase(it);
+  }
+  void unflag(ColliderData& d) {
+    if (!d.flagged) return;
+    d.flagged = false;
+    flagged.erase(std::remove(flagged.begin(), flagged.end(), d.self), flagged.end());
+  }
 
   // A pair of colliders touching in a step, with its points (as `a` sees them) in `points`.
   struct Pair {
@@ -115,6 +186,7 @@ struct PhysicsWorld::Impl {
   Engine::HookId hook = 0;
 
   Impl() {
+    world.getPairCache()->setOverlapFilterCallback(&contactFilter);
     world.setGravity(btVector3(0, 0, 0));
     world.setForceUpdateAllAabbs(false);
   }
@@ -274,6 +346,8 @@ struct PhysicsWorld::Impl {
     bd.childOwner.clear();
     bd.childLocal.clear();
     bd.childrenOffObject = false;
+    bd.contactCategory = 0;
+    bd.contactMask = 0;
     Transform& bt = b->transform();
     btTransform bodyPose = makePose(bt.position(), bt.rotation());
     btTransform inv = bodyPose.inverse();
@@ -281,6 +355,8 @@ struct PhysicsWorld::Impl {
       ColliderData& d = c->data();
       if (d.body != b || !d.hasShape) continue;
       if (c->gameObject() != b->gameObject()) bd.childrenOffObject = true;
+      bd.contactCategory |= c->contactCategory();
+      bd.contactMask |= c->contactMask();
       Vector3 p;
       Quaternion q;
       colliderPose(c, p, q);
@@ -404,6 +480,8 @@ PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : impl_->colliders) {
     ColliderData& d = c->data();
     impl_->removeStandalone(d);
+    impl_->unfollow(c);
+    d.flagged = false;
     d.registered = false;
     d.body = nullptr;
   }
@@ -430,6 +508,8 @@ void PhysicsWorld::addCollider(Collider* c) {
   d.shapeDirty = true;
   d.attachPending = true;
   impl_->colliders.push_back(c);
+  impl_->follow(c);
+  impl_->flag(d);
   attachPending_ = true;
 }
 
@@ -438,6 +518,8 @@ void PhysicsWorld::removeCollider(Collider* c) {
   if (!d.registered) return;
   impl_->detachFromCompound(d);
   impl_->removeStandalone(d);
+  impl_->unfollow(c);
+  impl_->unflag(d);
   d.registered = false;
   d.body = nullptr;
   d.follows = nullptr;
@@ -467,11 +549,13 @@ void PhysicsWorld::removeBody(Rigidbody* b) {
     if (d.body == b) {
       d.body = nullptr;
       d.shapeDirty = true;
+      impl_->flag(d);
     }
     if (d.follows == b) {
       d.follows = nullptr;
       impl_->removeStandalone(d);
       d.shapeDirty = true;
+      impl_->flag(d);
     }
   }
   bd.rb.reset();
@@ -487,6 +571,7 @@ void PhysicsWorld::markColliderDirty(Collider* c) {
   ColliderData& d = c->data();
   if (!d.registered) return;
   d.shapeDirty = true;
+  impl_->flag(d);
   membershipDirty_ = true;  // a trigger switch may move it in or out of a body
 }
 
@@ -532,12 +617,16 @@ void PhysicsWorld::colliderBounds(const Collider* c, Vector3& mn, Vector3& mx) c
 // and poses of everything game code may have moved.
 void PhysicsWorld::syncAll() {
   Impl& m = *impl_;
+  auto bySeq = [](const Collider* a, const Collider* b) {
+    return const_cast<Collider*>(a)->data().registrationSeq < const_cast<Collider*>(b)->data().registrationSeq;
+  };
+  std::sort(m.flagged.begin(), m.flagged.end(), bySeq);
   if (membershipDirty_ || attachPending_) {
     bool all = membershipDirty_;
     membershipDirty_ = attachPending_ = false;
-    for (Collider* c : m.colliders) {
+    auto look = [&](Collider* c) {
       ColliderData& d = c->data();
-      if (!all && !d.attachPending) continue;
+      if (!all && !d.attachPending) return;
       d.attachPending = false;
       Rigidbody* above = registeredBodyAbove(c);
       bool solidChild = above && !c->isTrigger() && c->kind() != ColliderKind::Mesh;
@@ -550,11 +639,35 @@ void PhysicsWorld::syncAll() {
         d.follows = follows;
         if (body) body->data().dirty = true;
         d.shapeDirty = true;
+        m.flag(d);
       }
+    };
+    if (all) {
+      for (Collider* c : m.colliders) look(c);
+      std::sort(m.flagged.begin(), m.flagged.end(), bySeq);
+    } else {
+      // New colliders are flagged, and sorted above.
+      for (size_t i = 0, n = m.flagged.size(); i < n; ++i) look(m.flagged[i]);
     }
   }
+  // The colliders to look at, in registration order: the flagged ones and those that moved.
+  auto& cand = m.candidates;
+  cand.clear();
+  for (Collider* c : m.flagged) {
+    c->data().flagged = false;
+    cand.push_back(c);
+  }
+  m.flagged.clear();
+  const size_t flaggedCount = cand.size();
+  for (const Transform* t : m.movedLog)
+    if (t->moved())
+      for (Collider* c : static_cast<Impl::Followed*>(t->followTag())->colliders) cand.push_back(c);
+  if (cand.size() > flaggedCount) {
+    std::sort(cand.begin(), cand.end(), bySeq);
+    cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
+  }
   // Only objects that moved since the last sync can have a new scale or pose.
-  for (Collider* c : m.colliders) {
+  for (Collider* c : cand) {
     ColliderData& d = c->data();
     if (d.shapeDirty || (c->transform().moved() && c->transform().lossyScale() != d.builtScale)) {
       m.buildShape(d);
@@ -626,7 +739,7 @@ void PhysicsWorld::syncAll() {
       }
     }
   }
-  for (Collider* c : m.colliders) {
+  for (Collider* c : cand) {
     ColliderData& d = c->data();
     if (!d.inWorld || !c->transform().moved()) continue;
     Vector3 p;
@@ -640,7 +753,7 @@ void PhysicsWorld::syncAll() {
     d.lastPos = p;
     d.lastRot = q;
   }
-  for (Collider* c : m.colliders) c->transform().clearMoved();
+  Transform::TakeMoveLog(m.movedLog);
   for (Rigidbody* b : m.bodies) b->transform().clearMoved();
 }
 

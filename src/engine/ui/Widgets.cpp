@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -320,7 +322,22 @@ void InputField::setText(const std::string& t) {
 void InputField::SetTextWithoutNotify(const std::string& t) { text_ = clip(t); }
 
 void InputField::ActivateInputField() {
-  if (IsInteractable()) focused_ = true;
+  if (IsInteractable()) takeFocus();
+}
+
+void InputField::takeFocus() {
+  if (focused_) return;
+  // One field has the text focus at a time: the one that had it ends its edit.
+  if (Engine* e = Engine::tryCurrent()) {
+    std::vector<Ref<InputField>> others;
+    e->ForEachObject([&](GameObject& g) {
+      for (auto& c : g.components())
+        if (auto* f = dynamic_cast<InputField*>(c.get()); f && f != this && f->focused_) others.emplace_back(f);
+    });
+    for (Ref<InputField>& other : others)
+      if (other) other->DeactivateInputField();
+  }
+  focused_ = true;
 }
 
 void InputField::DeactivateInputField() {
@@ -331,13 +348,13 @@ void InputField::DeactivateInputField() {
 
 void InputField::Type(const std::string& typed) {
   if (!IsInteractable()) return;
-  focused_ = true;
+  takeFocus();
   setText(text_ + typed);
 }
 
 void InputField::Backspace() {
   if (!IsInteractable() || text_.empty()) return;
-  focused_ = true;
+  takeFocus();
   size_t n = text_.size() - 1;
   while (n > 0 && (static_cast<unsigned char>(text_[n]) & 0xC0) == 0x80) --n;
   setText(text_.substr(0, n));

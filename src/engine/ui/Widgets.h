@@ -313,7 +313,8 @@ class Toggle : public Selectable {
 };
 
 // Typed text and the Backspace and Return keys reach the field while it has the focus (a click
-// gives it; Return ends the edit).
+// gives it; Return ends the edit). One field has the focus at a time: a field that takes it ends
+// the edit of the one that had it.
 class InputField : public Selectable, public TextInputHandler {
  public:
   Event<const std::string&> onValueChanged;
@@ -346,6 +347,7 @@ class InputField : public Selectable, public TextInputHandler {
 
  private:
   std::string clip(const std::string& t) const;
+  void takeFocus();
   std::string text_, placeholder_;
   int limit_ = 0;
   bool focused_ = false;

@@ -49,8 +49,22 @@ void LocalDataManager::Log(const std::string& line) { eng::LogInfo("data", line)
 
 // ---- the store ----------------------------------------------------------------------------------
 
+bool LocalDataManager::StoredEverywhere(const std::string& key, const std::string& data) {
+  std::optional<std::string> pref = storage_.prefs().findString(PrefKey(key));
+  if (!pref || pref->empty()) return false;
+  try {
+    if (Tovix::ProtocolUtil::DecryptString(*pref) != data) return false;
+  } catch (const std::exception&) {
+    return false;  // rewritten below, as any other value that differs
+  }
+  return storage_.ReadFileString(SaveFileName(), FileTag(key), key) == data;
+}
+
 void LocalDataManager::SetData(const std::string& key, const std::string& data) {
   bufferData[key] = Tovix::ProtocolUtil::EncryptString(data);
+  // A value that the preferences and the save file hold already is not written again: every menu
+  // start sets the level and XP it has just worked out, mostly the stored ones.
+  if (StoredEverywhere(key, data)) return;
   storage_.SetPlayerPref_String(PrefKey(key), data, key);
   storage_.WriteFileString(SaveFileName(), FileTag(key), data, key);
 }

@@ -144,6 +144,8 @@ class LocalDataManager : public eng::Component {
   static constexpr const char* kIOSProductPrefix = "tx417a_";
 
  private:
+  // True when the preferences and the save file both hold `data` for the key.
+  bool StoredEverywhere(const std::string& key, const std::string& data);
   int GetInt(const std::string& key, int absent);
   void SetInt(const std::string& key, int value) { SetData(key, std::to_string(value)); }
   int64_t GetInt64(const std::string& key, int64_t absent);

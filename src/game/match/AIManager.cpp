@@ -1,5 +1,7 @@
 #include "game/match/AIManager.h"
 
+#include <algorithm>
+
 #include "game/battle/world/GamePlay.h"
 #include "game/match/Zarq_NetworkManager.h"
 
@@ -15,7 +17,10 @@ void AIManager::AddNickName(const std::string& n) {
   r->rpc(viewId, kAddNickName, rt::RpcTarget::AllBuffered, {rt::Value(n)});
 }
 
-void AIManager::AddNickName_RPC(const std::string& n) { NickNames.push_back(n); }
+void AIManager::AddNickName_RPC(const std::string& n) {
+  // Each new master sends its ghost list again (buffered for newcomers): a name is kept once.
+  if (std::find(NickNames.begin(), NickNames.end(), n) == NickNames.end()) NickNames.push_back(n);
+}
 
 const CallTable<AIManager>& AIManager::Calls() {
   static const CallTable<AIManager> table = [] {

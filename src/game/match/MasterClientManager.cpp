@@ -1,6 +1,7 @@
 #include "game/match/MasterClientManager.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "engine/core/Transform.h"
@@ -143,16 +144,36 @@ std::string MasterClientManager::NextNickName(bool offline) {
   GamePlay* root = battle();
   AIManager* names = root ? root->aiManager.get() : nullptr;
   const int size = names ? static_cast<int>(names->NickNames.size()) : 0;
-  std::string name;
+  // A bot never takes a name that someone in the match bears already: a player of the room (the
+  // ghost list holds real players' names) or a bot made before it.
+  std::set<std::string> taken;
+  if (root) {
+    auto add = [&taken](GameCharacter& gc) { taken.insert(gc.NickName); };
+    forEachCharacter(root->CharacterPos.get(), add);
+    forEachCharacter(root->OtherPlayerPos.get(), add);
+    forEachCharacter(root->AIPlayerPos.get(), add);
+  }
+  if (rt::RoomClient* r = room(); r && r->inRoom())
+    for (const rt::Player& p : r->players()) taken.insert(p.nickName);
   if (names && aiIndex >= 0 && aiIndex < size) {
-    name = names->NickNames[static_cast<size_t>(aiIndex)];
+    for (int tried = 0; tried < size; ++tried) {
+      std::string name = names->NickNames[static_cast<size_t>(aiIndex)];
+      ++aiIndex;
+      if (aiIndex >= size) aiIndex = 0;
+      if (!taken.count(name)) return name;
+    }
+    Seam<MatchLinks>().Report(Title::MasterClientManager, "MakeAIs_Timer / every one of the " + std::to_string(size) +
+                                                              " ghost nicknames is in the match already");
   } else {
     Seam<MatchLinks>().Report(Title::MasterClientManager, "MakeAIs_Timer / no ghost nickname at " +
                                                               std::to_string(aiIndex) + " of " + std::to_string(size));
-    name = "User_" + std::to_string(eng::Random::Range(0, 100000));
+    ++aiIndex;
+    if (aiIndex >= size) aiIndex = 0;
   }
-  ++aiIndex;
-  if (aiIndex >= size) aiIndex = 0;
+  std::string name;
+  do {
+    name = "User_" + std::to_string(eng::Random::Range(0, 100000));
+  } while (taken.count(name));
   return name;
 }
 

@@ -119,8 +119,17 @@ void LocalStore::Save() {
   for (const auto& o : open_)
     doc.push_back({{"order", o.order}, {"product", o.product}, {"time", o.time}, {"pending", o.pending}});
   try {
+    const std::string text = doc.dump();
+    // Each start saves what it read back; a file that holds it already is left as it is.
+    std::optional<std::string> stored;
+    try {
+      stored = eng::readWholeFile(StateFile());
+    } catch (const std::exception&) {
+      // unreadable: written again below
+    }
+    if (stored == text) return;
     std::filesystem::create_directories(dataFolder_);
-    eng::writeFileAtomic(StateFile(), doc.dump());
+    eng::writeFileAtomic(StateFile(), text);
   } catch (const std::exception& e) {
     log_.Append("store_state_not_saved", {{"error", e.what()}});
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,4 +104,131 @@ TEST(Lifecycle, KeptObjectsSurviveSceneLoadsAndTransformsCompose) {
   EXPECT_NEAR(w.z, 0.0f, 1e-4f);
   child->transform().SetParent(nullptr);
   EXPECT_NEAR(child->transform().position().x, 11.0f, 1e-4f);
+}
+
+namespace {
+// A component that looks for components of its object when it goes.
+class Seeker : public Component {
+ public:
+  explicit Seeker(std::string id) : id_(std::move(id)) {}
+  void OnDestroy() override {
+    Seeker* s = gameObject()->GetComponent<Seeker>();
+    g_log.push_back(id_ + " sees " + (s ? s->id_ : "none"));
+  }
+  std::string id_;
+};
+class Other : public Component {};
+}  // namespace
+
+// Look-ups are kept per object: each answer, a miss included, must follow additions and the
+// start of every destruction, also one in the middle of an object's own teardown.
+TEST(Lifecycle, ComponentLookUpsFollowAdditionsAndDestruction) {
+  g_log.clear();
+  Engine e;
+  auto* g = GameObject::Create("G");
+  EXPECT_EQ(g->GetComponent<Seeker>(), nullptr);
+  auto* a = g->AddComponent<Seeker>("a");
+  EXPECT_EQ(g->GetComponent<Seeker>(), a);
+  EXPECT_EQ(g->GetComponent<Other>(), nullptr);
+  auto* o = g->AddComponent<Other>();
+  EXPECT_EQ(g->GetComponent<Other>(), o);
+  EXPECT_EQ(g->GetComponent<Component>(), a);
+  auto* b = g->AddComponent<Seeker>("b");
+  EXPECT_EQ(g->GetComponent<Seeker>(), a);
+
+  // A component's destruction is deferred: it is found until the end of the frame.
+  GameObject::Destroy(a);
+  EXPECT_EQ(g->GetComponent<Seeker>(), a);
+  e.Step(0.1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a sees b"}));
+  EXPECT_EQ(g->GetComponent<Seeker>(), b);
+  EXPECT_EQ(g->GetComponent<Component>(), o);
+
+  // The whole object: each component, as it goes, no longer finds itself.
+  g->AddComponent<Seeker>("c");
+  g_log.clear();
+  GameObject::Destroy(g);
+  e.Step(0.1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b sees c", "c sees none"}));
+}
+
+// Components waiting to start (disabled, or on an inactive object) start in the first frame in
+// which they are enabled and active, in execution order among those that awoke later, also when
+// one of them is enabled by another's Start.
+TEST(Lifecycle, WaitingComponentsStartInExecutionOrderWithNewOnes) {
+  g_log.clear();
+  Engine e;
+  auto* g = GameObject::Create("G");
+  auto* late = g->AddComponent<Probe>("late", 5);
+  late->setEnabled(false);
+  auto* hidden = GameObject::Create("Hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Probe>("hidden", -5);
+  e.Step(0.1);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "late.Start"), 0);
+
+  // An earlier waiting one, a new one in between, and one switched on by a Start.
+  class Enabler : public Component {
+   public:
+    Component* target = nullptr;
+    int executionOrder() const override { return -1; }
+    void Start() override {
+      g_log.push_back("enabler.Start");
+      target->setEnabled(true);
+    }
+  };
+  g_log.clear();
+  hidden->SetActive(true);
+  g->AddComponent<Probe>("fresh", 0);
+  g->AddComponent<Enabler>()->target = late;
+  e.Step(0.1);
+  std::vector<std::string> starts;
+  for (const auto& l : g_log)
+    if (l.size() > 6 && l.compare(l.size() - 6, 6, ".Start") == 0) starts.push_back(l);
+  EXPECT_EQ(starts, (std::vector<std::string>{"hidden.Start", "enabler.Start", "fresh.Start", "late.Start"}));
+}
+
+namespace {
+// Only a late update of its own, and only a fixed one.
+class LateOnly : public Component {
+ public:
+  void LateUpdate() override { g_log.push_back("late.LateUpdate"); }
+};
+class FixedOnly : public Component {
+ public:
+  int executionOrder() const override { return -3; }
+  void FixedUpdate() override { g_log.push_back("fixed.FixedUpdate"); }
+};
+}  // namespace
+
+// The per-frame passes leave out components without the callback, and keep the execution order
+// through additions, destruction and components that lack one callback but have another.
+TEST(Lifecycle, PerFramePassesKeepTheirOrderWhileLeavingOutComponentsWithoutTheCallback) {
+  g_log.clear();
+  Engine e;
+  auto* g = GameObject::Create("G");
+  g->AddComponent<LateOnly>();
+  auto* b = g->AddComponent<Probe>("b");
+  g->AddComponent<FixedOnly>();
+  g->AddComponent<Probe>("c", 2);
+  auto frame = [&] {
+    g_log.clear();
+    e.Step(0.02);
+    return g_log;
+  };
+  EXPECT_EQ(frame(), (std::vector<std::string>{"b.Start", "c.Start", "b.Update", "c.Update", "fixed.FixedUpdate",
+                                               "late.LateUpdate"}));
+  EXPECT_EQ(frame(), (std::vector<std::string>{"b.Update", "c.Update", "fixed.FixedUpdate", "late.LateUpdate"}));
+
+  // A new one ahead of the others, one destroyed, one switched off.
+  g->AddComponent<Probe>("a", -1);
+  GameObject::Destroy(b);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"a.Start", "a.Update", "b.Update", "c.Update", "fixed.FixedUpdate",
+                                               "late.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+  EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "fixed.FixedUpdate", "late.LateUpdate"}));
+  g->GetComponent<LateOnly>()->setEnabled(false);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "fixed.FixedUpdate"}));
+  g->GetComponent<LateOnly>()->setEnabled(true);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "fixed.FixedUpdate", "late.LateUpdate"}));
+  EXPECT_EQ(e.componentCount(), 4u);
 }

@@ -3,6 +3,7 @@
 // are bit for bit what walking its parent chain gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -78,6 +79,64 @@ TEST(TransformCache, WorldPosesMatchTheChainAfterEveryKindOfChange) {
       ASSERT_TRUE(Same(g->transform().lossyScale(), want.scale)) << "step " << step << " " << g->name();
     }
   }
+}
+
+// Move following: through any sequence of changes, every followed transform whose moved flag is
+// on is on the log exactly once, an unfollowed one never, and taking the log clears the flags.
+// Objects that stop being followed, or are destroyed, leave the log.
+TEST(TransformCache, FollowedMovesAreLoggedOnceEach) {
+  Engine engine;
+  std::vector<GameObject*> objects;
+  GameObject* parent = nullptr;
+  for (int depth = 0; depth < 6; ++depth) {
+    GameObject* g = GameObject::Create("D" + std::to_string(depth), parent);
+    objects.push_back(g);
+    objects.push_back(GameObject::Create(g->name() + "_side", g));
+    parent = g;
+  }
+  std::vector<const Transform*> log;
+  int tag = 0;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> u(-3, 3);
+  auto pick = [&] { return objects[std::uniform_int_distribution<size_t>(0, objects.size() - 1)(rng)]; };
+  auto followed = [&](const GameObject* g) { return g->transform().followTag() == &tag; };
+  for (size_t i = 0; i < objects.size(); i += 2) objects[i]->transform().FollowMoves(&log, &tag);
+  for (int step = 0; step < 2000; ++step) {
+    Transform& t = pick()->transform();
+    switch (step % 7) {
+      case 0: t.setLocalPosition({u(rng), u(rng), u(rng)}); break;
+      case 1: t.setRotation(Quaternion::Euler({u(rng) * 30, u(rng) * 30, 0})); break;
+      case 2: t.SetParent(&pick()->transform(), step % 2 == 0); break;
+      case 3: Transform::TakeMoveLog(log); break;
+      case 4: (void)t.position(); break;
+      case 5:
+        if (followed(t.gameObject())) t.StopFollowingMoves();
+        else t.FollowMoves(&log, &tag);
+        break;
+      case 6: t.clearMoved(); break;  // another reader's clear leaves the entry
+    }
+    for (GameObject* g : objects) {
+      const long n = std::count(log.begin(), log.end(), &g->transform());
+      if (followed(g)) {
+        ASSERT_LE(n, 1) << "step " << step << " " << g->name();
+        if (g->transform().moved()) {
+          ASSERT_EQ(n, 1) << "step " << step << " " << g->name();
+        }
+      } else {
+        ASSERT_EQ(n, 0) << "step " << step << " " << g->name();
+      }
+    }
+  }
+  Transform::TakeMoveLog(log);
+  for (GameObject* g : objects) EXPECT_FALSE(followed(g) && g->transform().moved()) << g->name();
+
+  // A destroyed object leaves the log with its transform.
+  GameObject* gone = GameObject::Create("Gone");
+  gone->transform().FollowMoves(&log, &tag);
+  ASSERT_EQ(log.size(), 1u);
+  GameObject::Destroy(gone);
+  engine.Step(0.1);
+  EXPECT_TRUE(log.empty());
 }
 
 }  // namespace

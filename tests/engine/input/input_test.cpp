@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/Pointer.h"
@@ -130,6 +133,47 @@ TEST(Input, TypedTextReachesTheFocusedFieldOnly) {
   other->ActivateInputField();
   canvas->SetActive(false);
   EXPECT_EQ(EventSystem::FocusedText(), nullptr);
+}
+
+// One field has the text focus at a time: tapping a second field while the first has it moves the
+// typing there, and the first ends its edit with what it holds.
+TEST(Input, TappingASecondFieldMovesTheTypingThere) {
+  Engine e;
+  auto* canvas = GameObject::Create("Canvas");
+  auto* first = GameObject::Create("First", canvas)->AddComponent<InputField>();
+  auto* second = GameObject::Create("Second", canvas)->AddComponent<InputField>();
+  std::vector<std::string> ended;
+  first->onEndEdit.AddListener([&](const std::string& t) { ended.push_back("first " + t); });
+  second->onEndEdit.AddListener([&](const std::string& t) { ended.push_back("second " + t); });
+  ScriptedInput& in = Input::Scripted();
+  auto type = [&](GameObject* field, const char* text) {
+    in.Tap(field);
+    e.Step(1.0 / 60);
+    in.TypeText(text);
+    e.Step(1.0 / 60);
+  };
+
+  type(first->gameObject(), "Lions");
+  type(second->gameObject(), "Tigers");
+  EXPECT_EQ(first->text(), "Lions");
+  EXPECT_EQ(second->text(), "Tigers");
+  EXPECT_FALSE(first->isFocused());
+  EXPECT_TRUE(second->isFocused());
+  EXPECT_EQ(EventSystem::FocusedText(), second);
+  EXPECT_EQ(ended, std::vector<std::string>{"first Lions"});
+
+  // Back to the first: its text goes on from where it was; a Backspace edits it alone.
+  type(first->gameObject(), "!");
+  in.PressKey(KeyCode::Backspace);
+  e.Step(1.0 / 60);
+  e.Step(1.0 / 60);
+  EXPECT_EQ(first->text(), "Lions");
+  EXPECT_EQ(second->text(), "Tigers");
+  EXPECT_EQ(ended, (std::vector<std::string>{"first Lions", "second Tigers"}));
+  // Tapping the focused field again keeps its edit going.
+  type(first->gameObject(), "s");
+  EXPECT_EQ(first->text(), "Lionss");
+  EXPECT_EQ(ended.size(), 2u);
 }
 
 // Scripted gestures arrive in the next frame's input phase, with their finger and picked object,

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <string>
 
 #include "engine/physics/PhysicsFixture.h"
 
@@ -343,4 +345,61 @@ TEST(PhysicsContacts, CollidersSwitchedOffByCallbacksMidDispatch) {
   EXPECT_EQ(log->triggerEnter, 4);
   EXPECT_EQ(log->triggerStay, 10);
   EXPECT_EQ(starLog->triggerEnter, 0);
+}
+
+// Contact filters: a pair touches and reports only when each side's category meets the other's
+// mask; a filtered-out pair gives no callback on either side and no push, queries still see both,
+// a body meets what any of its solid colliders meets, and a filter changed on a collider in the
+// world takes effect at the next step.
+TEST(PhysicsContacts, ContactFiltersDecideWhichPairsTouch) {
+  constexpr std::uint32_t kItem = 1u << 3, kMover = 1u << 4;
+  struct Case {
+    const char* name;
+    std::uint32_t zoneCategory, zoneMask, moverCategory, moverMask;
+    bool touch;
+  };
+  const Case cases[] = {
+      {"defaults", 1, ~0u, 1, ~0u, true},
+      {"the zone meets movers, the mover is one", 1, kMover, 1 | kMover, ~0u, true},
+      {"the zone meets movers, the mover is not one", 1, kMover, 1, ~0u, false},
+      {"the mover does not meet the zone's category", kItem, ~0u, 1, ~kItem, false},
+  };
+  for (bool solidMover : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (solidMover ? ", a dynamic solid mover" : ", a kinematic trigger mover"));
+      Engine e;
+      Physics::setGravity({0, 0, 0});
+      GameObject* zone = makeBox("Zone", {0, 0, 0}, {2, 2, 2}, true);
+      zone->GetComponent<Collider>()->setContactFilter(c.zoneCategory, c.zoneMask);
+      auto* zoneLog = zone->AddComponent<ContactLog>();
+      GameObject* mover = makeBall("Mover", {0, 0, 0}, 0.5f, !solidMover);
+      mover->GetComponent<Collider>()->setIsTrigger(!solidMover);
+      mover->GetComponent<Collider>()->setContactFilter(c.moverCategory, c.moverMask);
+      auto* moverLog = mover->AddComponent<ContactLog>();
+      steps(e, 3);
+      EXPECT_EQ(zoneLog->triggerEnter, c.touch ? 1 : 0);
+      EXPECT_EQ(moverLog->triggerEnter, c.touch ? 1 : 0);
+      EXPECT_EQ(moverLog->triggerStay, c.touch ? 3 : 0);
+      EXPECT_EQ(PhysicsWorld::current().contactPairCount(), c.touch ? 1u : 0u);
+      EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.1f).size(), 2u);
+    }
+  }
+
+  // A solid ball on a ground it does not meet falls through; switched back, it stops on the
+  // next ground below.
+  Engine e;
+  GameObject* upper = makeBox("Upper", {0, -0.5f, 0}, {20, 1, 20});
+  upper->GetComponent<Collider>()->setContactFilter(kItem, ~0u);
+  GameObject* lower = makeBox("Lower", {0, -10.5f, 0}, {20, 1, 20});
+  GameObject* ball = makeBall("Ball", {0, 1, 0}, 0.5f);
+  ball->GetComponent<Collider>()->setContactFilter(1, ~kItem);
+  auto* log = ball->AddComponent<ContactLog>();
+  steps(e, 60);
+  EXPECT_LT(ball->transform().position().y, -1.0f);
+  EXPECT_EQ(log->collisionEnter, 0);
+  ball->GetComponent<Collider>()->setContactFilter(1, ~0u);
+  upper->GetComponent<Collider>()->setContactFilter(1, ~0u);
+  steps(e, 150);
+  EXPECT_NEAR(ball->transform().position().y, -9.5f, 0.05f);
+  EXPECT_EQ(log->lastOther, lower->GetComponent<Collider>());
 }

@@ -216,6 +216,20 @@ TEST(PhysicsQueries, QueriesFollowEveryKindOfMoveMadeBetweenThem) {
          r->transform().setPosition({0, 0, 2});
        },
        11},
+      {"moved while switched off", false,
+       [](GameObject*, GameObject*, GameObject* t) {
+         t->GetComponent<BoxCollider>()->setEnabled(false);
+         t->transform().setLocalPosition({0, 0, 4});
+         t->GetComponent<BoxCollider>()->setEnabled(true);
+       },
+       3},
+      {"a second collider on the moved object, the first one switched off", false,
+       [](GameObject*, GameObject*, GameObject* t) {
+         t->transform().setLocalPosition({0, 0, 4});
+         t->AddComponent<SphereCollider>(0.5f);
+         t->GetComponent<BoxCollider>()->setEnabled(false);
+       },
+       3.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

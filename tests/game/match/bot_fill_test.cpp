@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/random/Random.h"
 #include "game/battle/character/CharacterData.h"
+#include "game/battle/character/GameCharacter.h"
 #include "game/battle/world/GamePlay.h"
 #include "game/battle/world/GamePlayScene.h"
 #include "game/compose/MatchSetup.h"
@@ -174,6 +175,34 @@ TEST_F(BotNames, OfflineNamesCountOnAcrossMatchesOnlineNamesWrapOverTheGhostList
   EXPECT_EQ(fallback.rfind("User_", 0), 0u) << fallback;
   EXPECT_EQ(upkeep->aiIndex, 0);
   EXPECT_EQ(reports.size(), 1u);
+}
+
+// The master's bots never bear a name someone in the match has: a player's (the ghost list holds
+// real players' names) or an earlier bot's; a name sent again by a new master is kept once.
+TEST_F(BotNames, OnlineBotsSkipNamesBorneInTheMatch) {
+  GamePlay* root = GamePlay::Instance();
+  AIManager& ai = *root->aiManager;
+  for (const char* n : {"Ben", "Moth", "Wren", "Ann"}) ai.AddNickName_RPC(n);
+  for (const char* n : {"Ben", "Moth", "Wren", "Ann"}) ai.AddNickName_RPC(n);  // a new master's list
+  EXPECT_EQ(ai.NickNames, (std::vector<std::string>{"Ben", "Moth", "Wren", "Ann"}));
+
+  auto character = [](eng::GameObject* container, const char* name) {
+    auto* gc = eng::GameObject::Create(name, container)->AddComponent<GameCharacter>();
+    gc->NickName = name;
+  };
+  character(root->CharacterPos.get(), "Ann");    // the own spinner
+  character(root->OtherPlayerPos.get(), "Ben");  // another player
+  character(root->AIPlayerPos.get(), "Moth");    // a bot made before
+  std::vector<std::string> names;
+  for (int i = 0; i < 2; ++i) {
+    names.push_back(upkeep->NextNickName(false));
+    character(root->AIPlayerPos.get(), names.back().c_str());
+  }
+  EXPECT_EQ(names[0], "Wren");
+  // Every ghost name is borne now: a "User_" name that nobody has, and a report.
+  EXPECT_EQ(names[1].rfind("User_", 0), 0u) << names[1];
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("in the match already"), std::string::npos) << reports[0];
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ GameObject* buildCharacter(GameObject* parent, bool bot) {
   body->setUseGravity(false);
   gc->mRigidbody = body;
   gc->mSphereCollider = root->AddComponent<eng::SphereCollider>(BattleGeometry::kCharacterRadius);
+  gc->mSphereCollider->setContactFilter(BattleGeometry::kContactDefault | BattleGeometry::kContactCharacter, ~0u);
   gc->gameCharacterMovements = part<GameCharacterMovements>(root, gc);
   gc->gameCharacterPhysics = part<GameCharacterPhysics>(root, gc);
   gc->gameCharacterPhysics->ridgidbody = body;

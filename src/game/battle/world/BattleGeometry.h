@@ -7,6 +7,8 @@
 // capsule from the item's own centre up to the top of a landed spinner, so a spinner that rolls
 // over an item overlaps it at whichever of these heights it rests (and at the scales the team maps
 // give their items).
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 
@@ -17,6 +19,13 @@ inline constexpr float kCharacterRadius = 1.0f;
 inline constexpr float kItemHeight = 1.0f;
 inline constexpr float kStarDropHeight = 1.75f;
 inline constexpr float kJewelDropHeight = 1.0f;
+
+// Contact categories (eng::Collider::setContactFilter). A breakable object's contacts concern
+// characters only (its own trigger reads the character it meets, and every other reader of its
+// contacts looks for a character or a ground item in it): its trigger meets the characters'
+// spheres and nothing else, so its pairs with the ground, the walls and the items are never made.
+inline constexpr std::uint32_t kContactDefault = 1;
+inline constexpr std::uint32_t kContactCharacter = 1u << 1;
 
 // Horizontal reach of the pickups' triggers.
 inline constexpr float kPickupRadius = 1.5f;

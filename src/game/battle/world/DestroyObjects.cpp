@@ -13,6 +13,7 @@
 #include "game/app/BalanceValue.h"
 #include "game/battle/character/GameCharacter.h"
 #include "game/battle/character/GameCharacterCombo.h"
+#include "game/battle/world/BattleGeometry.h"
 #include "game/battle/world/GroundItemContext.h"
 #include "game/battle/world/GroundItemManager.h"
 #include "game/battle/world/WorldPool.h"
@@ -211,6 +212,7 @@ void RegisterDestroyObjectTemplates() {
       item->rig = body;
       auto* box = root.AddComponent<eng::BoxCollider>(eng::Vector3{2, 2, 2});
       box->setIsTrigger(true);
+      box->setContactFilter(BattleGeometry::kContactDefault, BattleGeometry::kContactCharacter);
       item->collider = box;
       eng::GameObject::Create("Model", &root);
       item->Shadow = eng::GameObject::Create("Shadow", &root);

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -131,4 +133,42 @@ TEST(GameBinary, LowStorageShowsOnlyThePanel) {
 TEST(GameBinary, RejectsUnknownArguments) {
   GameRun r = RunGame("", "--frames");
   EXPECT_NE(r.status, 0);
+}
+
+// The timed start stops on the frame the menu is up. A start on an existing folder replaces none
+// of the files whose values it only reads back (level, XP, the store's open purchases, the data
+// sets); a start held at the low-disk panel gives up with an error.
+TEST(GameBinary, TimedStartStopsAtTheMenuAndRewritesNothingItOnlyReadBack) {
+  TempFolder tmp;
+  const std::string env = "GRUMBLE_DEVICE_FREE_DISK_MB= GRUMBLE_BACKEND_HOST=127.0.0.1 GRUMBLE_BACKEND_PORT=" +
+                          std::to_string(ClosedPort());
+  const std::string args = "--headless --until-menu --data '" + tmp.path + "'";
+  GameRun first = RunGame(env, args);
+  SCOPED_TRACE(first.out);
+  ASSERT_EQ(first.status, 0);
+  EXPECT_TRUE(Has(first.out, "grumbleball: main menu up at frame 6, ")) << "the first start";
+  EXPECT_TRUE(Has(first.out, "ran 6 frames"));
+
+  const char* files[] = {"SaveData_47.es", "LocalData_47.es", "LocalizationData_47.es", "store-purchases.json"};
+  auto identity = [&](const char* name) {
+    struct stat st {};
+    if (::stat((tmp.path + "/" + name).c_str(), &st) != 0) return std::string("missing");
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+  };
+  std::vector<std::string> before;
+  for (const char* f : files) before.push_back(identity(f));
+  GameRun again = RunGame(env, args);
+  SCOPED_TRACE(again.out);
+  ASSERT_EQ(again.status, 0);
+  EXPECT_TRUE(Has(again.out, "grumbleball: main menu up at frame 6, "));
+  EXPECT_TRUE(Has(again.out, "level bar: LV. 1 90/100"));
+  for (size_t i = 0; i < std::size(files); ++i) {
+    EXPECT_NE(before[i], "missing") << files[i];
+    EXPECT_EQ(identity(files[i]), before[i]) << files[i] << " was written again";
+  }
+
+  GameRun held = RunGame("GRUMBLE_DEVICE_FREE_DISK_MB=49 GRUMBLE_BACKEND_PORT=" + std::to_string(ClosedPort()), args);
+  EXPECT_EQ(held.exitCode(), 1) << held.out;
+  EXPECT_TRUE(Has(held.out, "grumbleball: the main menu did not come up")) << held.out;
 }

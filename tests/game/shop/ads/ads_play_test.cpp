@@ -225,7 +225,7 @@ TEST(AdsPlay, AJewelVideoWhoseReplyWasHeldWhenTheGameWasKilledIsPaidOnceAfterThe
 settle
 stored Jewel Coin
 press Button_GetFreeJewel_Video
-await Main_Shop_Panel/Menu_Text_Cash "the reply is held" 120
+until Main_Shop_Panel/Menu_Text_Cash "the reply is held" 120
 )");
   ASSERT_TRUE(first->started());
   {
