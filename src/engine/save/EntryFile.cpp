@@ -113,6 +113,50 @@ struct CipherCtx {
   ~CipherCtx() { EVP_CIPHER_CTX_free(ctx); }
 };
 
+const unsigned char* bytesOf(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+// AES-256-GCM: appends `plain` enciphered, then its tag, to `out`; `aad` is authenticated with it
+// (it must not point into `out`).
+void sealGcm(const Key& key, const unsigned char* nonce, std::string_view aad, std::string_view plain,
+             std::string& out) {
+  if (plain.size() > static_cast<size_t>(INT32_MAX)) throw SaveError(SaveErrorKind::Io, "save file too large");
+  const size_t at = out.size();
+  out.resize(at + plain.size() + kTagSize);
+  auto* dst = reinterpret_cast<unsigned char*>(out.data() + at);
+  CipherCtx c;
+  int len = 0;
+  int fin = 0;
+  const bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                  EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+                  EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) == 1 &&
+                  EVP_EncryptUpdate(c.ctx, nullptr, &len, bytesOf(aad), static_cast<int>(aad.size())) == 1 &&
+                  EVP_EncryptUpdate(c.ctx, dst, &len, bytesOf(plain), static_cast<int>(plain.size())) == 1 &&
+                  EVP_EncryptFinal_ex(c.ctx, dst + len, &fin) == 1 &&
+                  EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, dst + plain.size()) == 1;
+  if (!ok) throw SaveError(SaveErrorKind::Io, "cannot encrypt the save file");
+}
+
+// Opens what sealGcm made (`sealed` is the cipher text followed by its tag, at least a tag long)
+// into `plain`; false when the tag does not match (damage or another key).
+bool openGcm(const Key& key, const unsigned char* nonce, std::string_view aad, std::string_view sealed,
+             std::string& plain) {
+  const size_t cipherSize = sealed.size() - kTagSize;
+  plain.assign(cipherSize, '\0');
+  unsigned char tag[kTagSize];
+  std::memcpy(tag, sealed.data() + cipherSize, kTagSize);
+  auto* dst = reinterpret_cast<unsigned char*>(plain.data());
+  CipherCtx c;
+  int len = 0;
+  int fin = 0;
+  return c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+         EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) == 1 &&
+         EVP_DecryptUpdate(c.ctx, nullptr, &len, bytesOf(aad), static_cast<int>(aad.size())) == 1 &&
+         EVP_DecryptUpdate(c.ctx, dst, &len, bytesOf(sealed), static_cast<int>(cipherSize)) == 1 &&
+         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1 &&
+         EVP_DecryptFinal_ex(c.ctx, dst + len, &fin) == 1;
+}
+
 size_t encryptedHeaderSize(std::string_view magic) { return magic.size() + 1 + 1 + 1 + 4 + 16 + kNonceSize; }
 
 }  // namespace
@@ -192,25 +236,9 @@ std::string encodeEncrypted(const Entries& entries, std::string_view magic, cons
   out.append(reinterpret_cast<const char*>(s.data()), s.size());
   out.append(reinterpret_cast<const char*>(nonce), kNonceSize);
   const std::string body = encodeBody(entries);
-  if (body.size() > static_cast<size_t>(INT32_MAX)) throw SaveError(SaveErrorKind::Io, "save file too large");
   const Key key = deriveKey(password, s, iterations);
-
-  CipherCtx c;
-  int len = 0;
-  const size_t headerSize = out.size();
-  out.resize(headerSize + body.size() + kTagSize);
-  auto* dst = reinterpret_cast<unsigned char*>(out.data() + headerSize);
-  bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-            EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) == 1 &&
-            EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(out.data()),
-                              static_cast<int>(headerSize)) == 1 &&
-            EVP_EncryptUpdate(c.ctx, dst, &len, reinterpret_cast<const unsigned char*>(body.data()),
-                              static_cast<int>(body.size())) == 1;
-  int fin = 0;
-  ok = ok && EVP_EncryptFinal_ex(c.ctx, dst + len, &fin) == 1 &&
-       EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, dst + body.size()) == 1;
-  if (!ok) throw SaveError(SaveErrorKind::Io, "cannot encrypt the save file");
+  const std::string header = out;
+  sealGcm(key, nonce, header, body, out);
   return out;
 }
 
@@ -231,23 +259,8 @@ Entries decodeEncrypted(std::string_view bytes, std::string_view magic, const st
   const size_t cipherSize = bytes.size() - headerSize - kTagSize;
   if (cipherSize > static_cast<size_t>(INT32_MAX)) damaged("save file too large");
   const Key key = deriveKey(password, s, iterations);
-
-  CipherCtx c;
-  std::string body(cipherSize, '\0');
-  int len = 0;
-  unsigned char tag[kTagSize];
-  std::memcpy(tag, bytes.data() + headerSize + cipherSize, kTagSize);
-  bool ok = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-            EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) == 1 &&
-            EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(bytes.data()),
-                              static_cast<int>(headerSize)) == 1 &&
-            EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(body.data()), &len,
-                              reinterpret_cast<const unsigned char*>(bytes.data() + headerSize),
-                              static_cast<int>(cipherSize)) == 1 &&
-            EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1;
-  int fin = 0;
-  ok = ok && EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(body.data()) + len, &fin) == 1;
+  std::string body;
+  const bool ok = openGcm(key, nonce, bytes.substr(0, headerSize), bytes.substr(headerSize), body);
   if (!ok) damaged("save file is damaged or the password is wrong");
   if (saltOut) *saltOut = s;
   return decodeBody(body);
@@ -415,23 +428,7 @@ std::string journalRecord(std::string_view header, std::string_view magic, uint6
   uint8_t nonce[kNonceSize];
   if (RAND_bytes(nonce, kNonceSize) != 1) throw SaveError(SaveErrorKind::Io, "no random bytes for the nonce");
   out.append(reinterpret_cast<const char*>(nonce), kNonceSize);
-  const Key key = deriveKey(*password, h.salt, h.iterations);
-  const size_t at = out.size();
-  out.resize(at + body.size() + kTagSize);
-  auto* dst = reinterpret_cast<unsigned char*>(out.data() + at);
-  CipherCtx c;
-  int len = 0;
-  bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-            EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) == 1 &&
-            EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(context.data()),
-                              static_cast<int>(context.size())) == 1 &&
-            EVP_EncryptUpdate(c.ctx, dst, &len, reinterpret_cast<const unsigned char*>(body.data()),
-                              static_cast<int>(body.size())) == 1;
-  int fin = 0;
-  ok = ok && EVP_EncryptFinal_ex(c.ctx, dst + len, &fin) == 1 &&
-       EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, dst + body.size()) == 1;
-  if (!ok) throw SaveError(SaveErrorKind::Io, "cannot encrypt the save file");
+  sealGcm(deriveKey(*password, h.salt, h.iterations), nonce, context, body, out);
   return out;
 }
 
@@ -488,24 +485,7 @@ JournalScan readJournal(std::string_view bytes, std::string_view magic, const st
       if (good) body = std::string(plain);
     } else {
       if (!key) key = deriveKey(*password, h.salt, h.iterations);
-      const auto* nonce = reinterpret_cast<const unsigned char*>(payload.data());
-      const size_t cipherSize = size - kNonceSize - kTagSize;
-      body.assign(cipherSize, '\0');
-      unsigned char tag[kTagSize];
-      std::memcpy(tag, payload.data() + kNonceSize + cipherSize, kTagSize);
-      CipherCtx c;
-      int len = 0;
-      good = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-             EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-             EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key->data(), nonce) == 1 &&
-             EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(context.data()),
-                               static_cast<int>(context.size())) == 1 &&
-             EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(body.data()), &len,
-                               reinterpret_cast<const unsigned char*>(payload.data() + kNonceSize),
-                               static_cast<int>(cipherSize)) == 1 &&
-             EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1;
-      int fin = 0;
-      good = good && EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(body.data()) + len, &fin) == 1;
+      good = openGcm(*key, bytesOf(payload), context, payload.substr(kNonceSize), body);
     }
     if (!good) {
       // The last record of the file, ending in what a file system leaves of an unfinished block.
