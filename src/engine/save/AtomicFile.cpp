@@ -93,21 +93,28 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     if (errno == ENOENT) return std::nullopt;
     ioFail("cannot open", path, errno);
   }
+  try {
+    std::string out = readRest(fd, path);
+    ::close(fd);
+    return out;
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+}
+
+std::string readRest(int fd, const std::filesystem::path& path) {
   std::string out;
   char buf[16384];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ioFail("cannot read", path, err);
+      ioFail("cannot read", path, errno);
     }
-    if (n == 0) break;
+    if (n == 0) return out;
     out.append(buf, static_cast<size_t>(n));
   }
-  ::close(fd);
-  return out;
 }
 
 bool removeFileDurably(const std::filesystem::path& path) {

@@ -13,6 +13,9 @@ namespace eng {
 void writeFileAtomic(const std::filesystem::path& path, std::string_view data);
 // The whole content, or nothing when the file does not exist. Throws SaveError(Io) otherwise.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+// What is left to read of `fd`, an open descriptor of `path` (named in the error); the descriptor
+// stays open. Throws SaveError(Io) on a failed read.
+std::string readRest(int fd, const std::filesystem::path& path);
 // True when a file was removed, false when there was none. Throws SaveError(Io) on failure.
 bool removeFileDurably(const std::filesystem::path& path);
 // The one way a store puts away a file that no longer reads: renamed to "<name>.damaged" (an

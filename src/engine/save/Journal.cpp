@@ -101,17 +101,7 @@ void JournalFile::openRead(const std::string* password) {
     if (errno == ENOENT) return;
     ioFail("cannot open", path_, errno);
   }
-  std::string bytes;
-  char buf[16384];
-  for (;;) {
-    ssize_t n = ::read(fd_, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ioFail("cannot read", path_, errno);
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
+  const std::string bytes = readRest(fd_, path_);
   stamp();
   fileSize_ = bytes.size();
   exists_ = true;
