@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
@@ -172,9 +173,9 @@ backend Goods
   const double before = Coin(Of(p.sections, "stored Coin", 0));
   const double after = Coin(Of(p.sections, "stored Coin", 1));
   EXPECT_NEAR(after - before, 727.2727, 1e-3);
-  // The panel's coin label follows the payment.
+  // The panel's coin label follows the payment, grouped and rounded to the whole coin.
   const long long whole = static_cast<long long>(after);
-  std::string grouped = std::to_string(whole);
+  std::string grouped = std::to_string(std::llround(after));
   for (int at = static_cast<int>(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(static_cast<size_t>(at), ",");
   EXPECT_EQ(Of(p.sections, "tree Result_Panel/Text_Gold"), "  Text_Gold \"" + grouped + "\"\n");
   // One video counted by the backend (4 a batch, 1 more batch a day: 14 before), and the coins kept.
