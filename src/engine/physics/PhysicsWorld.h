@@ -68,6 +68,7 @@ class PhysicsWorld {
   void markMembershipDirty() { membershipDirty_ = true; }
   void markColliderDirty(Collider* c);
   void markBodyDirty(Rigidbody* b);
+  void markBodyMoving() { movesPending_ = true; }
   void colliderBounds(const Collider* c, Vector3& min, Vector3& max) const;
 
  private:
@@ -84,6 +85,7 @@ class PhysicsWorld {
   float contactOffset_ = 0.01f;
   bool membershipDirty_ = false;  // every collider looks for its body again
   bool attachPending_ = false;    // new colliders look for theirs
+  bool movesPending_ = false;     // some body has a MovePosition or MoveRotation to take
   long long steps_ = 0;
 };
 

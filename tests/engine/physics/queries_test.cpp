@@ -169,8 +169,8 @@ TEST(PhysicsQueries, OverlapBoxFollowsOrientationInCreationOrder) {
 
 // Queries find a collider where it is after each kind of move made between them: its own, an
 // ancestor's, a rotation or a scale higher up, a re-parent, and a move of a collider that sits
-// below a body on another object. Every case queries once before the move, so that a world
-// that kept the old pose would answer from it.
+// below a body on another object or of that body (MovePosition included). Every case queries once before the move, so
+// that a world that kept the old pose would answer from it.
 TEST(PhysicsQueries, QueriesFollowEveryKindOfMoveMadeBetweenThem) {
   struct Case {
     const char* name;
@@ -214,6 +214,11 @@ TEST(PhysicsQueries, QueriesFollowEveryKindOfMoveMadeBetweenThem) {
       {"body moved", true,
        [](GameObject* r, GameObject*, GameObject*) {
          r->transform().setPosition({0, 0, 2});
+       },
+       11},
+      {"body moved by MovePosition", true,
+       [](GameObject* r, GameObject*, GameObject*) {
+         r->GetComponent<Rigidbody>()->MovePosition({0, 0, 2});
        },
        11},
       {"moved while switched off", false,
