@@ -100,8 +100,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btScalar fraction;
     btVector3 normal;
   };
-  std::vector<Raw>& raw;  // the world's, reused
+  std::vector<Raw>& raw;                               // the world's, reused
+  std::function<bool(const btCollisionObject*)> skip;  // objects not to test at all
   explicit RayCollector(std::vector<Raw>& into) : raw(into) { raw.clear(); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!RayResultCallback::needsCollision(proxy)) return false;
+    return !skip || !skip(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -1087,7 +1092,7 @@ bool wantTriggers(QueryTriggerInteraction t, bool global) {
 }  // namespace
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                                 QueryTriggerInteraction triggers) {
+                                                 QueryTriggerInteraction triggers, const ColliderFilter* only) {
   std::vector<RaycastHit> out;
   Vector3 dir = direction.normalized();
   if (dir == Vector3{} || !(maxDistance > 0)) return out;
@@ -1099,17 +1104,34 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     m.aabbsStale = false;
   }
   btVector3 from = toBt(origin), to = toBt(origin + dir * len);
+  bool hitTriggers = wantTriggers(triggers, queriesHitTriggers_);
+  auto looked = [&](const Collider* c) {
+    return c && c->data().registered && !(c->isTrigger() && !hitTriggers) &&
+           layerPasses(const_cast<Collider*>(c), layerMask) && (*only)(*c);
+  };
   RayCollector cb(m.rayRaw);
   cb.m_collisionFilterGroup = kGroupQuery;
   cb.m_collisionFilterMask = kMaskAll;
+  // With a filter, objects none of whose colliders pass are not tested; the others are tested
+  // whole, as without it, so that the hits of the colliders that pass stay the same.
+  if (only && *only)
+    cb.skip = [&](const btCollisionObject* o) {
+      if (o->getUserIndex() == kOwnerCollider)
+        return !looked(static_cast<const ColliderData*>(o->getUserPointer())->self);
+      if (o->getUserIndex() == kOwnerBody) {
+        for (const Collider* c : static_cast<const BodyData*>(o->getUserPointer())->childOwner)
+          if (looked(c)) return false;
+      }
+      return true;
+    };
   m.world.rayTest(from, to, cb);
-  bool hitTriggers = wantTriggers(triggers, queriesHitTriggers_);
   // The nearest hit of each collider (the first of equals), then all by distance and id.
   auto& best = m.rayBest;
   best.clear();
   for (const auto& r : cb.raw) {
     Collider* c = m.resolve(r.obj, r.child);
     if (!c || (c->isTrigger() && !hitTriggers) || !layerPasses(c, layerMask)) continue;
+    if (only && *only && !(*only)(*c)) continue;
     float dist = static_cast<float>(r.fraction) * len;
     auto it = std::find_if(best.begin(), best.end(), [c](const RaycastHit& h) { return h.collider == c; });
     if (it != best.end() && it->distance <= dist) continue;
@@ -1263,6 +1285,11 @@ void setQueriesHitTriggers(bool on) { PhysicsWorld::current().setQueriesHitTrigg
 std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                    QueryTriggerInteraction triggers) {
   return PhysicsWorld::current().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                   QueryTriggerInteraction triggers, const ColliderFilter& only) {
+  return PhysicsWorld::current().RaycastAll(origin, direction, maxDistance, layerMask, triggers, &only);
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,

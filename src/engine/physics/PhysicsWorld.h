@@ -49,8 +49,9 @@ class PhysicsWorld {
   // Contacts (solid and trigger) that touched in the last step.
   size_t contactPairCount() const;
 
+  // `only`, when given, picks the colliders looked at (Physics::RaycastAll).
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                     QueryTriggerInteraction triggers);
+                                     QueryTriggerInteraction triggers, const ColliderFilter* only = nullptr);
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
                                     QueryTriggerInteraction triggers);
