@@ -151,10 +151,7 @@ void Engine::runHooks(Phase p) {
 void Engine::onComponentAttached(Component* c) {
   c->seq_ = ++nextSeq_;
   registry_.push_back(c);
-  updateList_.push_back(c);
-  fixedList_.push_back(c);
-  lateList_.push_back(c);
-  c->listed_ = Component::kLacksUpdate | Component::kLacksFixedUpdate | Component::kLacksLateUpdate;
+  c->listed_ = 0;  // on the per-frame lists once started: until then none of its callbacks runs
   registryDirty_ = true;
   if (building()) {
     c->awakePending_ = true;
@@ -293,6 +290,11 @@ void Engine::runStarts() {
       continue;
     }
     c->started_ = true;
+    updateList_.push_back(c);
+    fixedList_.push_back(c);
+    lateList_.push_back(c);
+    c->listed_ = Component::kLacksUpdate | Component::kLacksFixedUpdate | Component::kLacksLateUpdate;
+    registryDirty_ = true;
     c->Start();
   }
 }

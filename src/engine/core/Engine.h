@@ -119,7 +119,8 @@ class Engine {
 
   // Components in (execution order, creation) order; nulls are compacted at frame end.
   std::vector<Component*> registry_;
-  // The same order, less the components found to lack the callback (Component.h).
+  // The same order, of the started components only, less those found to lack the callback
+  // (Component.h).
   std::vector<Component*> updateList_, fixedList_, lateList_;
   bool registryDirty_ = false;
   bool listsHoled_ = false;                   // a list holds nulls

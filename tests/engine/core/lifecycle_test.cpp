@@ -202,7 +202,8 @@ class FixedOnly : public Component {
 }  // namespace
 
 // The per-frame passes leave out components without the callback, and keep the execution order
-// through additions, destruction and components that lack one callback but have another.
+// through additions, destruction, late starts and components that lack one callback but have
+// another.
 TEST(Lifecycle, PerFramePassesKeepTheirOrderWhileLeavingOutComponentsWithoutTheCallback) {
   g_log.clear();
   Engine e;
@@ -230,5 +231,13 @@ TEST(Lifecycle, PerFramePassesKeepTheirOrderWhileLeavingOutComponentsWithoutTheC
   EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "fixed.FixedUpdate"}));
   g->GetComponent<LateOnly>()->setEnabled(true);
   EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "fixed.FixedUpdate", "late.LateUpdate"}));
-  EXPECT_EQ(e.componentCount(), 4u);
+  // One that waited switched off for frames starts in its place among the others.
+  auto* waited = g->AddComponent<Probe>("w", 1);
+  waited->setEnabled(false);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "fixed.FixedUpdate", "late.LateUpdate"}));
+  EXPECT_EQ(frame(), (std::vector<std::string>{"a.Update", "c.Update", "fixed.FixedUpdate", "late.LateUpdate"}));
+  waited->setEnabled(true);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"w.Start", "a.Update", "w.Update", "c.Update", "fixed.FixedUpdate",
+                                               "late.LateUpdate"}));
+  EXPECT_EQ(e.componentCount(), 5u);
 }
