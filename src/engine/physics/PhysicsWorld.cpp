@@ -116,6 +116,194 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Where the broadphase has each object (the box it was last given), by square cells of the
+// ground plane, so that a short ray looks only at the objects near it. An object over more than
+// kMaxCells cells is on the list of big ones, which every ray looks at.
+class RayGrid {
+ public:
+  static constexpr float kCell = 2.0f;
+  static constexpr int kMaxCells = 16;
+  static constexpr int kWrap = 64;  // cells fold onto kWrap x kWrap buckets; far ones share them
+
+  void placed(btBroadphaseProxy* p) {
+    auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+    int index = o->getUserIndex3();
+    if (index < 0 || index >= static_cast<int>(entries_.size()) || entries_[index].proxy != p) {
+      index = static_cast<int>(entries_.size());
+      if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+      } else {
+        entries_.emplace_back();
+      }
+      entries_[index] = Entry{};
+      entries_[index].proxy = p;
+      o->setUserIndex3(index);
+    }
+    Entry& e = entries_[index];
+    const btDbvtVolume& v = static_cast<btDbvtProxy*>(p)->leaf->volume;
+    if (e.listed && e.mn == v.Mins() && e.mx == v.Maxs()) return;  // most moves stay inside the box
+    e.mn = v.Mins();
+    e.mx = v.Maxs();
+    int x0, z0, x1, z1;
+    bool big = !cellsOf(e.mn, e.mx, x0, z0, x1, z1);
+    if (e.listed && big == e.big && (big || (x0 == e.x0 && z0 == e.z0 && x1 == e.x1 && z1 == e.z1))) return;
+    unlist(index);
+    e.big = big;
+    e.x0 = x0, e.z0 = z0, e.x1 = x1, e.z1 = z1;
+    e.listed = true;
+    if (big) {
+      big_.push_back(index);
+      return;
+    }
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) bucket(x, z).push_back(index);
+  }
+
+  void removed(btBroadphaseProxy* p) {
+    auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+    int index = o->getUserIndex3();
+    if (index < 0 || index >= static_cast<int>(entries_.size()) || entries_[index].proxy != p) return;
+    unlist(index);
+    entries_[index].proxy = nullptr;
+    o->setUserIndex3(-1);
+    free_.push_back(index);
+  }
+
+  // Calls f(proxy) once for every object whose box (as it was last placed: the broadphase only
+  // shrinks it in between) the segment may cross; false (and no call) when the segment is too long
+  // for the cells.
+  template <class F>
+  bool visit(const btVector3& from, const btVector3& to, F&& f) {
+    btVector3 mn = from, mx = from;
+    mn.setMin(to);
+    mx.setMax(to);
+    int x0, z0, x1, z1;
+    if (!cellsOf(mn, mx, x0, z0, x1, z1)) return false;
+    ++stamp_;
+    const btVector3 d = to - from;
+    auto look = [&](int index) {
+      Entry& e = entries_[index];
+      if (e.stamp == stamp_) return;
+      e.stamp = stamp_;
+      if (crosses(from, d, e.mn, e.mx)) f(e.proxy);
+    };
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z)
+        for (int index : bucket(x, z)) look(index);
+    for (int index : big_) look(index);
+    return true;
+  }
+
+ private:
+  struct Entry {
+    btBroadphaseProxy* proxy = nullptr;
+    btVector3 mn, mx;
+    int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    bool big = false, listed = false;
+    unsigned stamp = 0;
+  };
+
+  // The cells a box covers; false when they are too many (or the box is out of all reason).
+  static bool cellsOf(const btVector3& mn, const btVector3& mx, int& x0, int& z0, int& x1, int& z1) {
+    constexpr float kFar = 1.0e6f;
+    if (!(mn.x() > -kFar && mn.z() > -kFar && mx.x() < kFar && mx.z() < kFar)) return false;
+    constexpr float kSlack = 1.0e-3f;
+    constexpr float kPerCell = 1.0f / kCell;
+    x0 = static_cast<int>(std::floor((static_cast<float>(mn.x()) - kSlack) * kPerCell));
+    z0 = static_cast<int>(std::floor((static_cast<float>(mn.z()) - kSlack) * kPerCell));
+    x1 = static_cast<int>(std::floor((static_cast<float>(mx.x()) + kSlack) * kPerCell));
+    z1 = static_cast<int>(std::floor((static_cast<float>(mx.z()) + kSlack) * kPerCell));
+    return (x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCells;
+  }
+
+  // Whether the segment from + t d (t in 0..1) meets the box grown by a little slack.
+  static bool crosses(const btVector3& from, const btVector3& d, const btVector3& mn, const btVector3& mx) {
+    constexpr float kSlack = 1.0e-3f;
+    float t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+      const float lo = static_cast<float>(mn[i]) - kSlack, hi = static_cast<float>(mx[i]) + kSlack;
+      const float o = static_cast<float>(from[i]), v = static_cast<float>(d[i]);
+      if (v == 0) {
+        if (o < lo || o > hi) return false;
+        continue;
+      }
+      float a = (lo - o) / v, b = (hi - o) / v;
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+      if (!(t0 <= t1)) return false;
+    }
+    return true;
+  }
+
+  std::vector<int>& bucket(int x, int z) {
+    auto wrap = [](int v) { return ((v % kWrap) + kWrap) % kWrap; };
+    return buckets_[static_cast<size_t>(wrap(x) * kWrap + wrap(z))];
+  }
+
+  void unlist(int index) {
+    Entry& e = entries_[index];
+    if (!e.listed) return;
+    e.listed = false;
+    auto drop = [index](std::vector<int>& v) {
+      auto it = std::find(v.begin(), v.end(), index);
+      if (it != v.end()) {
+        *it = v.back();
+        v.pop_back();
+      }
+    };
+    if (e.big) {
+      drop(big_);
+      return;
+    }
+    for (int x = e.x0; x <= e.x1; ++x)
+      for (int z = e.z0; z <= e.z1; ++z) drop(bucket(x, z));
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<int> free_;
+  std::vector<std::vector<int>> buckets_ = std::vector<std::vector<int>>(kWrap * kWrap);
+  std::vector<int> big_;
+  unsigned stamp_ = 0;
+};
+
+// Bullet's broadphase, telling the grid where it puts each object: the pairs it finds and their
+// order are Bullet's own. A short ray (of no thickness) visits the objects the grid finds near it
+// with Bullet's own test of each one's box and Bullet's own callback, instead of Bullet's walk of
+// its trees: the same objects, in another order, which the ray casts do not depend on.
+class Broadphase : public btDbvtBroadphase {
+ public:
+  RayGrid grid;
+  bool gridRays = true;
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& cb, const btVector3& aabbMin,
+               const btVector3& aabbMax) override {
+    const bool thin = aabbMin.isZero() && aabbMax.isZero();
+    const bool near = gridRays && thin && grid.visit(rayFrom, rayTo, [&](btBroadphaseProxy* p) {
+      const btDbvtNode* leaf = static_cast<btDbvtProxy*>(p)->leaf;
+      btVector3 bounds[2] = {leaf->volume.Mins() - aabbMax, leaf->volume.Maxs() - aabbMin};
+      btScalar tmin = 1.f;
+      if (btRayAabb2(rayFrom, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, 0.f, cb.m_lambda_max)) cb.process(p);
+    });
+    if (!near) btDbvtBroadphase::rayTest(rayFrom, rayTo, cb, aabbMin, aabbMax);
+  }
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int group, int mask, btDispatcher* dispatcher) override {
+    btBroadphaseProxy* p = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+    grid.placed(p);
+    return p;
+  }
+  void destroyProxy(btBroadphaseProxy* p, btDispatcher* dispatcher) override {
+    grid.removed(p);
+    btDbvtBroadphase::destroyProxy(p, dispatcher);
+  }
+  void setAabb(btBroadphaseProxy* p, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    btDbvtBroadphase::setAabb(p, aabbMin, aabbMax, dispatcher);
+    grid.placed(p);
+  }
+};
+
 bool dynamicBody(Rigidbody* b) { return b && !b->isKinematic(); }
 
 Vector3 bodyVelocity(Rigidbody* b) { return b ? b->velocity() : Vector3{}; }
@@ -125,7 +313,7 @@ Vector3 bodyVelocity(Rigidbody* b) { return b ? b->velocity() : Vector3{}; }
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   ContactFilter contactFilter;
@@ -1124,6 +1312,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
       }
       return true;
     };
+  m.broadphase.gridRays = gridRays_;
   m.world.rayTest(from, to, cb);
   // The nearest hit of each collider (the first of equals), then all by distance and id.
   auto& best = m.rayBest;

@@ -36,6 +36,9 @@ class PhysicsWorld {
 
   Vector3 gravity() const { return gravity_; }
   void setGravity(Vector3 g) { gravity_ = g; }
+  // Short ray casts find their objects through a grid of their own (on by default) rather than
+  // Bullet's broadphase walk; the hits are the same.
+  void setGridRays(bool on) { gridRays_ = on; }
   bool queriesHitTriggers() const { return queriesHitTriggers_; }
   void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
   // Colliders closer than this count as touching.
@@ -83,6 +86,7 @@ class PhysicsWorld {
   std::unique_ptr<Impl> impl_;
   Vector3 gravity_{0, -9.81f, 0};
   bool queriesHitTriggers_ = true;
+  bool gridRays_ = true;
   float contactOffset_ = 0.01f;
   bool membershipDirty_ = false;  // every collider looks for its body again
   bool attachPending_ = false;    // new colliders look for theirs

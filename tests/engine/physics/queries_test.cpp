@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/physics/PhysicsFixture.h"
 
@@ -333,4 +335,78 @@ TEST(PhysicsQueries, QueriesFollowEveryKindOfMoveMadeBetweenThem) {
       EXPECT_NEAR(hit.distance, c.distance + 1, 1e-3f);
     }
   }
+}
+
+// Short rays find their objects through the world's own grid instead of Bullet's walk of its
+// trees: over a scene where bodies fall, game code moves kinematic bodies and scenery, and
+// triggers come and go, every cast (short, long, at moved objects and at random) gives exactly
+// the hits the walk gives.
+TEST(PhysicsQueries, GridRaysGiveExactlyTheHitsOfTheBroadphaseWalk) {
+  Engine e;
+  std::uint32_t state = 12345;
+  auto rnd = [&](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  };
+  makeBox("Floor", {0, -0.5f, 0}, {60, 1, 60});
+  makeBox("North", {0, 2, 30.5f}, {60, 4, 1});
+  makeBox("West", {-30.5f, 2, 0}, {1, 4, 60});
+  std::vector<GameObject*> scenery, carts, items;
+  for (int i = 0; i < 60; ++i) {
+    Vector3 at{rnd(-28, 28), rnd(0.2f, 1.5f), rnd(-28, 28)};
+    if (i % 2) scenery.push_back(makeBox("Crate", at, {rnd(0.2f, 3), rnd(0.2f, 2), rnd(0.2f, 3)}));
+    else {
+      GameObject* g = GameObject::Create("Stone");
+      g->transform().setPosition(at);
+      g->AddComponent<SphereCollider>(rnd(0.1f, 1.2f));
+      scenery.push_back(g);
+    }
+  }
+  for (int i = 0; i < 12; ++i) carts.push_back(makeBall("Cart", {rnd(-25, 25), 0.5f, rnd(-25, 25)}, 0.5f, true));
+  for (int i = 0; i < 6; ++i) makeBall("Falling", {rnd(-20, 20), rnd(2, 6), rnd(-20, 20)}, 0.4f);
+  auto compare = [&](Vector3 from, Vector3 dir, float length) -> size_t {
+    PhysicsWorld& w = PhysicsWorld::current();
+    w.setGridRays(false);
+    const auto walked = Physics::RaycastAll(from, dir, length);
+    w.setGridRays(true);
+    const auto gridded = Physics::RaycastAll(from, dir, length);
+    EXPECT_EQ(gridded.size(), walked.size());
+    for (size_t i = 0; i < walked.size() && i < gridded.size(); ++i) {
+      EXPECT_EQ(gridded[i].collider, walked[i].collider);
+      EXPECT_EQ(gridded[i].distance, walked[i].distance);
+      EXPECT_EQ(gridded[i].normal, walked[i].normal);
+    }
+    return walked.size();
+  };
+  size_t hits = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    for (GameObject* c : carts)
+      c->transform().setPosition(c->transform().position() + Vector3{rnd(-0.6f, 0.6f), 0, rnd(-0.6f, 0.6f)});
+    if (frame % 5 == 0) {
+      GameObject* s = scenery[static_cast<size_t>(frame) % scenery.size()];
+      s->transform().setPosition({rnd(-28, 28), rnd(0.2f, 1.5f), rnd(-28, 28)});
+      items.push_back(makeBox("Item", {rnd(-28, 28), 0.3f, rnd(-28, 28)}, {0.5f, 0.5f, 0.5f}, true));
+      if (items.size() > 4) {
+        GameObject::Destroy(items.front());
+        items.erase(items.begin());
+      }
+    }
+    for (int k = 0; k < 12; ++k) {
+      const Vector3 at = carts[static_cast<size_t>(k)]->transform().position();
+      const Vector3 from = at + Vector3{rnd(-1.5f, 1.5f), rnd(-0.3f, 0.3f), rnd(-1.5f, 1.5f)};
+      const Vector3 toward = at - from;
+      hits += compare(from, toward == Vector3{} ? Vector3{1, 0, 0} : toward, rnd(0.3f, 2.5f));
+      hits +=
+          compare({rnd(-29, 29), rnd(0, 2), rnd(-29, 29)}, {rnd(-1, 1), rnd(-0.2f, 0.2f), rnd(-1, 1)}, rnd(0.3f, 4));
+    }
+    hits += compare({rnd(-29, 29), 1, rnd(-29, 29)}, {rnd(-1, 1), 0, rnd(-1, 1)}, 100);  // long: the walk
+    // Along the north wall, a hair short of it: near enough for the ray test of the wall to count
+    // a hit, but outside the box the walk looks at.
+    for (float gap : {0.0002f, 0.0005f, 0.0009f}) {
+      const Vector3 from{rnd(-29, 28), 0.5f, 30 - 0.074f}, to{from.x + 0.8f, 0.5f, 30 - gap};
+      hits += compare(from, to - from, Vector3::Distance(from, to));
+    }
+    steps(e, 1);
+  }
+  EXPECT_GT(hits, 500u);  // the casts met things
 }
