@@ -55,6 +55,7 @@ class Collider : public Component {
 
   // Internal.
   physics_detail::ColliderData& data() { return *data_; }
+  const physics_detail::ColliderData& data() const { return *data_; }
   void markShapeDirty();
 
  private:

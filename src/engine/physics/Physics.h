@@ -2,6 +2,7 @@
 // Physics queries and settings as game code uses them, on the physics world of the current
 // engine. The world is made on first use and runs one step after the components' FixedUpdate in
 // every fixed step; contacts found in a step are dispatched right after that step.
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ struct RaycastHit {
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
+// Which colliders a query looks at: one the filter turns down is neither tested nor reported.
+using ColliderFilter = std::function<bool(const Collider&)>;
+
 namespace Physics {
 
 inline constexpr int AllLayers = -1;
@@ -67,6 +71,9 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                    float maxDistance = std::numeric_limits<float>::infinity(),
                                    int layerMask = AllLayers,
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+// The same, of the colliders `only` accepts: the hits RaycastAll gives without it, less the others.
+std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                   QueryTriggerInteraction triggers, const ColliderFilter& only);
 // The nearest hit.
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
              float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = AllLayers,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsDetail.h"
@@ -92,6 +93,29 @@ bool layerPasses(Collider* c, int mask) {
   return (static_cast<unsigned>(mask) & (1u << layer)) != 0;
 }
 
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  struct Raw {
+    const btCollisionObject* obj;
+    int child;
+    btScalar fraction;
+    btVector3 normal;
+  };
+  std::vector<Raw>& raw;                               // the world's, reused
+  std::function<bool(const btCollisionObject*)> skip;  // objects not to test at all
+  explicit RayCollector(std::vector<Raw>& into) : raw(into) { raw.clear(); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!RayResultCallback::needsCollision(proxy)) return false;
+    return !skip || !skip(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    raw.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
+    return m_closestHitFraction;  // keep every hit
+  }
+};
+
 bool dynamicBody(Rigidbody* b) { return b && !b->isKinematic(); }
 
 Vector3 bodyVelocity(Rigidbody* b) { return b ? b->velocity() : Vector3{}; }
@@ -111,35 +135,46 @@ struct PhysicsWorld::Impl {
   long long nextSeq = 0;
   bool aabbsStale = false;
 
-  // What a sync looks at: the transforms of colliders that moved since the last sync (each object
-  // with colliders is followed, its colliders kept here by object), and the colliders flagged for
-  // a new shape or a body of their own.
+  // What a sync looks at: the transforms of colliders and bodies that moved since the last sync
+  // (each object with colliders or a body is followed, its colliders and bodies kept here by
+  // object), and the colliders flagged for a new shape or a body of their own.
   std::vector<const Transform*> movedLog;
   struct Followed {
     std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
   };
   std::map<const Transform*, Followed> followed;
   std::vector<Collider*> flagged;
   std::vector<Collider*> candidates;  // reused
+  std::vector<Rigidbody*> movingBodies;
+  std::vector<RayCollector::Raw> rayRaw;  // reused by ray casts
+  std::vector<RaycastHit> rayBest;
 
   void flag(ColliderData& d) {
     if (d.flagged || !d.registered) return;
     d.flagged = true;
     flagged.push_back(d.self);
   }
-  void follow(Collider* c) {
-    Transform& t = c->transform();
-    Followed& f = followed[&t];
-    f.colliders.push_back(c);
-    if (f.colliders.size() == 1) t.FollowMoves(&movedLog, &f);
+  template <class T>
+  static std::vector<T*>& followers(Followed& f) {
+    if constexpr (std::is_same_v<T, Collider>) return f.colliders;
+    else return f.bodies;
   }
-  void unfollow(Collider* c) {
-    Transform& t = c->transform();
+  template <class T>
+  void follow(T* x) {
+    Transform& t = x->transform();
+    Followed& f = followed[&t];
+    followers<T>(f).push_back(x);
+    if (f.colliders.size() + f.bodies.size() == 1) t.FollowMoves(&movedLog, &f);
+  }
+  template <class T>
+  void unfollow(T* x) {
+    Transform& t = x->transform();
     auto it = followed.find(&t);
     if (it == followed.end()) return;
-    auto& v = it->second.colliders;
-    v.erase(std::remove(v.begin(), v.end(), c), v.end());
-    if (!v.empty()) return;
+    auto& v = followers<T>(it->second);
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+    if (!it->second.colliders.empty() || !it->second.bodies.empty()) return;
     t.StopFollowingMoves();
     followed.erase(it);
   }
@@ -487,6 +522,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (Rigidbody* b : impl_->bodies) {
     impl_->removeBodyFromWorld(b->data());
+    impl_->unfollow(b);
     b->data().registered = false;
   }
 }
@@ -536,6 +572,8 @@ void PhysicsWorld::addBody(Rigidbody* b) {
   bd.registrationSeq = ++impl_->nextSeq;
   bd.dirty = true;
   impl_->bodies.push_back(b);
+  impl_->follow(b);
+  if (bd.hasMovePos || bd.hasMoveRot) movesPending_ = true;
   membershipDirty_ = true;
 }
 
@@ -543,6 +581,7 @@ void PhysicsWorld::removeBody(Rigidbody* b) {
   BodyData& bd = b->data();
   if (!bd.registered) return;
   impl_->removeBodyFromWorld(bd);
+  impl_->unfollow(b);
   // Its colliders become scenery (or join another body) at the next sync.
   for (Collider* c : impl_->colliders) {
     ColliderData& d = c->data();
@@ -680,8 +719,28 @@ void PhysicsWorld::syncAll() {
   for (Rigidbody* b : m.bodies)
     if (b->data().dirty || !b->data().rb) m.rebuildBody(b->data());
 
-  // Poses.
-  for (Rigidbody* b : m.bodies) {
+  // Poses, of the bodies that may have moved: a body is followed like a collider, so one whose
+  // transform is clear (and whose solid colliders on other objects are) is where Bullet has it.
+  auto& moving = m.movingBodies;
+  moving.clear();
+  if (movesPending_) {
+    movesPending_ = false;
+    moving = m.bodies;
+  } else {
+    for (const Transform* t : m.movedLog) {
+      if (!t->moved()) continue;
+      auto* f = static_cast<Impl::Followed*>(t->followTag());
+      for (Rigidbody* b : f->bodies) moving.push_back(b);
+      for (Collider* c : f->colliders)
+        if (Rigidbody* b = c->data().body; b && b->data().childrenOffObject) moving.push_back(b);
+    }
+    if (moving.size() > 1) {
+      std::sort(moving.begin(), moving.end(),
+                [](Rigidbody* a, Rigidbody* b) { return a->data().registrationSeq < b->data().registrationSeq; });
+      moving.erase(std::unique(moving.begin(), moving.end()), moving.end());
+    }
+  }
+  for (Rigidbody* b : moving) {
     BodyData& bd = b->data();
     Transform& t = b->transform();
     if (bd.hasMovePos) {
@@ -754,7 +813,6 @@ void PhysicsWorld::syncAll() {
     d.lastRot = q;
   }
   Transform::TakeMoveLog(m.movedLog);
-  for (Rigidbody* b : m.bodies) b->transform().clearMoved();
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -1013,23 +1071,6 @@ void PhysicsWorld::gatherAndDispatch() {
 
 namespace {
 
-struct RayCollector : btCollisionWorld::RayResultCallback {
-  struct Raw {
-    const btCollisionObject* obj;
-    int child;
-    btScalar fraction;
-    btVector3 normal;
-  };
-  std::vector<Raw> raw;
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    raw.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
-    return m_closestHitFraction;  // keep every hit
-  }
-};
-
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe = nullptr;
   std::vector<std::pair<const btCollisionObject*, int>> raw;
@@ -1051,7 +1092,7 @@ bool wantTriggers(QueryTriggerInteraction t, bool global) {
 }  // namespace
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                                 QueryTriggerInteraction triggers) {
+                                                 QueryTriggerInteraction triggers, const ColliderFilter* only) {
   std::vector<RaycastHit> out;
   Vector3 dir = direction.normalized();
   if (dir == Vector3{} || !(maxDistance > 0)) return out;
@@ -1063,30 +1104,50 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     m.aabbsStale = false;
   }
   btVector3 from = toBt(origin), to = toBt(origin + dir * len);
-  RayCollector cb;
+  bool hitTriggers = wantTriggers(triggers, queriesHitTriggers_);
+  auto looked = [&](const Collider* c) {
+    return c && c->data().registered && !(c->isTrigger() && !hitTriggers) &&
+           layerPasses(const_cast<Collider*>(c), layerMask) && (*only)(*c);
+  };
+  RayCollector cb(m.rayRaw);
   cb.m_collisionFilterGroup = kGroupQuery;
   cb.m_collisionFilterMask = kMaskAll;
+  // With a filter, objects none of whose colliders pass are not tested; the others are tested
+  // whole, as without it, so that the hits of the colliders that pass stay the same.
+  if (only && *only)
+    cb.skip = [&](const btCollisionObject* o) {
+      if (o->getUserIndex() == kOwnerCollider)
+        return !looked(static_cast<const ColliderData*>(o->getUserPointer())->self);
+      if (o->getUserIndex() == kOwnerBody) {
+        for (const Collider* c : static_cast<const BodyData*>(o->getUserPointer())->childOwner)
+          if (looked(c)) return false;
+      }
+      return true;
+    };
   m.world.rayTest(from, to, cb);
-  bool hitTriggers = wantTriggers(triggers, queriesHitTriggers_);
-  std::map<std::uint64_t, RaycastHit> best;
+  // The nearest hit of each collider (the first of equals), then all by distance and id.
+  auto& best = m.rayBest;
+  best.clear();
   for (const auto& r : cb.raw) {
     Collider* c = m.resolve(r.obj, r.child);
     if (!c || (c->isTrigger() && !hitTriggers) || !layerPasses(c, layerMask)) continue;
+    if (only && *only && !(*only)(*c)) continue;
     float dist = static_cast<float>(r.fraction) * len;
-    auto it = best.find(c->instanceId());
-    if (it != best.end() && it->second.distance <= dist) continue;
+    auto it = std::find_if(best.begin(), best.end(), [c](const RaycastHit& h) { return h.collider == c; });
+    if (it != best.end() && it->distance <= dist) continue;
     RaycastHit h;
     h.collider = c;
     h.distance = dist;
     h.point = origin + dir * dist;
     h.normal = fromBt(r.normal).normalized();
-    best[c->instanceId()] = h;
+    if (it != best.end()) *it = h;
+    else best.push_back(h);
   }
-  for (auto& [id, h] : best) out.push_back(h);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+  std::sort(best.begin(), best.end(), [](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->instanceId() < b.collider->instanceId();
   });
+  out.assign(best.begin(), best.end());
   return out;
 }
 
@@ -1224,6 +1285,11 @@ void setQueriesHitTriggers(bool on) { PhysicsWorld::current().setQueriesHitTrigg
 std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                    QueryTriggerInteraction triggers) {
   return PhysicsWorld::current().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                   QueryTriggerInteraction triggers, const ColliderFilter& only) {
+  return PhysicsWorld::current().RaycastAll(origin, direction, maxDistance, layerMask, triggers, &only);
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,

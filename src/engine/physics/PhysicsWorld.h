@@ -49,8 +49,9 @@ class PhysicsWorld {
   // Contacts (solid and trigger) that touched in the last step.
   size_t contactPairCount() const;
 
+  // `only`, when given, picks the colliders looked at (Physics::RaycastAll).
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                     QueryTriggerInteraction triggers);
+                                     QueryTriggerInteraction triggers, const ColliderFilter* only = nullptr);
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
                                     QueryTriggerInteraction triggers);
@@ -68,6 +69,7 @@ class PhysicsWorld {
   void markMembershipDirty() { membershipDirty_ = true; }
   void markColliderDirty(Collider* c);
   void markBodyDirty(Rigidbody* b);
+  void markBodyMoving() { movesPending_ = true; }
   void colliderBounds(const Collider* c, Vector3& min, Vector3& max) const;
 
  private:
@@ -84,6 +86,7 @@ class PhysicsWorld {
   float contactOffset_ = 0.01f;
   bool membershipDirty_ = false;  // every collider looks for its body again
   bool attachPending_ = false;    // new colliders look for theirs
+  bool movesPending_ = false;     // some body has a MovePosition or MoveRotation to take
   long long steps_ = 0;
 };
 

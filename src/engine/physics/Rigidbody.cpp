@@ -77,11 +77,15 @@ Quaternion Rigidbody::rotation() const { return transform().rotation(); }
 void Rigidbody::MovePosition(Vector3 p) {
   data_->hasMovePos = true;
   data_->movePos = p;
+  if (data_->registered)
+    if (auto w = data_->world.lock()) w->markBodyMoving();
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
   data_->hasMoveRot = true;
   data_->moveRot = q.normalized();
+  if (data_->registered)
+    if (auto w = data_->world.lock()) w->markBodyMoving();
 }
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {

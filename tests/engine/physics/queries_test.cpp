@@ -59,6 +59,60 @@ TEST(PhysicsQueries, RaycastAllReturnsWallThenFloorWithNormalsInOrder) {
   EXPECT_EQ(first.gameObject(), a.wall);
 }
 
+// A filtered cast gives exactly the hits of the plain one that the filter accepts, the same
+// points, normals and order, also when it accepts only one of a body's colliders.
+TEST(PhysicsQueries, FilteredRaycastAllKeepsTheAcceptedHitsOfThePlainOne) {
+  Engine e;
+  Arena a = buildArena();
+  GameObject* cart = GameObject::Create("Cart");
+  cart->transform().setPosition({2, 3, 0});
+  auto* rb = cart->AddComponent<Rigidbody>();
+  rb->setIsKinematic(true);
+  rb->setUseGravity(false);
+  for (auto [name, x] : {std::pair{"Front", -0.8f}, std::pair{"Back", 0.6f}}) {
+    GameObject* part = GameObject::Create(name, cart);
+    part->transform().setLocalPosition({x, 0, 0});
+    part->AddComponent<BoxCollider>(Vector3{0.4f, 0.4f, 0.4f});
+  }
+  steps(e, 1);
+  cart->transform().setPosition({2.2f, 3, 0});  // moved after the step: the cast sees it there
+  const Vector3 origin{0, 3.1f, 0.05f};
+  const Vector3 dir = Vector3{1, -0.05f, 0}.normalized();
+  struct Case {
+    const char* name;
+    ColliderFilter only;
+  };
+  const Case cases[] = {
+      {"everything", [](const Collider&) { return true; }},
+      {"nothing", [](const Collider&) { return false; }},
+      {"the wall", [](const Collider& c) { return c.gameObject()->tag() == "Wall"; }},
+      {"one of the body's two", [](const Collider& c) { return c.gameObject()->name() == "Back"; }},
+      {"all but the trigger", [](const Collider& c) { return !c.isTrigger(); }},
+  };
+  for (QueryTriggerInteraction triggers : {QueryTriggerInteraction::UseGlobal, QueryTriggerInteraction::Ignore}) {
+    const auto plain = Physics::RaycastAll(origin, dir, 100, Physics::AllLayers, triggers);
+    ASSERT_EQ(plain.size(), triggers == QueryTriggerInteraction::Ignore ? 3u : 4u);  // front, back, (mist,) wall
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<RaycastHit> expected;
+      for (const auto& h : plain)
+        if (c.only(*h.collider)) expected.push_back(h);
+      const auto filtered = Physics::RaycastAll(origin, dir, 100, Physics::AllLayers, triggers, c.only);
+      ASSERT_EQ(filtered.size(), expected.size());
+      for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(filtered[i].collider, expected[i].collider);
+        EXPECT_EQ(filtered[i].distance, expected[i].distance);
+        EXPECT_EQ(filtered[i].point, expected[i].point);
+        EXPECT_EQ(filtered[i].normal, expected[i].normal);
+      }
+    }
+  }
+  EXPECT_EQ(a.wall->GetComponent<BoxCollider>(),
+            Physics::RaycastAll(origin, dir, 100, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, cases[2].only)
+                .front()
+                .collider);
+}
+
 TEST(PhysicsQueries, RaysSeeMovedObjectsAndEqualDistancesKeepCreationOrder) {
   Engine e;
   GameObject* first = makeBox("First", {0, 0, 5}, {2, 2, 1});
@@ -169,8 +223,8 @@ TEST(PhysicsQueries, OverlapBoxFollowsOrientationInCreationOrder) {
 
 // Queries find a collider where it is after each kind of move made between them: its own, an
 // ancestor's, a rotation or a scale higher up, a re-parent, and a move of a collider that sits
-// below a body on another object. Every case queries once before the move, so that a world
-// that kept the old pose would answer from it.
+// below a body on another object or of that body (MovePosition included). Every case queries once before the move, so
+// that a world that kept the old pose would answer from it.
 TEST(PhysicsQueries, QueriesFollowEveryKindOfMoveMadeBetweenThem) {
   struct Case {
     const char* name;
@@ -214,6 +268,11 @@ TEST(PhysicsQueries, QueriesFollowEveryKindOfMoveMadeBetweenThem) {
       {"body moved", true,
        [](GameObject* r, GameObject*, GameObject*) {
          r->transform().setPosition({0, 0, 2});
+       },
+       11},
+      {"body moved by MovePosition", true,
+       [](GameObject* r, GameObject*, GameObject*) {
+         r->GetComponent<Rigidbody>()->MovePosition({0, 0, 2});
        },
        11},
       {"moved while switched off", false,

@@ -25,28 +25,22 @@ HitFilter SkipMoverAndOtherGames(const GameCharacter& mover) {
   };
 }
 
-namespace {
-// Whether any hit that is looked at blocks; the first such hit in `first`.
-bool firstBlocking(const std::vector<eng::RaycastHit>& hits, const HitFilter& skip, const eng::RaycastHit** first) {
-  for (const auto& h : hits) {
-    if (skip && skip(h)) continue;
-    if (IsBlocking(h)) {
-      if (first) *first = &h;
-      return true;
-    }
-  }
-  return false;
-}
-}  // namespace
-
 eng::Vector3 CheckPositionArea(eng::Vector3 src, eng::Vector3 dir, const HitFilter& skip) {
-  std::vector<eng::RaycastHit> hits = eng::Physics::RaycastAll(src, dir, kCheckLength);
-  const eng::RaycastHit* wall = nullptr;
-  if (hits.empty() || !firstBlocking(hits, skip, &wall)) return dir;
-  const eng::Vector3 n = wall->normal;
+  // Only what blocks and is not skipped is cast against: the first such hit is the wall.
+  const eng::ColliderFilter blocking = [&skip](const eng::Collider& c) {
+    eng::RaycastHit h;
+    h.collider = const_cast<eng::Collider*>(&c);
+    return IsBlocking(h) && !(skip && skip(h));
+  };
+  const auto ray = [&](eng::Vector3 d) {
+    return eng::Physics::RaycastAll(src, d, kCheckLength, eng::Physics::AllLayers,
+                                    eng::QueryTriggerInteraction::UseGlobal, blocking);
+  };
+  const std::vector<eng::RaycastHit> hits = ray(dir);
+  if (hits.empty()) return dir;
+  const eng::Vector3 n = hits.front().normal;
   const eng::Vector3 slid = dir - n * eng::Vector3::Dot(dir, n);
-  std::vector<eng::RaycastHit> again = eng::Physics::RaycastAll(src, slid, kCheckLength);
-  if (firstBlocking(again, skip, nullptr)) return {0, 0, 0};
+  if (!ray(slid).empty()) return {0, 0, 0};
   return slid;
 }
 
