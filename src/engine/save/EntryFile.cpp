@@ -271,6 +271,7 @@ Entries decodeEncrypted(std::string_view bytes, std::string_view magic, const st
 namespace {
 
 constexpr size_t kRecordHead = 8;
+constexpr size_t kSector = 512;
 constexpr size_t kPlainCheck = 16;
 constexpr size_t kMaxRecord = size_t{1} << 30;
 constexpr uint8_t kSet = 1;
@@ -384,6 +385,16 @@ bool allZero(std::string_view s) {
   return true;
 }
 
+// Whether bytes [from, to) end in zeros that a write cut short leaves: at least the last 8, or
+// everything from a 512-byte sector's start (sectors are written whole or not at all).
+size_t sectorAfter(size_t at) { return (at + kSector - 1) / kSector * kSector; }
+
+bool endsUnwritten(std::string_view bytes, size_t from, size_t to) {
+  if (to - from >= 8 && allZero(bytes.substr(to - 8, 8))) return true;
+  const size_t lastSector = (to - 1) / kSector * kSector;
+  return lastSector >= from && allZero(bytes.substr(lastSector, to - lastSector));
+}
+
 }  // namespace
 
 std::string journalHeader(std::string_view magic, const std::string* password, const std::optional<Salt>& salt,
@@ -461,7 +472,9 @@ JournalScan readJournal(std::string_view bytes, std::string_view magic, const st
     }
     const uint32_t size = getU32(rest, 0);
     if (getU32(rest, 4) != sizeCheck(size)) {
-      if (allZero(rest)) {
+      // Zeros, or a head cut short at a sector's start (sectors are written whole or not at all).
+      const size_t sector = sectorAfter(at);
+      if (allZero(rest) || (sector < at + kRecordHead && allZero(bytes.substr(sector)))) {
         torn();
         break;
       }
@@ -474,7 +487,8 @@ JournalScan readJournal(std::string_view bytes, std::string_view magic, const st
       break;
     }
     const std::string_view payload = rest.substr(kRecordHead, size);
-    const bool last = rest.size() == kRecordHead + size;
+    // Only zeros after it: the end of the file, or its unused space.
+    const bool last = allZero(rest.substr(kRecordHead + size));
     const std::string context = recordContext(header, scan.records, size);
     std::string body;
     bool good = false;
@@ -488,8 +502,9 @@ JournalScan readJournal(std::string_view bytes, std::string_view magic, const st
       good = openGcm(*key, bytesOf(payload), context, payload.substr(kNonceSize), body);
     }
     if (!good) {
-      // The last record of the file, ending in what a file system leaves of an unfinished block.
-      if (last && allZero(payload.substr(size - 8))) {
+      // The last record of the file, ending in what a file system leaves of an unfinished block:
+      // zeros to its end, from a sector's start or for at least its last 8 bytes.
+      if (last && endsUnwritten(bytes, at + kRecordHead, at + kRecordHead + size)) {
         torn();
         break;
       }

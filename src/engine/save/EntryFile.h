@@ -66,10 +66,13 @@ char formatOf(std::string_view bytes, std::string_view magic);
 // The sequence number (0 for the first record) ties every record to its place, so records cannot
 // be swapped, repeated or moved between files unnoticed.
 //
-// Reading the tail: an append cut short by a crash (too few bytes for the record it announces,
-// or a record whose last bytes or whole rest are zeros, as a file system leaves an unfinished
-// block) was never acknowledged and is dropped; every other record that fails its check is
-// damage (SaveError(Damaged)), wherever it is. The first record is written with the header in one
+// A journal may end in zeros: space the writer reserved ahead of its appends (so that an append
+// changes no file size), or what a file system leaves of an unfinished block.
+//
+// Reading the tail: an append cut short by a crash (too few bytes for the record it announces, a
+// head cut short at a sector's start with only zeros after it, or a last record whose bytes end in zeros from a
+// sector's start or for at least 8 bytes) was never acknowledged and is dropped; every other record that fails its
+// check is damage (SaveError(Damaged)), wherever it is. The first record is written with the header in one
 // atomic replacement, so a file without a whole first record is damaged too.
 struct Change {
   std::string tag;

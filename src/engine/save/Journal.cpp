@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -45,6 +46,7 @@ void JournalFile::forget() {
   password_.clear();
   header_.clear();
   validEnd_ = fileSize_ = 0;
+  zeroTail_ = true;
   records_ = 0;
   salt_.reset();
   entries_.clear();
@@ -126,6 +128,7 @@ void JournalFile::openRead(const std::string* password) {
     journal_ = true;
     header_ = bytes.substr(0, scan.headerSize);
     validEnd_ = scan.validEnd;
+    zeroTail_ = std::all_of(bytes.begin() + static_cast<long>(validEnd_), bytes.end(), [](char c) { return c == 0; });
     records_ = scan.records;
     salt_ = scan.salt;
     entries_ = std::move(scan.entries);
@@ -180,6 +183,7 @@ void JournalFile::rewriteWhole(bool reset, const savefmt::Changes& changes, cons
   password_ = password ? *password : std::string();
   header_ = header;
   validEnd_ = fileSize_ = bytes.size();
+  zeroTail_ = true;
   records_ = 1;
   if (password) {
     savefmt::Salt s{};
@@ -213,14 +217,28 @@ void JournalFile::write(bool reset, const savefmt::Changes& changes, const std::
   // let it land in the unused end of the file's last block by luck of its size.
   struct statvfs fsInfo {};
   if (::fstatvfs(fd_, &fsInfo) == 0 && fsInfo.f_bavail == 0) ioFail("cannot write", path_, ENOSPC);
-  // A cut-short record left by a crash goes first, so the new one follows the last good one.
-  if (fileSize_ != validEnd_ && ::ftruncate(fd_, static_cast<off_t>(validEnd_)) != 0)
-    ioFail("cannot trim", path_, errno);
-  fileSize_ = validEnd_;
+  // A cut-short record left by a crash goes first, so the new one follows the last good one and
+  // nothing but zeros lies after it.
+  if (fileSize_ != validEnd_ && !zeroTail_) {
+    if (::ftruncate(fd_, static_cast<off_t>(validEnd_)) != 0) ioFail("cannot trim", path_, errno);
+    fileSize_ = validEnd_;
+    zeroTail_ = true;
+  }
+  // Records go into zeros reserved ahead of them, so that most appends leave the file's size and
+  // blocks as they are and the flush writes the record alone, not the file system's books.
+  std::string padded;
+  const std::string* out = &record;
+  if (validEnd_ + record.size() > fileSize_) {
+    const size_t target = (validEnd_ + record.size() + kReserve + kBlock - 1) / kBlock * kBlock;
+    padded.reserve(target - validEnd_);
+    padded = record;
+    padded.resize(target - validEnd_, '\0');
+    out = &padded;
+  }
   size_t done = 0;
   int err = 0;
-  while (done < record.size()) {
-    ssize_t n = ::pwrite(fd_, record.data() + done, record.size() - done, static_cast<off_t>(validEnd_ + done));
+  while (done < out->size()) {
+    ssize_t n = ::pwrite(fd_, out->data() + done, out->size() - done, static_cast<off_t>(validEnd_ + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;
@@ -232,7 +250,7 @@ void JournalFile::write(bool reset, const savefmt::Changes& changes, const std::
   if (err != 0) {
     // Whatever reached the file is cut off again; the next load reads what is really there.
     if (::ftruncate(fd_, static_cast<off_t>(validEnd_)) == 0) ::fdatasync(fd_);
-    const std::string what = done < record.size() ? "cannot write" : "cannot flush";
+    const std::string what = done < out->size() ? "cannot write" : "cannot flush";
     loaded_ = false;
     ioFail(what, path_, err);
   }

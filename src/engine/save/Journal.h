@@ -3,7 +3,9 @@
 // kept, and every change set goes to disk as one appended record with one fdatasync. The file is
 // written whole again (atomically: a header and one record holding every entry) when it is new,
 // still in the older whole-file form (so an older file is read once and then migrated), was
-// replaced under this object, or has grown well past what it holds (compaction).
+// replaced under this object, or has grown well past what it holds (compaction). An append that
+// outgrows the file also writes zeros past its record (kReserve), so that the next appends
+// overwrite zeros in place: a flush then writes data only, no new size or block allocation.
 //
 // What was read stays valid only while the path still names the very file read, at the size and
 // time this object left it; anything else (another writer, a file put back from elsewhere) reads
@@ -55,6 +57,9 @@ class JournalFile {
   // A journal is compacted once its records take this many bytes more than twice a record of
   // everything it holds.
   static constexpr size_t kCompactSlack = 16 * 1024;
+  // Zeros reserved past an append that outgrows the file (the file ends on a whole block).
+  static constexpr size_t kReserve = 8 * 1024;
+  static constexpr size_t kBlock = 4096;
 
  private:
   bool stillOnDisk() const;
@@ -74,6 +79,7 @@ class JournalFile {
   std::string header_;
   size_t validEnd_ = 0;
   size_t fileSize_ = 0;
+  bool zeroTail_ = true;  // nothing but zeros from validEnd_ to fileSize_
   uint64_t records_ = 0;
   std::optional<savefmt::Salt> salt_;
   savefmt::Entries entries_;

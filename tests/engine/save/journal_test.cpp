@@ -4,10 +4,13 @@
 // often they are written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/save/AtomicFile.h"
 #include "engine/save/EntryFile.h"
@@ -34,12 +37,14 @@ struct Store {
   std::function<void(const std::filesystem::path& folder, const std::string& key, const std::string& value)> write;
   // Everything a fresh object reads, and the error it reports.
   std::function<Values(const std::filesystem::path& folder, std::string* error)> read;
+  const std::string* password = nullptr;  // the journal's key, null for a plain one
 };
 
 Store SaveFileStore(const std::string& name, const SaveSettings& settings) {
   Store s;
   s.name = name;
   s.file = [](const std::filesystem::path& folder) { return folder / "game.es"; };
+  if (settings.encrypt) s.password = &settings.password;
   s.write = [settings](const std::filesystem::path& folder, const std::string& key, const std::string& value) {
     SaveFiles files(folder);
     if (value.empty()) files.deleteKey(key, "game.es", settings);
@@ -79,6 +84,16 @@ std::vector<Store> Stores() {
 
 std::string Bytes(const std::filesystem::path& p) { return eng::readWholeFile(p).value_or(""); }
 
+// Where the last good record of a journal ends (zeros reserved for later appends may follow).
+size_t ValidEnd(const Store& s, const std::string& bytes) {
+  return eng::savefmt::readJournal(bytes, bytes.substr(0, 4), s.password).validEnd;
+}
+
+bool AllZero(std::string_view s) { return s.find_first_not_of('\0') == std::string_view::npos; }
+
+constexpr size_t kSector = 512;
+size_t SectorAfter(size_t at) { return (at + kSector - 1) / kSector * kSector; }
+
 // Writes a few changes (a set, an overwrite, a delete, a long value) and answers the bytes of the
 // file before and after the last one, with what each holds.
 struct History {
@@ -94,7 +109,8 @@ History WriteHistory(const Store& s, const std::filesystem::path& folder) {
   History h;
   h.before = Bytes(s.file(folder));
   h.acknowledged = s.read(folder, nullptr);
-  s.write(folder, "queued", std::string(300, 'q'));
+  // Long enough to span a sector boundary.
+  s.write(folder, "queued", std::string(700, 'q'));
   h.after = Bytes(s.file(folder));
   h.last = s.read(folder, nullptr);
   return h;
@@ -109,33 +125,45 @@ TEST(Journal, ACrashAtEveryByteOfTheLastRecordKeepsWhatWasAcknowledgedAndNothing
     const History h = WriteHistory(s, dir.path());
     ASSERT_EQ(h.acknowledged, (Values{{"coins", "250"}, {"name", "Spinner \xEC\x95\x88"}}));
     ASSERT_EQ(h.last.size(), 3u);
-    ASSERT_EQ(h.after.substr(0, h.before.size()), h.before) << "the last change was not an append";
+    const size_t start = ValidEnd(s, h.before), end = ValidEnd(s, h.after);
+    ASSERT_EQ(h.after.substr(0, start), h.before.substr(0, start)) << "the last change was not an append";
+    ASSERT_TRUE(AllZero(std::string_view(h.after).substr(end)));
+    ASSERT_GT(h.after.size(), end) << "no zeros reserved for the next appends";
+    ASSERT_LT(SectorAfter(start + 8), end);
 
     const std::filesystem::path file = s.file(dir.path());
-    for (size_t cut = h.before.size(); cut <= h.after.size(); ++cut) {
-      SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(h.after.size()));
-      eng::writeFileAtomic(file, h.after.substr(0, cut));
-      std::string error;
-      EXPECT_EQ(s.read(dir.path(), &error), cut == h.after.size() ? h.last : h.acknowledged);
-      EXPECT_EQ(error, "");
-      // The store goes on from there: the cut-off bytes never sit in front of a new record.
+    // The store goes on from a crash: the cut-off bytes never sit in front of a new record.
+    auto goesOn = [&](const Values& kept) {
       s.write(dir.path(), "after", "crash");
-      Values expected = cut == h.after.size() ? h.last : h.acknowledged;
+      Values expected = kept;
       expected["after"] = "crash";
+      std::string error;
       EXPECT_EQ(s.read(dir.path(), &error), expected);
       EXPECT_EQ(error, "");
+    };
+    // Cut short at every byte (a file system that kept no reserve, or a full disk).
+    for (size_t cut = start; cut <= end; ++cut) {
+      SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(end));
+      eng::writeFileAtomic(file, h.after.substr(0, cut));
+      std::string error;
+      EXPECT_EQ(s.read(dir.path(), &error), cut == end ? h.last : h.acknowledged);
+      EXPECT_EQ(error, "");
+      goesOn(cut == end ? h.last : h.acknowledged);
     }
 
-    // A block the file system left unfinished reads as zeros: the whole record, or its rest.
-    const size_t recordStart = h.before.size();
-    for (size_t from : {recordStart, recordStart + 8, recordStart + 20, h.after.size() - 8}) {
+    // Written into the reserved zeros and left unfinished: zeros from a sector's start, or the
+    // whole record, or its rest (a block the file system left unwritten).
+    std::vector<size_t> froms = {start, start + 8, start + 20, end - 8};
+    for (size_t at = SectorAfter(start); at < end; at += kSector) froms.push_back(at);
+    for (size_t from : froms) {
       SCOPED_TRACE("zeros from " + std::to_string(from));
       std::string torn = h.after;
-      std::fill(torn.begin() + static_cast<long>(from), torn.end(), '\0');
+      std::fill(torn.begin() + static_cast<long>(from), torn.begin() + static_cast<long>(end), '\0');
       eng::writeFileAtomic(file, torn);
       std::string error;
       EXPECT_EQ(s.read(dir.path(), &error), h.acknowledged);
       EXPECT_EQ(error, "");
+      goesOn(h.acknowledged);
     }
   }
 }
@@ -148,19 +176,28 @@ TEST(Journal, AGarbledRecordIsAnErrorWhereverItIs) {
     TempDir dir;
     const History h = WriteHistory(s, dir.path());
     const std::filesystem::path file = s.file(dir.path());
-    for (size_t at = 0; at < h.after.size(); ++at) {
+    const size_t start = ValidEnd(s, h.before), end = ValidEnd(s, h.after);
+    // Every byte of the records and of the reserve's first sector (the rest of it is alike).
+    for (size_t at = 0; at < std::min(h.after.size(), end + kSector); ++at) {
       std::string bad = h.after;
       bad[at] = static_cast<char>(bad[at] ^ 0x20);
       eng::writeFileAtomic(file, bad);
       std::string error;
       const Values got = s.read(dir.path(), &error);
+      if (at >= end && at < SectorAfter(end) && SectorAfter(end) < end + 8) {
+        // In the reserve, before a sector's start that cuts the next record's head: what a crash
+        // in that append leaves. Nothing is lost.
+        EXPECT_EQ(error, "") << "flip at " << at;
+        EXPECT_EQ(got, h.last) << "flip at " << at;
+        continue;
+      }
       EXPECT_NE(error, "") << "flip at " << at;
       EXPECT_TRUE(got.empty()) << "flip at " << at;
       std::filesystem::remove(std::filesystem::path(file.string() + eng::kDamagedSuffix));
     }
     // The last record repeated: it no longer matches its place.
-    const std::string last = h.after.substr(h.before.size());
-    eng::writeFileAtomic(file, h.after + last);
+    const std::string last = h.after.substr(start, end - start);
+    eng::writeFileAtomic(file, h.after.substr(0, end) + last);
     std::string error;
     EXPECT_TRUE(s.read(dir.path(), &error).empty());
     EXPECT_NE(error.find("record"), std::string::npos) << error;

@@ -121,8 +121,10 @@ TEST_F(SaveFileTest, DamagedOrWronglyKeyedFilesAreErrors) {
     files.saveString("v", "value", "d.es", s);
     const size_t firstRecordEnd = eng::readWholeFile(dir.path() / "d.es").value().size();
     files.saveInt("n", 5, "d.es", s);
+    // Zeros reserved for later appends follow the second record.
     const std::string good = eng::readWholeFile(dir.path() / "d.es").value();
-    for (size_t cut = 0; cut < good.size(); ++cut) {
+    const size_t end = eng::savefmt::readJournal(good, "GBSF", s.encrypt ? &s.password : nullptr).validEnd;
+    for (size_t cut = 0; cut < end; ++cut) {
       eng::writeFileAtomic(dir.path() / "d.es", good.substr(0, cut));
       if (cut < firstRecordEnd) {
         SaveErrorKind k = kindOf([&] { files.loadString("v", "d.es", s); });
@@ -140,7 +142,7 @@ TEST_F(SaveFileTest, DamagedOrWronglyKeyedFilesAreErrors) {
       SaveErrorKind k = kindOf([&] { files.loadString("v", "d.es", s); });
       EXPECT_TRUE(k == SaveErrorKind::Damaged) << "whole-file form cut at " << cut;
     }
-    for (const std::string& form : {good, whole}) {
+    for (const std::string& form : {good.substr(0, end), whole}) {
       for (size_t at = 0; at < form.size(); ++at) {
         std::string bad = form;
         bad[at] = static_cast<char>(bad[at] ^ 0x01);
@@ -153,7 +155,7 @@ TEST_F(SaveFileTest, DamagedOrWronglyKeyedFilesAreErrors) {
     EXPECT_EQ(files.loadString("v", "d.es", s), "value");
     // A write into a damaged file refuses, leaving the file as it was.
     std::string bad = good;
-    bad[bad.size() - 1] ^= 0x40;
+    bad[end - 1] ^= 0x40;
     eng::writeFileAtomic(dir.path() / "d.es", bad);
     EXPECT_THROW(files.saveString("w", "x", "d.es", s), SaveError);
     EXPECT_EQ(eng::readWholeFile(dir.path() / "d.es").value(), bad);
@@ -267,7 +269,9 @@ TEST_F(SaveFileTest, RecoverySetsADamagedFileAsideOnceAndRebuildsIt) {
     EXPECT_FALSE(files.tryLoadString("v", "missing.es", c.settings));
     EXPECT_TRUE(heard.empty());
 
-    const std::string good = eng::readWholeFile(folder.path() / "d.es").value();
+    // Damage to the records, not to the zeros reserved after them.
+    std::string good = eng::readWholeFile(folder.path() / "d.es").value();
+    good.resize(eng::savefmt::readJournal(good, "GBSF", c.settings.encrypt ? &c.settings.password : nullptr).validEnd);
     const std::string bad = c.damage(good);
     eng::writeFileAtomic(folder.path() / "d.es", bad);
     EXPECT_EQ(files.loadString("v", "d.es", c.settings), "from the other copy");
