@@ -223,18 +223,28 @@ void Engine::sortRegistry() {
     return a->seq_ < b->seq_;
   };
   // Components made later mostly belong at the end already: a list in order (its nulls aside)
-  // is left as it is.
-  auto inOrder = [&](const std::vector<Component*>& list) {
+  // is left as it is. Lists only grow at the end, and nulls keep the order of the rest, so only
+  // what came after the part known to be in order is looked at.
+  std::vector<Component*>* lists[] = {&registry_, &updateList_, &fixedList_, &lateList_};
+  for (size_t k = 0; k < 4; ++k) {
+    std::vector<Component*>& list = *lists[k];
+    const size_t known = std::min(inOrderUpTo_[k], list.size());
     Component* last = nullptr;
-    for (Component* c : list) {
+    for (size_t i = known; i-- > 0;)
+      if (list[i]) {
+        last = list[i];
+        break;
+      }
+    bool inOrder = true;
+    for (size_t i = known; i < list.size() && inOrder; ++i) {
+      Component* c = list[i];
       if (!c) continue;
-      if (last && !before(last, c)) return false;
+      if (last && !before(last, c)) inOrder = false;
       last = c;
     }
-    return true;
-  };
-  for (auto* list : {&registry_, &updateList_, &fixedList_, &lateList_})
-    if (!inOrder(*list)) std::stable_sort(list->begin(), list->end(), before);
+    if (!inOrder) std::stable_sort(list.begin(), list.end(), before);
+    inOrderUpTo_[k] = list.size();
+  }
 }
 
 void Engine::unlist(Component* c) {
@@ -413,8 +423,14 @@ void Engine::flushDestroy() {
 void Engine::compact() {
   if (!listsHoled_) return;
   listsHoled_ = false;
-  for (auto* list : {&registry_, &updateList_, &fixedList_, &lateList_})
-    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+  std::vector<Component*>* lists[] = {&registry_, &updateList_, &fixedList_, &lateList_};
+  for (size_t k = 0; k < 4; ++k) {
+    std::vector<Component*>& list = *lists[k];
+    const size_t known = std::min(inOrderUpTo_[k], list.size());
+    inOrderUpTo_[k] =
+        known - static_cast<size_t>(std::count(list.begin(), list.begin() + static_cast<long>(known), nullptr));
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  }
 }
 
 // ---- frames -------------------------------------------------------------------------------------

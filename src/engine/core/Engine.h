@@ -123,6 +123,7 @@ class Engine {
   // (Component.h).
   std::vector<Component*> updateList_, fixedList_, lateList_;
   bool registryDirty_ = false;
+  size_t inOrderUpTo_[4] = {0, 0, 0, 0};      // of the four lists above: the part known to be in order
   bool listsHoled_ = false;                   // a list holds nulls
   std::vector<Ref<Component>> startQueue_;    // awoken since the last Start phase
   std::vector<Ref<Component>> startWaiting_;  // awoken earlier, disabled or inactive; in start order
