@@ -214,7 +214,8 @@ class RayGrid {
     z0 = static_cast<int>(std::floor((static_cast<float>(mn.z()) - kSlack) * kPerCell));
     x1 = static_cast<int>(std::floor((static_cast<float>(mx.x()) + kSlack) * kPerCell));
     z1 = static_cast<int>(std::floor((static_cast<float>(mx.z()) + kSlack) * kPerCell));
-    return (x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCells;
+    const long long wide = x1 - x0 + 1, deep = z1 - z0 + 1;
+    return wide <= kMaxCells && deep <= kMaxCells && wide * deep <= kMaxCells;
   }
 
   // Whether the segment from + t d (t in 0..1) meets the box grown by a little slack.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,7 @@ TEST(PhysicsQueries, GridRaysGiveExactlyTheHitsOfTheBroadphaseWalk) {
           compare({rnd(-29, 29), rnd(0, 2), rnd(-29, 29)}, {rnd(-1, 1), rnd(-0.2f, 0.2f), rnd(-1, 1)}, rnd(0.3f, 4));
     }
     hits += compare({rnd(-29, 29), 1, rnd(-29, 29)}, {rnd(-1, 1), 0, rnd(-1, 1)}, 100);  // long: the walk
+    hits += compare({rnd(-29, 29), 1, rnd(-29, 29)}, {1, rnd(-0.1f, 0.1f), 1}, std::numeric_limits<float>::infinity());
     // Along the north wall, a hair short of it: near enough for the ray test of the wall to count
     // a hit, but outside the box the walk looks at.
     for (float gap : {0.0002f, 0.0005f, 0.0009f}) {
