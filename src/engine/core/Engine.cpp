@@ -225,9 +225,8 @@ void Engine::sortRegistry() {
   // Components made later mostly belong at the end already: a list in order (its nulls aside)
   // is left as it is. Lists only grow at the end, and nulls keep the order of the rest, so only
   // what came after the part known to be in order is looked at.
-  std::vector<Component*>* lists[] = {&registry_, &updateList_, &fixedList_, &lateList_};
-  for (size_t k = 0; k < 4; ++k) {
-    std::vector<Component*>& list = *lists[k];
+  for (size_t k = 0; k < kLists; ++k) {
+    std::vector<Component*>& list = *lists()[k];
     const size_t known = std::min(inOrderUpTo_[k], list.size());
     Component* last = nullptr;
     for (size_t i = known; i-- > 0;)
@@ -423,9 +422,8 @@ void Engine::flushDestroy() {
 void Engine::compact() {
   if (!listsHoled_) return;
   listsHoled_ = false;
-  std::vector<Component*>* lists[] = {&registry_, &updateList_, &fixedList_, &lateList_};
-  for (size_t k = 0; k < 4; ++k) {
-    std::vector<Component*>& list = *lists[k];
+  for (size_t k = 0; k < kLists; ++k) {
+    std::vector<Component*>& list = *lists()[k];
     const size_t known = std::min(inOrderUpTo_[k], list.size());
     inOrderUpTo_[k] =
         known - static_cast<size_t>(std::count(list.begin(), list.begin() + static_cast<long>(known), nullptr));

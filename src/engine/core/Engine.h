@@ -4,6 +4,7 @@
 // One engine exists at a time (Engine::current()); it is created by the game binary or a test.
 // A frame runs the phases in the order of `Phase` (docs/frame-order.md). Other engine parts
 // (input, timers, routines, physics, tweens) attach to a phase with AddHook.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -123,10 +124,12 @@ class Engine {
   // (Component.h).
   std::vector<Component*> updateList_, fixedList_, lateList_;
   bool registryDirty_ = false;
-  size_t inOrderUpTo_[4] = {0, 0, 0, 0};      // of the four lists above: the part known to be in order
-  bool listsHoled_ = false;                   // a list holds nulls
-  std::vector<Ref<Component>> startQueue_;    // awoken since the last Start phase
-  std::vector<Ref<Component>> startWaiting_;  // awoken earlier, disabled or inactive; in start order
+  static constexpr size_t kLists = 4;
+  std::array<std::vector<Component*>*, kLists> lists() { return {&registry_, &updateList_, &fixedList_, &lateList_}; }
+  size_t inOrderUpTo_[kLists] = {0, 0, 0, 0};  // of the four lists above: the part known to be in order
+  bool listsHoled_ = false;                    // a list holds nulls
+  std::vector<Ref<Component>> startQueue_;     // awoken since the last Start phase
+  std::vector<Ref<Component>> startWaiting_;   // awoken earlier, disabled or inactive; in start order
   std::vector<Component*> buildAwakeQueue_;
   int buildDepth_ = 0;
   std::uint64_t nextSeq_ = 0;

@@ -1294,16 +1294,19 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
   }
   btVector3 from = toBt(origin), to = toBt(origin + dir * len);
   bool hitTriggers = wantTriggers(triggers, queriesHitTriggers_);
-  auto looked = [&](const Collider* c) {
-    return c && c->data().registered && !(c->isTrigger() && !hitTriggers) &&
-           layerPasses(const_cast<Collider*>(c), layerMask) && (*only)(*c);
+  const bool filtered = only && *only;
+  // A collider this cast reports: triggers as asked, on the layers asked, and the filter's.
+  auto accepted = [&](const Collider* c) {
+    return !(c->isTrigger() && !hitTriggers) && layerPasses(const_cast<Collider*>(c), layerMask) &&
+           (!filtered || (*only)(*c));
   };
+  auto looked = [&](const Collider* c) { return c && c->data().registered && accepted(c); };
   RayCollector cb(m.rayRaw);
   cb.m_collisionFilterGroup = kGroupQuery;
   cb.m_collisionFilterMask = kMaskAll;
   // With a filter, objects none of whose colliders pass are not tested; the others are tested
   // whole, as without it, so that the hits of the colliders that pass stay the same.
-  if (only && *only)
+  if (filtered)
     cb.skip = [&](const btCollisionObject* o) {
       if (o->getUserIndex() == kOwnerCollider)
         return !looked(static_cast<const ColliderData*>(o->getUserPointer())->self);
@@ -1320,8 +1323,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
   best.clear();
   for (const auto& r : cb.raw) {
     Collider* c = m.resolve(r.obj, r.child);
-    if (!c || (c->isTrigger() && !hitTriggers) || !layerPasses(c, layerMask)) continue;
-    if (only && *only && !(*only)(*c)) continue;
+    if (!c || !accepted(c)) continue;
     float dist = static_cast<float>(r.fraction) * len;
     auto it = std::find_if(best.begin(), best.end(), [c](const RaycastHit& h) { return h.collider == c; });
     if (it != best.end() && it->distance <= dist) continue;
