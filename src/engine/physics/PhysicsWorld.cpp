@@ -19,12 +19,146 @@ namespace {
 
 constexpr int kMaskAll = kGroupStatic | kGroupBody | kGroupQuery;
 
+// Overlaps that nothing resolves (triggers, kinematic or static against kinematic or static): their
+// points are found afresh every step, and only what touches in that step is reported.
+bool foundAfreshEachStep(const btCollisionObject* o0, const btCollisionObject* o1) {
+  return !o0->hasContactResponse() || !o1->hasContactResponse() ||
+         (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject());
+}
+
+// A touching point found without Bullet's narrowphase, as Bullet would give it: `onA` on o0,
+// `onB` on o1, the normal on o1 pointing at o0.
+struct QuickPoint {
+  const btCollisionObject* o0;
+  const btCollisionObject* o1;
+  btVector3 onA, onB, normalOnB;
+  btScalar distance;
+};
+
+// A sphere against a box as Bullet shapes them: the box is its inner box grown by its margin, the
+// sphere its centre grown by its radius. +1: they touch, nearer than `reach` by far more than
+// Bullet's own test can be off (the point is filled in); -1: as clearly apart; 0: too near the
+// edge to say, for Bullet to decide.
+int sphereAgainstBox(const btCollisionObject* sphereObj, const btCollisionObject* boxObj, btScalar reach,
+                     QuickPoint& point) {
+  const auto* sphere = static_cast<const btSphereShape*>(sphereObj->getCollisionShape());
+  const auto* box = static_cast<const btBoxShape*>(boxObj->getCollisionShape());
+  const btVector3 one(1, 1, 1);
+  if (sphere->getLocalScaling() != one || box->getLocalScaling() != one) return 0;
+  const btVector3 inner = box->getHalfExtentsWithoutMargin();
+  if (!(inner.x() > 0 && inner.y() > 0 && inner.z() > 0)) return 0;
+  const btTransform& pose = boxObj->getWorldTransform();
+  const btVector3 centre = sphereObj->getWorldTransform().getOrigin();
+  const btVector3 p = pose.invXform(centre);  // the centre in the box's frame
+  btVector3 q = p;
+  q.setMax(-inner);
+  q.setMin(inner);
+  const btScalar grown = box->getMargin() + sphere->getRadius();
+  const btVector3 off = p - q;
+  const btScalar out2 = off.length2();
+  btScalar distance;
+  btVector3 n;  // from the box towards the centre, in the box's frame
+  if (out2 > 0) {
+    const btScalar e = btSqrt(out2);
+    distance = e - grown;
+    n = off / e;
+  } else {
+    int k = 0;
+    btScalar depth = inner[0] - btFabs(p[0]);
+    for (int i = 1; i < 3; ++i)
+      if (inner[i] - btFabs(p[i]) < depth) {
+        depth = inner[i] - btFabs(p[i]);
+        k = i;
+      }
+    distance = -(depth + grown);
+    n.setZero();
+    n[k] = p[k] < 0 ? -1 : 1;
+    q[k] = n[k] * inner[k];
+  }
+  // Bullet's test is off by rounding of the sizes and places involved.
+  const btScalar size = btMax(btMax(btFabs(p.x()), btFabs(p.y())), btFabs(p.z())) + inner.length() + grown;
+  const btScalar band = btScalar(1e-3) + btScalar(1e-5) * size;
+  if (!(distance < reach - band)) return distance > reach + band ? -1 : 0;
+  const btVector3 normal = pose.getBasis() * n;
+  const btVector3 onBox = pose(q + n * box->getMargin());
+  const btVector3 onSphere = centre - normal * sphere->getRadius();
+  point.distance = distance;
+  point.o0 = sphereObj;
+  point.o1 = boxObj;
+  point.onA = onSphere;
+  point.onB = onBox;
+  point.normalOnB = normal;
+  return 1;
+}
+
 // Pairs are decided by the broadphase groups alone; bodies never sleep, so activity is no test.
+// The broadphase keeps a pair while the boxes it keeps (grown ahead of each move) meet. A pair
+// found afresh whose own boxes are further apart than a reported point can be is not tested: a
+// point's distance is never less than the gap between the boxes.
 class Dispatcher : public btCollisionDispatcher {
  public:
-  using btCollisionDispatcher::btCollisionDispatcher;
+  explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&nearCallback);
+  }
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     return a->checkCollideWith(b) && b->checkCollideWith(a);
+  }
+  btScalar reach = 0;  // the farthest point reported as touching
+  // Trigger pairs of a sphere and a box are decided here unless near the edge: a trigger reports
+  // only whether it is touched. The step's points of these pairs are `quick`.
+  bool quickTriggers = true;
+  std::vector<QuickPoint> quick;
+
+ private:
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    Dispatcher& self = static_cast<Dispatcher&>(dispatcher);
+    const btBroadphaseProxy* p0 = pair.m_pProxy0;
+    const btBroadphaseProxy* p1 = pair.m_pProxy1;
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const btScalar r = self.reach;
+    const btVector3 grow(r, r, r);
+    if (!TestAabbAgainstAabb2(p0->m_aabbMin - grow, p0->m_aabbMax + grow, p1->m_aabbMin, p1->m_aabbMax) &&
+        foundAfreshEachStep(o0, o1))
+      return;
+    if (self.quickTriggers && (!o0->hasContactResponse() || !o1->hasContactResponse()) && self.needsCollision(o0, o1)) {
+      const btCollisionShape* s0 = o0->getCollisionShape();
+      const btCollisionShape* s1 = o1->getCollisionShape();
+      const int t0 = s0->getShapeType(), t1 = s1->getShapeType();
+      int verdict = 0;
+      QuickPoint point;
+      // Bullet keeps no point further than the pair's breaking threshold.
+      const btScalar within = btMin(r, (self.getDispatcherFlags() & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+                                           ? btMin(s0->getContactBreakingThreshold(gContactBreakingThreshold),
+                                                   s1->getContactBreakingThreshold(gContactBreakingThreshold))
+                                           : gContactBreakingThreshold);
+      if (t0 == SPHERE_SHAPE_PROXYTYPE && t1 == BOX_SHAPE_PROXYTYPE) {
+        verdict = sphereAgainstBox(o0, o1, within, point);
+      } else if (t0 == BOX_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE) {
+        verdict = sphereAgainstBox(o1, o0, within, point);
+        if (verdict > 0) {
+          std::swap(point.o0, point.o1);
+          std::swap(point.onA, point.onB);
+          point.normalOnB = -point.normalOnB;
+        }
+      }
+      if (verdict > 0) self.quick.push_back(point);
+      if (verdict != 0) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  }
+};
+
+// Bullet moves only dynamic bodies; every other object is placed by the sync, which updates its
+// box there. The step updates the boxes of the dynamic bodies alone.
+class World : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!o->isStaticOrKinematicObject() && o->isActive()) updateSingleAabb(o);
+    }
   }
 };
 
@@ -275,6 +409,10 @@ class RayGrid {
 // its trees: the same objects, in another order, which the ray casts do not depend on.
 class Broadphase : public btDbvtBroadphase {
  public:
+  // A moved object's box is kept grown ahead of it by half its size, so that most moves stay
+  // inside it and look for no new pairs; the pairs it keeps the longer are not tested while their
+  // own boxes are apart (the dispatcher's near test).
+  Broadphase() { setVelocityPrediction(1); }
   RayGrid grid;
   bool gridRays = true;
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& cb, const btVector3& aabbMin,
@@ -316,7 +454,7 @@ struct PhysicsWorld::Impl {
   Dispatcher dispatcher{&config};
   Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  World world{&dispatcher, &broadphase, &solver, &config};
   ContactFilter contactFilter;
 
   std::vector<Collider*> colliders;  // registration order
@@ -696,6 +834,7 @@ struct PhysicsWorld::Impl {
 // ---- PhysicsWorld -------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>()) {
+  impl_->dispatcher.reach = contactOffset_;
   impl_->hook = engine.AddHook(Phase::FixedStep, [this] { Step(static_cast<float>(Time::fixedDeltaTime())); });
 }
 
@@ -1036,16 +1175,14 @@ void PhysicsWorld::Step(float dt) {
     bd.pendingForce = bd.pendingImpulse = bd.pendingTorque = bd.pendingAngularImpulse = Vector3{};
   }
 
-  // Overlaps that nothing resolves (triggers, kinematic against kinematic) may sink deep into
-  // each other, where Bullet would keep stale points; they are found afresh every step.
+  // Overlaps that nothing resolves may sink deep into each other, where Bullet would keep stale
+  // points; they are found afresh every step.
   for (int i = 0, n = m.dispatcher.getNumManifolds(); i < n; ++i) {
     btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* o0 = man->getBody0();
-    const btCollisionObject* o1 = man->getBody1();
-    if (!o0->hasContactResponse() || !o1->hasContactResponse() ||
-        (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()))
-      man->clearManifold();
+    if (foundAfreshEachStep(man->getBody0(), man->getBody1())) man->clearManifold();
   }
+  m.dispatcher.quick.clear();
+  m.dispatcher.quickTriggers = quickTriggers_;
   m.world.stepSimulation(dt, 0);
   ++steps_;
   m.aabbsStale = true;
@@ -1078,45 +1215,48 @@ void PhysicsWorld::gatherAndDispatch() {
   };
   auto& cur = m.gathered;
   cur.clear();
+  auto gather = [&](const btCollisionObject* o0, const btCollisionObject* o1, int index0, int index1,
+                    const btVector3& onA, const btVector3& onB, const btVector3& normalOnB, btScalar distance) {
+    if (distance > contactOffset_) return;
+    Collider* c0 = m.resolve(o0, index0);
+    Collider* c1 = m.resolve(o1, index1);
+    if (!c0 || !c1 || c0 == c1) return;
+    Rigidbody* r0 = c0->attachedRigidbody();
+    Rigidbody* r1 = c1->attachedRigidbody();
+    if (r0 && r0 == r1) return;
+    bool trigger = c0->isTrigger() || c1->isTrigger();
+    if (!trigger && !dynamicBody(r0) && !dynamicBody(r1)) return;
+    if (!r0 && !r1) return;
+    bool swap = c1->instanceId() < c0->instanceId();
+    Collider* a = swap ? c1 : c0;
+    Collider* b = swap ? c0 : c1;
+    // Bullet's normal points from object 1 to object 0.
+    Vector3 n0 = fromBt(normalOnB);
+    PointRec r;
+    r.ida = a->instanceId();
+    r.idb = b->instanceId();
+    r.a = a;
+    r.b = b;
+    r.trigger = trigger;
+    r.seq = static_cast<std::uint32_t>(cur.size());
+    r.cp.point = (fromBt(onA) + fromBt(onB)) * 0.5f;
+    r.cp.normal = swap ? -n0 : n0;
+    r.cp.separation = static_cast<float>(distance);
+    r.cp.thisCollider = a;
+    r.cp.otherCollider = b;
+    cur.push_back(r);
+  };
   int nm = m.dispatcher.getNumManifolds();
   for (int i = 0; i < nm; ++i) {
     btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
-    int n = man->getNumContacts();
-    if (n == 0) continue;
-    const btCollisionObject* o0 = man->getBody0();
-    const btCollisionObject* o1 = man->getBody1();
-    for (int j = 0; j < n; ++j) {
+    for (int j = 0, n = man->getNumContacts(); j < n; ++j) {
       const btManifoldPoint& pt = man->getContactPoint(j);
-      if (pt.getDistance() > contactOffset_) continue;
-      Collider* c0 = m.resolve(o0, pt.m_index0);
-      Collider* c1 = m.resolve(o1, pt.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      Rigidbody* r0 = c0->attachedRigidbody();
-      Rigidbody* r1 = c1->attachedRigidbody();
-      if (r0 && r0 == r1) continue;
-      bool trigger = c0->isTrigger() || c1->isTrigger();
-      if (!trigger && !dynamicBody(r0) && !dynamicBody(r1)) continue;
-      if (!r0 && !r1) continue;
-      bool swap = c1->instanceId() < c0->instanceId();
-      Collider* a = swap ? c1 : c0;
-      Collider* b = swap ? c0 : c1;
-      // Bullet's normal points from object 1 to object 0.
-      Vector3 n0 = fromBt(pt.m_normalWorldOnB);
-      PointRec r;
-      r.ida = a->instanceId();
-      r.idb = b->instanceId();
-      r.a = a;
-      r.b = b;
-      r.trigger = trigger;
-      r.seq = static_cast<std::uint32_t>(cur.size());
-      r.cp.point = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
-      r.cp.normal = swap ? -n0 : n0;
-      r.cp.separation = static_cast<float>(pt.getDistance());
-      r.cp.thisCollider = a;
-      r.cp.otherCollider = b;
-      cur.push_back(r);
+      gather(man->getBody0(), man->getBody1(), pt.m_index0, pt.m_index1, pt.getPositionWorldOnA(),
+             pt.getPositionWorldOnB(), pt.m_normalWorldOnB, pt.getDistance());
     }
   }
+  for (const QuickPoint& q : m.dispatcher.quick) gather(q.o0, q.o1, -1, -1, q.onA, q.onB, q.normalOnB, q.distance);
+  m.dispatcher.quick.clear();
   // By pair, and within a pair in the order Bullet gave the points.
   std::sort(cur.begin(), cur.end(), [](const PointRec& x, const PointRec& y) {
     if (x.ida != y.ida) return x.ida < y.ida;

@@ -39,6 +39,9 @@ class PhysicsWorld {
   // Short ray casts find their objects through a grid of their own (on by default) rather than
   // Bullet's broadphase walk; the hits are the same.
   void setGridRays(bool on) { gridRays_ = on; }
+  // A trigger touching a sphere or a box is decided by a test of their own unless they are too
+  // near the edge of touching to tell (on by default) rather than Bullet's; the touches are the same.
+  void setQuickTriggers(bool on) { quickTriggers_ = on; }
   bool queriesHitTriggers() const { return queriesHitTriggers_; }
   void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
   // Colliders closer than this count as touching.
@@ -87,6 +90,7 @@ class PhysicsWorld {
   Vector3 gravity_{0, -9.81f, 0};
   bool queriesHitTriggers_ = true;
   bool gridRays_ = true;
+  bool quickTriggers_ = true;
   float contactOffset_ = 0.01f;
   bool membershipDirty_ = false;  // every collider looks for its body again
   bool attachPending_ = false;    // new colliders look for theirs

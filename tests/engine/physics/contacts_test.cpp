@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/physics/PhysicsFixture.h"
 
@@ -402,4 +407,115 @@ TEST(PhysicsContacts, ContactFiltersDecideWhichPairsTouch) {
   steps(e, 150);
   EXPECT_NEAR(ball->transform().position().y, -9.5f, 0.05f);
   EXPECT_EQ(log->lastOther, lower->GetComponent<Collider>());
+}
+
+namespace {
+
+// Writes every trigger and collision callback of its object, with the step it came in, to a
+// shared log.
+class EventTape : public Component {
+ public:
+  std::vector<std::string>* tape = nullptr;
+  const int* step = nullptr;
+  void note(const char* kind, const Collider* other) {
+    tape->push_back(std::to_string(*step) + " " + gameObject()->name() + " " + kind + " " +
+                    other->gameObject()->name());
+  }
+  void OnTriggerEnter(Collider* o) override { note("TE", o); }
+  void OnTriggerStay(Collider* o) override { note("TS", o); }
+  void OnTriggerExit(Collider* o) override { note("TX", o); }
+  void OnCollisionEnter(const Collision& c) override { note("CE", c.collider); }
+  void OnCollisionExit(const Collision& c) override { note("CX", c.collider); }
+};
+
+}  // namespace
+
+// A trigger pair of a sphere and a box is decided by the world's own test unless too near the
+// edge of touching, and the pairs the broadphase keeps while the boxes are apart are not tested:
+// over a scene of turned boxes (triggers and solid) with trigger balls and solid kinematic balls
+// moving about them, set now and then a hair inside or outside the reach of a face, an edge or a
+// corner (the box's rounded margin included), every callback comes in the same step as with
+// Bullet's own test of every pair.
+TEST(PhysicsContacts, QuickTriggerTestsGiveExactlyTheTouchesOfBulletsOwn) {
+  auto run = [](bool quick, int& enters) {
+    std::vector<std::string> tape;
+    int step = 0;
+    Engine e;
+    Physics::setGravity({0, 0, 0});
+    PhysicsWorld::current().setQuickTriggers(quick);
+    std::uint32_t state = 777;
+    auto rnd = [&](float lo, float hi) {
+      state = state * 1664525u + 1013904223u;
+      return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    auto taped = [&](GameObject* g) {
+      auto* t = g->AddComponent<EventTape>();
+      t->tape = &tape;
+      t->step = &step;
+      return g;
+    };
+    struct Box {
+      GameObject* g;
+      Vector3 size;
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < 24; ++i) {
+      const Vector3 size = i == 0 ? Vector3{0.05f, 0.05f, 0.05f}  // thinner than its margin
+                                  : Vector3{rnd(0.3f, 6), rnd(0.3f, 4), rnd(0.3f, 6)};
+      GameObject* g =
+          taped(makeBox("Box" + std::to_string(i), {rnd(-14, 14), rnd(-1, 1), rnd(-14, 14)}, size, i % 3 != 0));
+      g->transform().setRotation(Quaternion::Euler(rnd(-40, 40), rnd(0, 360), rnd(-40, 40)));
+      boxes.push_back({g, size});
+    }
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 14; ++i) {
+      GameObject* g =
+          taped(makeBall("Ball" + std::to_string(i), {rnd(-14, 14), 0, rnd(-14, 14)}, rnd(0.2f, 1.5f), true));
+      g->GetComponent<Collider>()->setIsTrigger(i % 4 != 3);
+      balls.push_back(g);
+    }
+    const float reach = PhysicsWorld::current().contactOffset();
+    for (; step < 400; ++step) {
+      for (GameObject* b : balls)
+        b->transform().setPosition(b->transform().position() +
+                                   Vector3{rnd(-0.4f, 0.4f), rnd(-0.1f, 0.1f), rnd(-0.4f, 0.4f)});
+      // Two balls a hair inside or outside a box's reach, at a face, an edge or a corner.
+      for (int k = 0; k < 2; ++k) {
+        GameObject* ball = balls[static_cast<size_t>(step * 2 + k) % balls.size()];
+        const Box& box = boxes[1 + static_cast<size_t>(rnd(0, 22.99f))];
+        const float radius = ball->GetComponent<SphereCollider>()->radius();
+        const float gap = reach + std::array<float, 6>{-2e-3f, -2e-4f, -1e-5f, 1e-5f, 2e-4f, 2e-3f}[step % 6];
+        // Bullet rounds a box's edges by its margin: 0.04, or a tenth of its least half size.
+        const Vector3 half = box.size * 0.5f;
+        const float margin = std::min(0.04f, 0.1f * std::min({half.x, half.y, half.z}));
+        const Vector3 inner = half - Vector3{margin, margin, margin};
+        Vector3 corner{0, 0, 0}, away{0, 0, 0};
+        switch ((step / 6 + k) % 3) {
+          case 0:  // a face: flat, no rounding
+            corner = {inner.x, 0, 0};
+            away = {1, 0, 0};
+            break;
+          case 1:  // an edge
+            corner = {inner.x, inner.y, 0};
+            away = Vector3{1, 1, 0}.normalized();
+            break;
+          default:  // a corner
+            corner = {-inner.x, inner.y, inner.z};
+            away = Vector3{-1, 1, 1}.normalized();
+        }
+        const Vector3 local = corner + away * (margin + radius + gap);
+        ball->transform().setPosition(box.g->transform().TransformPoint(local));
+      }
+      steps(e, 1);
+    }
+    enters = static_cast<int>(std::count_if(tape.begin(), tape.end(),
+                                            [](const std::string& s) { return s.find(" TE ") != std::string::npos; }));
+    return tape;
+  };
+  int quickEnters = 0, bulletEnters = 0;
+  const auto bullet = run(false, bulletEnters);
+  const auto quick = run(true, quickEnters);
+  for (size_t i = 0; i < bullet.size() && i < quick.size(); ++i) ASSERT_EQ(quick[i], bullet[i]) << "callback " << i;
+  EXPECT_EQ(quick.size(), bullet.size());
+  EXPECT_GT(bulletEnters, 400);  // the balls met the boxes, near the edge and well inside
 }
