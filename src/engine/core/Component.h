@@ -39,7 +39,7 @@ class Component : public Object {
 
   // The frame loop calls Update, FixedUpdate and LateUpdate only on components that have them: the
   // base versions do nothing and mark the component, so that the loop leaves it out from then on.
-  // An override therefore never calls the base version.
+  // An override therefore never calls the base version (nor does one of the contact callbacks).
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -53,13 +53,23 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool focused) {}
   virtual void OnApplicationQuit() {}
 
-  // Contacts, dispatched after each fixed step.
-  virtual void OnTriggerEnter(Collider* other) {}
-  virtual void OnTriggerStay(Collider* other) {}
-  virtual void OnTriggerExit(Collider* other) {}
-  virtual void OnCollisionEnter(const Collision& c) {}
-  virtual void OnCollisionStay(const Collision& c) {}
-  virtual void OnCollisionExit(const Collision& c) {}
+  // Contacts, dispatched after each fixed step; like the per-frame callbacks, the base versions
+  // mark the component, which then is left out of that callback's deliveries.
+  virtual void OnTriggerEnter(Collider* other) { lacksContact_ |= kLacksTriggerEnter; }
+  virtual void OnTriggerStay(Collider* other) { lacksContact_ |= kLacksTriggerStay; }
+  virtual void OnTriggerExit(Collider* other) { lacksContact_ |= kLacksTriggerExit; }
+  virtual void OnCollisionEnter(const Collision& c) { lacksContact_ |= kLacksCollisionEnter; }
+  virtual void OnCollisionStay(const Collision& c) { lacksContact_ |= kLacksCollisionStay; }
+  virtual void OnCollisionExit(const Collision& c) { lacksContact_ |= kLacksCollisionExit; }
+  // The marks, one bit a callback in this order.
+  enum : std::uint8_t {
+    kLacksTriggerEnter = 1,
+    kLacksTriggerStay = 2,
+    kLacksTriggerExit = 4,
+    kLacksCollisionEnter = 8,
+    kLacksCollisionStay = 16,
+    kLacksCollisionExit = 32
+  };
   // Contacts of the 2D layer, dispatched after each fixed step.
   virtual void OnTriggerEnter2D(Collider2D* other) {}
   virtual void OnCollisionStay2D(const Collision2D& c) {}
@@ -73,6 +83,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class PhysicsWorld;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -81,8 +92,9 @@ class Component : public Object {
   bool awakePending_ = false;
   bool destroyPending_ = false;
   enum : std::uint8_t { kLacksUpdate = 1, kLacksFixedUpdate = 2, kLacksLateUpdate = 4 };
-  std::uint8_t lacks_ = 0;   // per-frame callbacks found to be the base's
-  std::uint8_t listed_ = 0;  // per-frame lists of the engine that hold it (the same bits)
+  std::uint8_t lacks_ = 0;         // per-frame callbacks found to be the base's
+  std::uint8_t listed_ = 0;        // per-frame lists of the engine that hold it (the same bits)
+  std::uint8_t lacksContact_ = 0;  // contact callbacks found to be the base's
   std::uint64_t seq_ = 0;
 };
 

@@ -117,10 +117,13 @@ class Dispatcher : public btCollisionDispatcher {
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
     const btScalar r = self.reach;
-    const btVector3 grow(r, r, r);
-    if (!TestAabbAgainstAabb2(p0->m_aabbMin - grow, p0->m_aabbMax + grow, p1->m_aabbMin, p1->m_aabbMax) &&
-        foundAfreshEachStep(o0, o1))
-      return;
+    if (foundAfreshEachStep(o0, o1)) {
+      btVector3 mn0, mx0, mn1, mx1;
+      o0->getCollisionShape()->getAabb(o0->getWorldTransform(), mn0, mx0);
+      o1->getCollisionShape()->getAabb(o1->getWorldTransform(), mn1, mx1);
+      const btVector3 grow(r, r, r);
+      if (!TestAabbAgainstAabb2(mn0 - grow, mx0 + grow, mn1, mx1)) return;
+    }
     if (self.quickTriggers && (!o0->hasContactResponse() || !o1->hasContactResponse()) && self.needsCollision(o0, o1)) {
       const btCollisionShape* s0 = o0->getCollisionShape();
       const btCollisionShape* s1 = o1->getCollisionShape();
@@ -436,9 +439,22 @@ class Broadphase : public btDbvtBroadphase {
     grid.removed(p);
     btDbvtBroadphase::destroyProxy(p, dispatcher);
   }
+  // Bullet keeps a moved box grown ahead of it by half its size, but a box that jumps clear of the
+  // one kept for it is kept exactly as it is; an object moving further each time than its own
+  // size (a body with no solid collider is a point) would look for new pairs at every move. Boxes
+  // are given to Bullet at least kLeast wide.
+  static constexpr btScalar kLeast = 2;
   void setAabb(btBroadphaseProxy* p, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override {
-    btDbvtBroadphase::setAabb(p, aabbMin, aabbMax, dispatcher);
+    btVector3 mn = aabbMin, mx = aabbMax;
+    for (int i = 0; i < 3; ++i) {
+      const btScalar lack = kLeast - (mx[i] - mn[i]);
+      if (lack > 0) {
+        mn[i] -= lack / 2;
+        mx[i] += lack / 2;
+      }
+    }
+    btDbvtBroadphase::setAabb(p, mn, mx, dispatcher);
     grid.placed(p);
   }
 };
@@ -1359,10 +1375,13 @@ void PhysicsWorld::gatherAndDispatch() {
     if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
       objs[count++] = rb->gameObject();
     bool built = false;
+    const int slot = (p.trigger ? 0 : 3) + (kind == Ev::Enter ? 0 : kind == Ev::Stay ? 1 : 2);
+    const std::uint8_t lacking = static_cast<std::uint8_t>(Component::kLacksTriggerEnter << slot);
     for (int k = 0; k < count; ++k) {
       auto& comps = m.receivers;
       comps.clear();
-      for (auto& c : objs[k]->components()) comps.emplace_back(c.get());
+      for (auto& c : objs[k]->components())
+        if (!(c->lacksContact_ & lacking)) comps.emplace_back(c.get());
       for (auto& rc : comps) {
         if (!live(rs) || !live(ro)) return;
         Component* c = rc.get();

@@ -89,6 +89,49 @@ TEST(PhysicsContacts, TriggerStayFiresOnEveryFixedStepOfTheOverlap) {
   }
 }
 
+// Movers that go further each step than their own size (a body whose only collider is a
+// trigger is a point to the broadphase) come and go in exactly the steps they overlap a row of
+// zones, at every pace, back and forth.
+TEST(PhysicsContacts, FastMoversMeetExactlyTheZonesTheyOverlap) {
+  for (float pace : {0.05f, 0.45f, 1.3f, 3.7f}) {
+    SCOPED_TRACE("pace " + std::to_string(pace));
+    Engine e;
+    Physics::setGravity({0, 0, 0});
+    std::vector<ContactLog*> zones;
+    for (int i = 0; i < 4; ++i) {
+      GameObject* zone = makeBox("Zone", {-9.0f + 6.0f * static_cast<float>(i), 0, 0}, {2, 2, 2}, i != 2);
+      zones.push_back(zone->AddComponent<ContactLog>());
+    }
+    GameObject* mover = makeBall("Mover", {-14, 0, 0}, 0.25f, true);
+    mover->GetComponent<Collider>()->setIsTrigger(true);
+    auto* moverLog = mover->AddComponent<ContactLog>();
+    std::vector<int> overlaps(zones.size(), 0), comings(zones.size(), 0);
+    std::vector<bool> was(zones.size(), false);
+    int enters = 0;
+    float x = -14;
+    for (int i = 0; i < 400; ++i) {
+      x += (i / 100) % 2 == 0 ? pace : -pace;  // there and back, twice
+      mover->transform().setPosition({x, 0.3f, 0});
+      steps(e, 1);
+      for (size_t z = 0; z < zones.size(); ++z) {
+        const float centre = -9.0f + 6.0f * static_cast<float>(z);
+        const bool over = std::fabs(x - centre) < 1.25f + 1e-3f;
+        if (over) ++overlaps[z];
+        if (over && !was[z]) ++comings[z];
+        was[z] = over;
+        EXPECT_EQ(zones[z]->triggerStay, overlaps[z]) << "step " << i << ", zone " << z;
+        EXPECT_EQ(zones[z]->triggerEnter, comings[z]) << "step " << i << ", zone " << z;
+      }
+    }
+    for (size_t z = 0; z < zones.size(); ++z) {
+      EXPECT_EQ(zones[z]->triggerEnter, zones[z]->triggerExit);  // back where it started
+      enters += zones[z]->triggerEnter;
+    }
+    EXPECT_EQ(moverLog->triggerEnter, enters);
+    EXPECT_GT(enters, 0);
+  }
+}
+
 TEST(PhysicsContacts, SceneryAloneNeverReportsAndDisablingDropsContactsWithoutExit) {
   Engine e;
   Physics::setGravity({0, 0, 0});
