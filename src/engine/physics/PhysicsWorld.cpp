@@ -576,7 +576,13 @@ struct PhysicsWorld::Impl {
     BodyData& bd = d.body->data();
     if (bd.compound)
       for (auto* part : d.parts) bd.compound->removeChildShape(part);
+    markDirty(bd);
+  }
+  // A body whose compound is to be made again at the next sync.
+  bool anyBodyDirty = false;
+  void markDirty(BodyData& bd) {
     bd.dirty = true;
+    anyBodyDirty = true;
   }
 
   void buildShape(ColliderData& d) {
@@ -914,7 +920,7 @@ void PhysicsWorld::addBody(Rigidbody* b) {
   if (bd.registered) return;
   bd.registered = true;
   bd.registrationSeq = ++impl_->nextSeq;
-  bd.dirty = true;
+  impl_->markDirty(bd);
   impl_->bodies.push_back(b);
   impl_->follow(b);
   if (bd.hasMovePos || bd.hasMoveRot) movesPending_ = true;
@@ -961,7 +967,7 @@ void PhysicsWorld::markColliderDirty(Collider* c) {
 void PhysicsWorld::markBodyDirty(Rigidbody* b) {
   BodyData& bd = b->data();
   if (!bd.registered) return;
-  bd.dirty = true;
+  impl_->markDirty(bd);
 }
 
 void PhysicsWorld::colliderBounds(const Collider* c, Vector3& mn, Vector3& mx) const {
@@ -1020,7 +1026,7 @@ void PhysicsWorld::syncAll() {
         m.removeStandalone(d);
         d.body = body;
         d.follows = follows;
-        if (body) body->data().dirty = true;
+        if (body) m.markDirty(body->data());
         d.shapeDirty = true;
         m.flag(d);
       }
@@ -1054,14 +1060,17 @@ void PhysicsWorld::syncAll() {
     ColliderData& d = c->data();
     if (d.shapeDirty || (c->transform().moved() && c->transform().lossyScale() != d.builtScale)) {
       m.buildShape(d);
-      if (d.body) d.body->data().dirty = true;
+      if (d.body) m.markDirty(d.body->data());
       else m.addStandalone(d);
     } else if (!d.body && d.hasShape && !d.inWorld) {
       m.addStandalone(d);
     }
   }
-  for (Rigidbody* b : m.bodies)
-    if (b->data().dirty || !b->data().rb) m.rebuildBody(b->data());
+  if (m.anyBodyDirty) {
+    m.anyBodyDirty = false;
+    for (Rigidbody* b : m.bodies)
+      if (b->data().dirty || !b->data().rb) m.rebuildBody(b->data());
+  }
 
   // Poses, of the bodies that may have moved: a body is followed like a collider, so one whose
   // transform is clear (and whose solid colliders on other objects are) is where Bullet has it.

@@ -39,8 +39,8 @@ class PhysicsWorld {
   // Short ray casts find their objects through a grid of their own (on by default) rather than
   // Bullet's broadphase walk; the hits are the same.
   void setGridRays(bool on) { gridRays_ = on; }
-  // A trigger touching a sphere or a box is decided by a test of their own unless they are too
-  // near the edge of touching to tell (on by default) rather than Bullet's; the touches are the same.
+  // Trigger pairs of a sphere and a box are decided by a test of the world's own unless too near
+  // the edge of touching (on by default) rather than by Bullet's; the touches are the same.
   void setQuickTriggers(bool on) { quickTriggers_ = on; }
   bool queriesHitTriggers() const { return queriesHitTriggers_; }
   void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
