@@ -1,7 +1,10 @@
 #include "engine/save/EntryFile.h"
 
+// SHA256_Transform runs one block of OpenSSL's SHA-256; it is deprecated, not gone.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <cstring>
 #include <memory>
@@ -83,16 +86,82 @@ std::string sharedId(const std::string& password, uint32_t iterations) {
   return std::to_string(iterations) + ":" + password;
 }
 
+void putBigEndian(unsigned char* p, uint32_t v) {
+  p[0] = static_cast<unsigned char>(v >> 24);
+  p[1] = static_cast<unsigned char>(v >> 16);
+  p[2] = static_cast<unsigned char>(v >> 8);
+  p[3] = static_cast<unsigned char>(v);
+}
+
+}  // namespace
+
+void pbkdf2Sha256(std::string_view password, const uint8_t* salt, size_t saltSize, uint32_t iterations,
+                  uint8_t out[32]) {
+  // HMAC-SHA-256 with the password: the inner and outer hashes start from the states after the
+  // padded key, taken once. Each further round hashes the 32 bytes of the last one, one block each
+  // (the bytes, the end mark and the length of key block plus bytes).
+  unsigned char key[64] = {};
+  if (password.size() > sizeof key) {
+    SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), key);
+  } else {
+    std::memcpy(key, password.data(), password.size());
+  }
+  unsigned char pad[64];
+  SHA256_CTX inner, outer;
+  for (size_t i = 0; i < sizeof pad; ++i) pad[i] = key[i] ^ 0x36;
+  SHA256_Init(&inner);
+  SHA256_Update(&inner, pad, sizeof pad);
+  for (size_t i = 0; i < sizeof pad; ++i) pad[i] = key[i] ^ 0x5c;
+  SHA256_Init(&outer);
+  SHA256_Update(&outer, pad, sizeof pad);
+  OPENSSL_cleanse(key, sizeof key);
+  OPENSSL_cleanse(pad, sizeof pad);
+  unsigned char u[32];
+  {
+    const unsigned char first[4] = {0, 0, 0, 1};  // the one output block's number
+    SHA256_CTX c = inner;
+    SHA256_Update(&c, salt, saltSize);
+    SHA256_Update(&c, first, sizeof first);
+    unsigned char d[32];
+    SHA256_Final(d, &c);
+    SHA256_CTX o = outer;
+    SHA256_Update(&o, d, sizeof d);
+    SHA256_Final(u, &o);
+  }
+  unsigned char sum[32];
+  std::memcpy(sum, u, sizeof sum);
+  unsigned char block[64] = {};
+  block[32] = 0x80;
+  putBigEndian(block + 60, (64 + 32) * 8);
+  for (uint32_t round = 1; round < iterations; ++round) {
+    std::memcpy(block, u, sizeof u);
+    SHA256_CTX c = inner;
+    SHA256_Transform(&c, block);
+    for (int k = 0; k < 8; ++k) putBigEndian(block + 4 * k, c.h[k]);
+    SHA256_CTX o = outer;
+    SHA256_Transform(&o, block);
+    for (int k = 0; k < 8; ++k) putBigEndian(u + 4 * k, o.h[k]);
+    for (size_t k = 0; k < sizeof sum; ++k) sum[k] ^= u[k];
+  }
+  std::memcpy(out, sum, sizeof sum);
+  OPENSSL_cleanse(&inner, sizeof inner);
+  OPENSSL_cleanse(&outer, sizeof outer);
+  OPENSSL_cleanse(u, sizeof u);
+  OPENSSL_cleanse(sum, sizeof sum);
+  OPENSSL_cleanse(block, sizeof block);
+}
+
+namespace {
+
 Key deriveKey(const std::string& password, const Salt& salt, uint32_t iterations) {
   KeyCache& c = keyCache();
   std::string id(reinterpret_cast<const char*>(salt.data()), salt.size());
   id += sharedId(password, iterations);
   std::lock_guard<std::mutex> lock(c.mu);
   if (auto it = c.keys.find(id); it != c.keys.end()) return it->second;
+  if (iterations == 0) throw SaveError(SaveErrorKind::Io, "cannot derive the save-file key");
   Key key{};
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
-                        static_cast<int>(iterations), EVP_sha256(), static_cast<int>(key.size()), key.data()) != 1)
-    throw SaveError(SaveErrorKind::Io, "cannot derive the save-file key");
+  pbkdf2Sha256(password, salt.data(), salt.size(), iterations, key.data());
   ++c.derivations;
   if (c.keys.size() > 64) c.keys.clear();
   c.keys.emplace(std::move(id), key);

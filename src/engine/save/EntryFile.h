@@ -29,6 +29,10 @@ using Salt = std::array<uint8_t, 16>;
 
 constexpr uint32_t kDefaultIterations = 100000;
 
+// PBKDF2 with HMAC-SHA-256, one 32-byte block: the key the enciphered files are sealed with.
+void pbkdf2Sha256(std::string_view password, const uint8_t* salt, size_t saltSize, uint32_t iterations,
+                  uint8_t out[32]);
+
 std::string encodeBody(const Entries& entries);
 Entries decodeBody(std::string_view body);
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/save/AtomicFile.h"
+#include "engine/save/EntryFile.h"
 #include "engine/save/SaveFile.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -350,4 +354,45 @@ TEST_F(SaveFileTest, OneKeyDerivationPerStartForAllFilesOfAPassword) {
   // Still keyed by the password.
   EXPECT_EQ(kindOf([&] { (void)files.loadString("v", "a.es", SaveSettings::Encrypted("wrong", 1000)); }),
             SaveErrorKind::Damaged);
+}
+
+// The files' key derivation gives what OpenSSL's PBKDF2 gives (RFC 7914's first vector included),
+// for passwords shorter than, as long as and longer than a hash block, and any salt and count.
+TEST(SaveKeyDerivation, MatchesOpenSslsPbkdf2) {
+  struct Case {
+    std::string password;
+    std::string salt;
+    uint32_t iterations;
+  };
+  std::vector<Case> cases{{"passwd", "salt", 1}, {"", "", 1}, {"x", "s", 2}};
+  std::uint32_t state = 99;
+  auto byte = [&] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<char>(state >> 24);
+  };
+  for (size_t length : {1u, 31u, 63u, 64u, 65u, 200u})
+    for (uint32_t iterations : {1u, 3u, 1000u, 4097u}) {
+      Case c{std::string(length, ' '), std::string(length % 3 == 0 ? 16 : length % 70, ' '), iterations};
+      for (auto& ch : c.password) ch = byte();
+      for (auto& ch : c.salt) ch = byte();
+      cases.push_back(c);
+    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE("password of " + std::to_string(c.password.size()) + ", salt of " + std::to_string(c.salt.size()) +
+                 ", count " + std::to_string(c.iterations));
+    std::array<uint8_t, 32> ours{}, theirs{};
+    const auto* salt = reinterpret_cast<const uint8_t*>(c.salt.data());
+    eng::savefmt::pbkdf2Sha256(c.password, salt, c.salt.size(), c.iterations, ours.data());
+    ASSERT_EQ(
+        PKCS5_PBKDF2_HMAC(c.password.data(), static_cast<int>(c.password.size()), salt, static_cast<int>(c.salt.size()),
+                          static_cast<int>(c.iterations), EVP_sha256(), static_cast<int>(theirs.size()), theirs.data()),
+        1);
+    EXPECT_EQ(ours, theirs);
+  }
+  std::array<uint8_t, 32> rfc{};
+  eng::savefmt::pbkdf2Sha256("passwd", reinterpret_cast<const uint8_t*>("salt"), 4, 1, rfc.data());
+  const std::array<uint8_t, 32> expected{0x55, 0xac, 0x04, 0x6e, 0x56, 0xe3, 0x08, 0x9f, 0xec, 0x16, 0x91,
+                                         0xc2, 0x25, 0x44, 0xb6, 0x05, 0xf9, 0x41, 0x85, 0x21, 0x6d, 0xde,
+                                         0x04, 0x65, 0xe6, 0x8b, 0x9d, 0x57, 0xc2, 0x0d, 0xac, 0xbc};
+  EXPECT_EQ(rfc, expected);
 }
