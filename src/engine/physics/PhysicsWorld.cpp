@@ -124,26 +124,25 @@ class Dispatcher : public btCollisionDispatcher {
       const btVector3 grow(r, r, r);
       if (!TestAabbAgainstAabb2(mn0 - grow, mx0 + grow, mn1, mx1)) return;
     }
-    if (self.quickTriggers && (!o0->hasContactResponse() || !o1->hasContactResponse()) && self.needsCollision(o0, o1)) {
-      const btCollisionShape* s0 = o0->getCollisionShape();
-      const btCollisionShape* s1 = o1->getCollisionShape();
-      const int t0 = s0->getShapeType(), t1 = s1->getShapeType();
-      int verdict = 0;
-      QuickPoint point;
+    // Trigger pairs of a sphere and a box (see `quick`).
+    const int t0 = o0->getCollisionShape()->getShapeType(), t1 = o1->getCollisionShape()->getShapeType();
+    const bool sphereFirst = t0 == SPHERE_SHAPE_PROXYTYPE && t1 == BOX_SHAPE_PROXYTYPE;
+    const bool boxFirst = t0 == BOX_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE;
+    if (self.quickTriggers && (sphereFirst || boxFirst) && (!o0->hasContactResponse() || !o1->hasContactResponse()) &&
+        self.needsCollision(o0, o1)) {
       // Bullet keeps no point further than the pair's breaking threshold.
-      const btScalar within = btMin(r, (self.getDispatcherFlags() & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
-                                           ? btMin(s0->getContactBreakingThreshold(gContactBreakingThreshold),
-                                                   s1->getContactBreakingThreshold(gContactBreakingThreshold))
-                                           : gContactBreakingThreshold);
-      if (t0 == SPHERE_SHAPE_PROXYTYPE && t1 == BOX_SHAPE_PROXYTYPE) {
-        verdict = sphereAgainstBox(o0, o1, within, point);
-      } else if (t0 == BOX_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE) {
-        verdict = sphereAgainstBox(o1, o0, within, point);
-        if (verdict > 0) {
-          std::swap(point.o0, point.o1);
-          std::swap(point.onA, point.onB);
-          point.normalOnB = -point.normalOnB;
-        }
+      const btScalar within =
+          btMin(r, (self.getDispatcherFlags() & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+                       ? btMin(o0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                               o1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+                       : gContactBreakingThreshold);
+      QuickPoint point;
+      const int verdict =
+          sphereFirst ? sphereAgainstBox(o0, o1, within, point) : sphereAgainstBox(o1, o0, within, point);
+      if (verdict > 0 && boxFirst) {  // the point as the pair has its objects
+        std::swap(point.o0, point.o1);
+        std::swap(point.onA, point.onB);
+        point.normalOnB = -point.normalOnB;
       }
       if (verdict > 0) self.quick.push_back(point);
       if (verdict != 0) return;
@@ -406,15 +405,20 @@ class RayGrid {
   unsigned stamp_ = 0;
 };
 
-// Bullet's broadphase, telling the grid where it puts each object: the pairs it finds and their
-// order are Bullet's own. A short ray (of no thickness) visits the objects the grid finds near it
-// with Bullet's own test of each one's box and Bullet's own callback, instead of Bullet's walk of
-// its trees: the same objects, in another order, which the ray casts do not depend on.
+// Bullet's broadphase, telling the grid where it puts each object: the pairs it finds (for the
+// boxes it is given) and their order are Bullet's own. A short ray (of no thickness) visits the
+// objects the grid finds near it with Bullet's own test of each one's box and Bullet's own
+// callback, instead of Bullet's walk of its trees: the same objects, in another order, which the
+// ray casts do not depend on.
+//
+// A moved object's box is kept grown ahead of it by half its size, so that most moves stay inside
+// it and look for no new pairs. A box that jumps clear of the one kept for it is kept exactly as it
+// is, though, so an object moving further each time than its own size (a body with no solid
+// collider is a point) would look for new pairs at every move: boxes are given to Bullet at least
+// kLeast wide. The pairs kept the longer are not tested while their own boxes are apart (the
+// dispatcher's near test).
 class Broadphase : public btDbvtBroadphase {
  public:
-  // A moved object's box is kept grown ahead of it by half its size, so that most moves stay
-  // inside it and look for no new pairs; the pairs it keeps the longer are not tested while their
-  // own boxes are apart (the dispatcher's near test).
   Broadphase() { setVelocityPrediction(1); }
   RayGrid grid;
   bool gridRays = true;
@@ -439,10 +443,6 @@ class Broadphase : public btDbvtBroadphase {
     grid.removed(p);
     btDbvtBroadphase::destroyProxy(p, dispatcher);
   }
-  // Bullet keeps a moved box grown ahead of it by half its size, but a box that jumps clear of the
-  // one kept for it is kept exactly as it is; an object moving further each time than its own
-  // size (a body with no solid collider is a point) would look for new pairs at every move. Boxes
-  // are given to Bullet at least kLeast wide.
   static constexpr btScalar kLeast = 2;
   void setAabb(btBroadphaseProxy* p, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override {
